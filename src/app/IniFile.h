@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace tessaro {
+
+// Raised when a settings write fails; the text is "Unable to write to <full path>".
+class IniWriteError : public std::runtime_error {
+public:
+    explicit IniWriteError(const QString& fileName);
+};
+
+// The settings file: an INI file read and written with the semantics of the classic profile
+// functions. It keeps no copy of the values: every read goes to the file and every write
+// replaces the file at once. Lines the program does not change are kept byte for byte.
+class IniFile {
+public:
+    explicit IniFile(QString fileName);
+
+    const QString& FileName() const { return fileName_; }
+
+    // The value (at most 2047 characters), or defaultValue when the key is absent.
+    QString ReadString(const QString& section, const QString& key,
+                       const QString& defaultValue) const;
+    // Decimal, or hexadecimal after "$" or "0x"; defaultValue when absent, empty or malformed.
+    qint32 ReadInteger(const QString& section, const QString& key, qint32 defaultValue) const;
+    // True when the key is present, even with an empty value.
+    bool ValueExists(const QString& section, const QString& key) const;
+
+    // Both throw IniWriteError when the file cannot be written.
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, qint32 value);
+
+private:
+    QString fileName_;
+};
+
+} // namespace tessaro

@@ -1,0 +1,23 @@
+#include "platform/PlatformFactory.h"
+
+#include "platform/LogindPowerEvents.h"
+#include "platform/X11InputProbe.h"
+
+#include <QDebug>
+
+namespace tessaro::platform {
+
+std::unique_ptr<InputProbe> createInputProbe() {
+    auto probe = std::make_unique<X11InputProbe>();
+    if (!probe->isConnected())
+        qWarning("Cannot open the X display: activity cannot be detected");
+    else if (!probe->hasRawKeyEvents())
+        qWarning("No XInput2 on this display: held keys are seen once a second only");
+    return probe;
+}
+
+std::unique_ptr<PowerEvents> createPowerEvents() {
+    return std::make_unique<LogindPowerEvents>();
+}
+
+} // namespace tessaro::platform

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/InputProbe.h"
+#include "platform/PowerEvents.h"
+
+#include <memory>
+
+namespace tessaro::platform {
+
+// The one place that picks the desktop implementations.
+std::unique_ptr<InputProbe> createInputProbe();
+std::unique_ptr<PowerEvents> createPowerEvents();
+
+} // namespace tessaro::platform
