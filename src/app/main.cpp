@@ -1,6 +1,40 @@
-#include <QApplication>
+#include "app/AppForm.h"
+#include "app/BuildConfig.h"
+#include "app/TessaroApplication.h"
+#include "platform/Paths.h"
+#include "platform/PlatformFactory.h"
+#include "platform/RunLock.h"
+
+#include <exception>
+#include <QDateTime>
+
+using namespace tessaro;
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    return 0;
+    const TEXEVersionData version = ReadVersionData();
+    // Held for the whole run so that others can see a copy is running; a second copy is
+    // welcome to start all the same.
+    const platform::RunLock runLock(version.CompanyName + u'_' + version.ProductName);
+
+    TessaroApplication app(argc, argv);
+    TessaroApplication::setApplicationName(QStringLiteral("Tessaro"));
+    TessaroApplication::setOrganizationName(version.CompanyName);
+    TessaroApplication::setQuitOnLastWindowClosed(false);
+
+    try {
+        StartupEnvironment environment{
+            locateApp(platform::executableFolder(),
+                      QString::fromUtf8(build::kDataFolderFromBinary)),
+            platform::perUserConfigFolder(),
+            platform::createInputProbe(),
+            platform::createPowerEvents(),
+            [] { return QDateTime::currentDateTime(); },
+            QLocale::system(),
+        };
+        TAppForm appForm(std::move(environment));
+        return TessaroApplication::exec();
+    } catch (const std::exception& error) {
+        TessaroApplication::showError(QString::fromUtf8(error.what()));
+        return 1;
+    }
 }

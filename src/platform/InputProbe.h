@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QtGlobal>
-
 #include <functional>
 #include <optional>
+#include <QtGlobal>
 
 namespace tessaro::platform {
 

@@ -12,8 +12,7 @@ LogindPowerEvents::LogindPowerEvents() {
     listening_ = bus.connect(QStringLiteral("org.freedesktop.login1"),
                              QStringLiteral("/org/freedesktop/login1"),
                              QStringLiteral("org.freedesktop.login1.Manager"),
-                             QStringLiteral("PrepareForSleep"), this,
-                             SLOT(prepareForSleep(bool)));
+                             QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
 }
 
 void LogindPowerEvents::setHandler(std::function<void(PowerEvent)> handler) {

@@ -1,12 +1,11 @@
 #include "platform/Paths.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <pwd.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <unistd.h>
 
 namespace tessaro::platform {

@@ -1,9 +1,8 @@
 #include "platform/RunLock.h"
 
+#include <fcntl.h>
 #include <QDir>
 #include <QFile>
-
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 

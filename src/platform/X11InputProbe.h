@@ -2,10 +2,9 @@
 
 #include "platform/InputProbe.h"
 
-#include <QObject>
-
 #include <bitset>
 #include <memory>
+#include <QObject>
 
 class QSocketNotifier;
 struct _XDisplay;

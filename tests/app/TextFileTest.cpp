@@ -23,7 +23,9 @@ TEST(TextFile, DecodesEveryEncodingWeRead) {
 
 TEST(TextFile, LegacyCodePageLineDoesNotSpoilValidLines) {
     // "Größe" in Windows-1252, then a UTF-8 line.
-    const QByteArray bytes = QByteArray("Gr\xF6\xDF" "e\n") + QStringLiteral("Ä").toUtf8();
+    const QByteArray bytes = QByteArray("Gr\xF6\xDF"
+                                        "e\n") +
+                             QStringLiteral("Ä").toUtf8();
     EXPECT_EQ(decodeText(bytes), QStringLiteral("Größe\nÄ"));
 }
 
