@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs a command inside its own X server and its own D-Bus daemon, which serves as both the
+# session and the system bus, then stops both. Usage: with-session.sh COMMAND [ARGS...]
+set -euo pipefail
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tessaro-session.XXXXXX")
+xvfb_pid=""
+dbus_pid=""
+cleanup() {
+    [[ -n "$dbus_pid" ]] && kill "$dbus_pid" 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [[ -s "$work/display" ]] && break
+    sleep 0.05
+done
+[[ -s "$work/display" ]] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$work/bus" 2>"$work/dbus.log" &
+dbus_pid=$!
+for _ in $(seq 100); do
+    [[ -s "$work/bus" ]] && break
+    sleep 0.05
+done
+[[ -s "$work/bus" ]] || { echo "dbus-daemon did not start:"; cat "$work/dbus.log"; exit 1; }
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
+export DBUS_SYSTEM_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+"$@"
