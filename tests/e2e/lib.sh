@@ -1,0 +1,58 @@
+# Shared steps of the end-to-end tests. Each test runs inside with-session.sh, so DISPLAY and
+# the buses are its own. Source this file; it sets up a scratch folder that is removed at exit.
+set -euo pipefail
+
+: "${TESSARO_BIN_DIR:?set by CTest: the bin folder of the build tree}"
+: "${TESSARO_TEST_TOOLS:?set by CTest: where the test helpers are built}"
+
+SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/tessaro-e2e.XXXXXX")
+export XDG_CONFIG_HOME="$SCRATCH/config"
+export XDG_RUNTIME_DIR="$SCRATCH/runtime"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+PIDS=()
+
+e2e_cleanup() {
+    local pid
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$SCRATCH"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Copies the program with its data into a fresh folder; prints the executable's path.
+install_copy() {
+    local folder="$SCRATCH/${1:-app}"
+    mkdir -p "$folder"
+    cp -r "$TESSARO_BIN_DIR"/. "$folder"/
+    echo "$folder/tessaro"
+}
+
+# Starts a copy in the background; its output goes to a file next to the scratch folder.
+start_tessaro() {
+    local exe=$1
+    "$exe" >>"$SCRATCH/tessaro.out" 2>&1 &
+    PIDS+=($!)
+    LAST_PID=$!
+}
+
+# wait_for SECONDS COMMAND...: retries the command until it succeeds.
+wait_for() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+line_count() { [[ -f "$1" ]] && grep -c '' "$1" || echo 0; }
+log_has_lines() { [[ -f "$1" ]] && (($(grep -c '' "$1") >= $2)); }
+is_running() { kill -0 "$1" 2>/dev/null; }
