@@ -1,0 +1,37 @@
+#include "controls/ScrollText.h"
+
+namespace tessaro {
+
+namespace {
+
+// Substring from a 1-based position, empty for a non-positive count or a start past the end.
+// QString::mid and left treat negative counts as "everything", which is not wanted here.
+QString Copy(const QString& text, qsizetype start, qsizetype count) {
+    if (count <= 0 || start < 1 || start > text.size()) {
+        return {};
+    }
+    return text.mid(start - 1, count);
+}
+
+} // namespace
+
+QString TextMovedLeft(const QString& text, bool Loop) {
+    const qsizetype len = text.size();
+    QString moved = Copy(text, 2, len - 1);
+    if (Loop) {
+        moved += Copy(text, 1, 1);
+    }
+    return moved;
+}
+
+QString TextMovedRight(const QString& text, bool Loop) {
+    const qsizetype len = text.size();
+    const QString head = Loop ? Copy(text, len, 1) : QStringLiteral(" ");
+    return head + Copy(text, 1, len - 1);
+}
+
+QString TextPaddedToCells(const QString& text, int cells) {
+    return text.size() < cells ? text + QString(cells - text.size(), u' ') : text;
+}
+
+} // namespace tessaro

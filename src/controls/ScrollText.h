@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace tessaro {
+
+// The text one step further to the left: with Loop the first character moves to the end,
+// without it the first character is dropped.
+QString TextMovedLeft(const QString& text, bool Loop);
+
+// The text one step further to the right: with Loop the last character moves to the front,
+// without it the last character is dropped and a space enters at the left.
+QString TextMovedRight(const QString& text, bool Loop);
+
+// The text followed by enough spaces to fill the given number of cells, so a scroll runs
+// through the whole row; a text that already fills them is returned as it is.
+QString TextPaddedToCells(const QString& text, int cells);
+
+} // namespace tessaro
