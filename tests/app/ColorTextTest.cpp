@@ -44,7 +44,7 @@ const NamedColor kNamedColors[] = {
     {u"clMedGray", rgb(160, 160, 164)},
 };
 
-TEST(ParseProfileInteger, AcceptsDecimalAndBothHexForms) {
+TEST(ColorText, ParsesProfileIntegersInDecimalAndBothHexForms) {
     constexpr qint32 kMin = std::numeric_limits<qint32>::min();
     constexpr qint32 kMax = std::numeric_limits<qint32>::max();
     const struct {
