@@ -52,6 +52,8 @@ public:
     // Exit command: logs, then ends the program.
     void Exit1Click();
 
+    bool isKeyPollRunning() const { return TimerDetectKeyPress.isActive(); }
+
 private:
     void FormCreate();
     void onKeyPressed();

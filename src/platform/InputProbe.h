@@ -25,7 +25,7 @@ public:
     virtual bool anyKeyDown() const = 0;
 
     // Brings the held-key state back in line with the keyboard, so a missed release cannot
-    // keep a key "down" for ever. Called once a second.
+    // keep a key "down" for ever. Called once a second; cheap when no key is held.
     virtual void reconcileKeys() = 0;
 
     // Called whenever a key goes down, so the caller can start polling only then.

@@ -62,19 +62,18 @@ TEST_F(X11InputProbeTest, MouseButtonsAreNotKeys) {
     xdotool({QStringLiteral("mouseup"), QStringLiteral("3")});
 }
 
-TEST_F(X11InputProbeTest, ReconcilingFindsKeysWhoseEventsWereNeverSeen) {
-    // No event loop runs between these calls, so only the keymap can tell.
+TEST_F(X11InputProbeTest, ReconcilingDropsAKeyWhoseReleaseWasNeverSeen) {
     xdotool({QStringLiteral("keydown"), QStringLiteral("a")});
-    probe.reconcileKeys();
-    EXPECT_TRUE(probe.anyKeyDown());
-    EXPECT_EQ(presses, 1);
+    ASSERT_TRUE(waitUntil([&] { return probe.anyKeyDown(); }));
 
+    // No event loop runs between the release and the reconcile, so only the keymap can tell.
     xdotool({QStringLiteral("keyup"), QStringLiteral("a")});
     probe.reconcileKeys();
     EXPECT_FALSE(probe.anyKeyDown());
-    // The stale press event queued meanwhile must not bring the key back.
+    // The stale events taken in meanwhile must not bring the key back.
     spinFor(200);
     EXPECT_FALSE(probe.anyKeyDown());
+    EXPECT_EQ(presses, 1);
 }
 
 TEST(X11InputProbeWithoutDisplay, CursorReadsFailAndNoKeyIsEverDown) {
