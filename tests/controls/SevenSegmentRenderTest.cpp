@@ -1,0 +1,272 @@
+#include "controls/SevenSegmentLabel.h"
+
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <QImage>
+#include <string>
+#include <vector>
+
+namespace tessaro {
+namespace {
+
+const QColor kBackground(0, 0, 255);
+const QColor kOn(255, 0, 0);
+const QColor kOff(0, 255, 0);
+
+// 'B' background, '#' lit, 'o' unlit, '?' anything else.
+char shade(const QImage& image, int x, int y) {
+    const QColor c = image.pixelColor(x, y);
+    return c == kBackground ? 'B' : c == kOn ? '#' : c == kOff ? 'o' : '?';
+}
+
+struct Probe {
+    int x;
+    int y;
+    char expected;
+    const char* what;
+};
+
+void expectProbes(const QImage& image, std::initializer_list<Probe> probes) {
+    for (const Probe& p : probes) {
+        EXPECT_EQ(shade(image, p.x, p.y), p.expected) << p.what << " at " << p.x << "," << p.y;
+    }
+}
+
+// Cells 29 pixels wide and 41 high, as in the read-out's default layout: each cell has the
+// outlines of the worked example (top bar y 0..3, middle bar y 19..22, colon dots at x L+10,
+// y 8 and 26, decimal point at y 34) shifted by 29 per cell. The read-out sits in a shown
+// window as in the program: grabbing a never-shown widget sends it a resize every time.
+class SevenSegmentRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.show();
+        label.SetColor(kBackground);
+        label.SetColorOn(kOn);
+        label.SetColorOff(kOff);
+    }
+    void Layout(int digits, int width, const QString& text) {
+        label.SetDigitCount(digits);
+        label.resize(width, 41);
+        label.SetText(text);
+        label.SetRedraw(true);
+    }
+    QImage Render() { return label.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage RenderText(const QString& text) {
+        label.SetText(text);
+        return Render();
+    }
+
+    QWidget window;
+    TZof7SegmentLabel label{&window};
+};
+
+TEST_F(SevenSegmentRender, ClockTextLightsDigitsAndTheColonCell) {
+    Layout(6, 177, QStringLiteral("000:00"));
+    const QImage image = Render();
+    ASSERT_EQ(image.size(), QSize(177, 41));
+    expectProbes(image, {
+                            {12, 1, '#', "0: a"},
+                            {23, 10, '#', "0: b"},
+                            {23, 30, '#', "0: c"},
+                            {12, 38, '#', "0: d"},
+                            {1, 30, '#', "0: e"},
+                            {1, 10, '#', "0: f"},
+                            {12, 20, 'o', "0: g"},
+                            {13, 11, 'B', "0: no upper colon dot"},
+                            {13, 29, 'B', "0: no lower colon dot"},
+                            {13, 35, 'B', "0: no decimal point"},
+                            {25, 10, 'B', "0: right boundary of b is not painted"},
+                            {12, 40, 'B', "0: bottom boundary of d is not painted"},
+                            {27, 20, 'B', "0: gap before the next cell"},
+                            {0, 0, 'B', "0: corner"},
+                            {99, 1, 'o', ":: a"},
+                            {99, 20, 'o', ":: g"},
+                            {110, 10, 'o', ":: b"},
+                            {100, 11, '#', ":: upper dot"},
+                            {100, 29, '#', ":: lower dot"},
+                            {97, 8, 'B', ":: upper dot is round, corner left out"},
+                            {98, 8, '#', ":: upper dot top row"},
+                            {97, 9, '#', ":: upper dot second row"},
+                            {100, 35, 'B', ":: no decimal point"},
+                            {157, 1, '#', "last 0: a"},
+                            {157, 20, 'o', "last 0: g"},
+                            {175, 20, 'B', "pixels after the last cell"},
+                        });
+}
+
+// Filled half-open rectangles, written independently of the outlines: a filled bar from x
+// to x + T covers exactly T columns.
+void fill(QImage& image, int x0, int y0, int x1, int y1, const QColor& colour) {
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            image.setPixelColor(x, y, colour);
+        }
+    }
+}
+
+void fillRectangleBars(QImage& image, int L, const QColor& colour) {
+    fill(image, L + 3, 0, L + 22, 3, colour);    // a
+    fill(image, L + 22, 3, L + 25, 19, colour);  // b
+    fill(image, L + 22, 22, L + 25, 37, colour); // c
+    fill(image, L + 3, 37, L + 22, 40, colour);  // d
+    fill(image, L, 22, L + 3, 37, colour);       // e
+    fill(image, L, 3, L + 3, 19, colour);        // f
+    fill(image, L + 3, 19, L + 22, 22, colour);  // g
+}
+
+TEST_F(SevenSegmentRender, RectangleBarsAndDotsCoverExactlyTheirRectangles) {
+    label.SetSegmentShape(TZof7SegmentShape::ssRectangle);
+    Layout(3, 87, QStringLiteral("8.:"));
+    const QImage image = Render();
+
+    QImage expected(87, 41, QImage::Format_RGB32);
+    expected.fill(kBackground);
+    fillRectangleBars(expected, 0, kOn);
+    fillRectangleBars(expected, 29, kOff);
+    fillRectangleBars(expected, 58, kOff);
+    fill(expected, 29 + 10, 34, 29 + 16, 40, kOn); // decimal point over the bottom bar
+    fill(expected, 58 + 9, 8, 58 + 15, 14, kOn);   // colon dots
+    fill(expected, 58 + 9, 26, 58 + 15, 32, kOn);
+
+    std::vector<std::string> wrong;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            if (shade(image, x, y) != shade(expected, x, y)) {
+                wrong.push_back(std::to_string(x) + "," + std::to_string(y) + " is " +
+                                shade(image, x, y) + " not " + shade(expected, x, y));
+            }
+        }
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " pixels differ, first " << wrong.front();
+}
+
+TEST_F(SevenSegmentRender, AllOffDrawsEveryLitElementUnlit) {
+    Layout(3, 87, QStringLiteral("8.:"));
+    label.SetAllOff(true);
+    expectProbes(Render(), {
+                               {12, 1, 'o', "8: a"},
+                               {12, 20, 'o', "8: g"},
+                               {13, 11, 'B', "8: colon dots stay hidden"},
+                               {42, 35, 'o', ".: decimal point drawn unlit"},
+                               {71, 11, 'o', ":: upper dot drawn unlit"},
+                               {71, 29, 'o', ":: lower dot drawn unlit"},
+                           });
+}
+
+TEST_F(SevenSegmentRender, ClockDigitsGiveEveryCellUnlitColonDots) {
+    Layout(3, 87, QStringLiteral("8.:"));
+    label.SetShowClockDigits(true);
+    expectProbes(Render(), {
+                               {13, 11, 'o', "8: upper dot"},
+                               {13, 29, 'o', "8: lower dot"},
+                               {13, 35, 'B', "8: decimal point still hidden"},
+                               {42, 11, 'o', ".: upper dot"},
+                               {42, 35, '#', ".: decimal point"},
+                               {71, 11, '#', ":: upper dot lit"},
+                               {71, 29, '#', ":: lower dot lit"},
+                           });
+}
+
+TEST_F(SevenSegmentRender, TextBeyondTheCellsIsCutAndMissingCellsAreBlank) {
+    Layout(3, 87, QStringLiteral("123"));
+    const QImage cut = Render();
+    EXPECT_EQ(RenderText(QStringLiteral("12345")), cut);
+
+    const QImage shortText = RenderText(QStringLiteral("1"));
+    EXPECT_EQ(RenderText(QStringLiteral("1  ")), shortText);
+    expectProbes(shortText, {
+                                {12, 1, 'o', "1: a"},
+                                {23, 10, '#', "1: b"},
+                                {41, 1, 'o', "blank: a"},
+                                {41, 20, 'o', "blank: g"},
+                                {42, 11, 'B', "blank: no colon dot"},
+                                {42, 35, 'B', "blank: no decimal point"},
+                            });
+
+    const QImage empty = RenderText(QString());
+    EXPECT_EQ(RenderText(QStringLiteral("   ")), empty);
+}
+
+TEST_F(SevenSegmentRender, CapitalsLookLikeTheirLowerCase) {
+    Layout(3, 87, QStringLiteral("abc"));
+    const QImage lower = Render();
+    EXPECT_EQ(RenderText(QStringLiteral("ABC")), lower);
+    EXPECT_NE(RenderText(QStringLiteral("A8C")), lower);
+}
+
+TEST_F(SevenSegmentRender, TransparentKeepsWhatLayBetweenTheSegments) {
+    Layout(2, 58, QStringLiteral("8:"));
+    expectProbes(Render(), {{27, 20, 'B', "gap"}, {42, 11, '#', "colon dot"}});
+
+    const QColor yellow(255, 255, 0);
+    label.SetTransparent(true);
+    label.SetColor(yellow);
+    label.SetText(QStringLiteral("88"));
+    QImage image = Render();
+    EXPECT_EQ(image.pixelColor(27, 20), kBackground) << "old background stays";
+    EXPECT_EQ(image.pixelColor(42, 11), kOn) << "old colon dot stays";
+    EXPECT_EQ(image.pixelColor(41, 20), kOn) << "segments are drawn";
+
+    // Pixels the buffer never held start as the background rather than stray memory.
+    label.resize(59, 41);
+    label.SetRedraw(true);
+    image = Render();
+    EXPECT_EQ(image.pixelColor(27, 20), kBackground);
+    EXPECT_EQ(image.pixelColor(58, 20), yellow);
+
+    label.SetTransparent(false);
+    image = Render();
+    EXPECT_EQ(image.pixelColor(27, 20), yellow);
+    EXPECT_EQ(image.pixelColor(42, 11), yellow);
+}
+
+TEST_F(SevenSegmentRender, AResizeAloneOnlyMarksTheGeometryStale) {
+    Layout(1, 29, QStringLiteral("8"));
+    Render();
+    ASSERT_EQ(label.BufferRebuilds(), 1);
+    ASSERT_EQ(label.GeometryRecalcs(), 1);
+
+    label.resize(58, 41);
+    QImage image = Render();
+    EXPECT_TRUE(label.RecalcDigits());
+    EXPECT_FALSE(label.Redraw());
+    EXPECT_EQ(label.BufferRebuilds(), 1);
+    EXPECT_EQ(label.GeometryRecalcs(), 1);
+    ASSERT_EQ(image.size(), QSize(58, 41));
+    expectProbes(image, {{12, 1, '#', "old buffer copied"}, {40, 1, 'B', "not yet relaid"}});
+
+    label.SetRedraw(true);
+    image = Render();
+    EXPECT_EQ(label.BufferRebuilds(), 2);
+    EXPECT_EQ(label.GeometryRecalcs(), 2);
+    EXPECT_FALSE(label.RecalcDigits());
+    expectProbes(image, {{40, 1, '#', "top bar now spans the wider cell"}});
+}
+
+TEST_F(SevenSegmentRender, TinyControlsPaintWithoutComplaint) {
+    static std::vector<std::string> complaints;
+    complaints.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+            if (type != QtDebugMsg && type != QtInfoMsg) {
+                complaints.push_back(msg.toStdString());
+            }
+        });
+    for (TZof7SegmentShape shape : {TZof7SegmentShape::ssEdge, TZof7SegmentShape::ssRectangle}) {
+        label.SetSegmentShape(shape);
+        for (QSize size : {QSize(5, 41), QSize(0, 41), QSize(40, 0), QSize(3, 2)}) {
+            label.resize(size);
+            label.SetRedraw(true);
+            label.grab();
+            // An empty widget is never painted at all, so only the others had to lay out.
+            if (!size.isEmpty()) {
+                EXPECT_FALSE(label.RecalcDigits()) << size.width() << "x" << size.height();
+            }
+        }
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
+}
+
+} // namespace
+} // namespace tessaro
