@@ -220,7 +220,9 @@ QString valueText(QByteArrayView value) {
 // when a file is there but cannot be read.
 std::optional<QByteArray> readFile(const QString& fileName) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Unbuffered: readAll then reads the known size in one call instead of going through a
+    // 16 KB buffer and a second read for the end of the file.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (file.exists())
             return std::nullopt;
         return QByteArray();
