@@ -16,6 +16,12 @@ void SegmentGeometry::CalcDigitsPoints(QSize clientSize, int digitCount, int spa
                                        TZof7SegmentShape shape) {
     // Plain int division truncates toward zero, which is the rounding the layout is defined
     // with; a narrow or low control yields negative intermediate values on purpose.
+    if (digitCount < 1) {
+        // The read-out never asks for fewer than one cell; anyone else gets no cells rather
+        // than a division by zero.
+        FDigitsPoints.clear();
+        return;
+    }
     const int T = thickness;
     const int Mid = clientSize.height() / 2 - T / 2;
     FDigitsPoints.resize(static_cast<std::size_t>(digitCount));

@@ -108,6 +108,8 @@ TEST(SegmentGeometry, RecalculationFollowsTheCellCount) {
     g.CalcDigitsPoints(kClient, 6, kSpace, kThickness, TZof7SegmentShape::ssEdge);
     ASSERT_EQ(g.DigitCount(), 6);
     EXPECT_EQ(g.GetDigit(5, 0, 0), QPoint(5 * 49 + 1, 0));
+    g.CalcDigitsPoints(kClient, 0, kSpace, kThickness, TZof7SegmentShape::ssEdge);
+    EXPECT_EQ(g.DigitCount(), 0);
 }
 
 TEST(SegmentGeometry, SetDigitIgnoresIndicesOutOfRange) {

@@ -36,7 +36,9 @@ TEST(SevenSegmentLabel, StartsWithTheDocumentedLook) {
 }
 
 TEST(SevenSegmentLabel, SettersClampAfterComparing) {
-    TZof7SegmentLabel label;
+    QWidget window;
+    TZof7SegmentLabel label(&window);
+    window.show();
     label.SetDigitCount(0);
     EXPECT_EQ(label.DigitCount(), 1);
     label.SetDigitCount(-7);
