@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/ensure-packages.sh build run test
-scripts/build.sh -DTESSARO_WERROR=ON -DTESSARO_BUILD_TESTS=ON -DTESSARO_BUILD_BENCHMARKS=ON
+scripts/build.sh
 cd "${TESSARO_BUILD_DIR:-build}"
 ctest --output-on-failure --timeout 300 "$@"

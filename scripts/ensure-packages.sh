@@ -7,12 +7,12 @@ build_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libx11-dev libxi-dev
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 run_packages=(
     dbus-daemon
 )
 test_packages=(
-    googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool x11-utils dbus-daemon procps
 )
 
@@ -27,7 +27,7 @@ for group in "$@"; do
 done
 
 missing=()
-for package in "${wanted[@]}"; do
+for package in $(printf '%s\n' "${wanted[@]}" | sort -u); do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
     if [[ "$status" != "install ok installed" ]]; then
         missing+=("$package")

@@ -11,7 +11,7 @@ std::unique_ptr<InputProbe> createInputProbe() {
     auto probe = std::make_unique<X11InputProbe>();
     if (!probe->isConnected())
         qWarning("Cannot open the X display: activity cannot be detected");
-    else if (!probe->hasRawKeyEvents())
+    else if (!probe->hasRawEvents())
         qWarning("No XInput2 on this display: held keys are seen once a second only");
     return probe;
 }

@@ -12,9 +12,15 @@ struct _XDisplay;
 namespace tessaro::platform {
 
 // Keyboard and pointer state from the X server, on a connection of its own.
-// Held keys come from XInput2 raw key events on the root window, which arrive whichever
-// window has the focus; they fill a table that anyKeyDown() reads without a round trip.
-// The pointer is read with one XQueryPointer per call.
+//
+// Held keys come from XInput2 raw key events on the root window, which arrive whichever window
+// has the focus; they fill a table that anyKeyDown() reads without a round trip.
+//
+// The pointer is asked for with XQueryPointer after raw motion has been seen since the last
+// answer, and every tenth question regardless (a pointer warped by a program makes no raw
+// motion): an idle desktop costs one X request in ten seconds instead of one a second. The
+// first motion event turns motion events off again until the next question, so a moving mouse
+// wakes us once a question at most. Without XInput2 every question goes to the server.
 class X11InputProbe final : public QObject, public InputProbe {
     Q_OBJECT
 public:
@@ -24,7 +30,9 @@ public:
     ~X11InputProbe() override;
 
     bool isConnected() const { return display_ != nullptr; }
-    bool hasRawKeyEvents() const { return xinputOpcode_ >= 0; }
+    bool hasRawEvents() const { return xinputOpcode_ >= 0; }
+    // How many times the server was asked for the pointer (for tests and measurements).
+    int pointerQueries() const { return pointerQueries_; }
 
     std::optional<CursorPosition> cursorPosition() override;
     bool anyKeyDown() const override;
@@ -32,15 +40,21 @@ public:
     void setKeyPressedHandler(std::function<void()> handler) override;
 
 private:
-    void selectRawKeyEvents();
+    bool initialiseXInput();
+    void selectRawEvents(bool withMotion);
     void drainEvents();
     void drainQueuedEvents();
     void discardQueuedEvents();
+    std::optional<CursorPosition> queryPointer();
 
     _XDisplay* display_ = nullptr;
     unsigned long rootWindow_ = 0;
     int xinputOpcode_ = -1;
     std::bitset<256> heldKeys_;
+    std::optional<CursorPosition> lastPosition_;
+    bool pointerMayHaveMoved_ = true;
+    int pointerQueries_ = 0;
+    int answersWithoutAsking_ = 0;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::function<void()> keyPressed_;
 };

@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "needs an X server";
         ASSERT_TRUE(probe.isConnected());
-        ASSERT_TRUE(probe.hasRawKeyEvents());
+        ASSERT_TRUE(probe.hasRawEvents());
         probe.setKeyPressedHandler([this] { ++presses; });
     }
     void TearDown() override {
@@ -32,11 +32,42 @@ protected:
     int presses = 0;
 };
 
-TEST_F(X11InputProbeTest, ReadsWhereThePointerIs) {
+TEST_F(X11InputProbeTest, AsksTheServerOnlyAfterMotion) {
+    const std::optional<CursorPosition> start = probe.cursorPosition();
+    ASSERT_TRUE(start.has_value());
+    const int queries = probe.pointerQueries();
+    spinFor(100);
+    for (int tick = 0; tick < 5; ++tick)
+        EXPECT_EQ(probe.cursorPosition(), start);
+    EXPECT_EQ(probe.pointerQueries(), queries);
+
+    // A relative move goes through the input devices, as a real mouse does.
+    xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("7"),
+             QStringLiteral("-3")});
+    const CursorPosition moved{start->x + 7, start->y - 3};
+    EXPECT_TRUE(waitUntil([&] { return probe.cursorPosition() == moved; }));
+    EXPECT_EQ(probe.pointerQueries(), queries + 1);
+}
+
+TEST_F(X11InputProbeTest, AMouseThatKeepsMovingCostsOneQuestion) {
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("400")});
+    ASSERT_TRUE(waitUntil([&] { return probe.cursorPosition() == CursorPosition{300, 400}; }));
+    const int queries = probe.pointerQueries();
+    for (int step = 0; step < 20; ++step)
+        xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("1"), QStringLiteral("0")});
+    EXPECT_TRUE(waitUntil([&] { return probe.cursorPosition() == CursorPosition{320, 400}; }));
+    EXPECT_EQ(probe.pointerQueries(), queries + 1);
+}
+
+TEST_F(X11InputProbeTest, AWarpedPointerIsFoundWithinTenQuestions) {
+    probe.cursorPosition();
+    // xdotool's absolute move warps the pointer: no raw motion at all.
     xdotool({QStringLiteral("mousemove"), QStringLiteral("200"), QStringLiteral("300")});
-    EXPECT_EQ(probe.cursorPosition(), (CursorPosition{200, 300}));
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("201"), QStringLiteral("300")});
-    EXPECT_EQ(probe.cursorPosition(), (CursorPosition{201, 300}));
+    spinFor(100);
+    bool found = false;
+    for (int question = 0; question < 10 && !found; ++question)
+        found = probe.cursorPosition() == CursorPosition{200, 300};
+    EXPECT_TRUE(found);
 }
 
 TEST_F(X11InputProbeTest, SeesAHeldKeyFromEventsUntilItIsReleased) {
