@@ -24,8 +24,8 @@ namespace tessaro::platform {
 class X11InputProbe final : public QObject, public InputProbe {
     Q_OBJECT
 public:
-    // Opens the display named by $DISPLAY; without one every cursor read fails and no key
-    // is ever down.
+    // Opens the display named by $DISPLAY, and keeps trying at each cursor read while that
+    // fails; until it succeeds every cursor read fails and no key is ever down.
     X11InputProbe();
     ~X11InputProbe() override;
 
@@ -40,6 +40,7 @@ public:
     void setKeyPressedHandler(std::function<void()> handler) override;
 
 private:
+    bool connectDisplay();
     bool initialiseXInput();
     void selectRawEvents(bool withMotion);
     void drainEvents();

@@ -39,8 +39,19 @@ protected:
         events = std::make_unique<LogindPowerEvents>();
         ASSERT_TRUE(events->isListening());
         events->setHandler([this](PowerEvent event) { received.push_back(event); });
-        // Let the match rule and the owner look-up reach the bus.
+        waitUntilListening();
+    }
+
+    // The bus learns of our match rule, and we of logind's owner, a little after start-up:
+    // send wake signals until one arrives, then forget them.
+    void waitUntilListening() {
+        for (int attempt = 0; attempt < 50 && received.empty(); ++attempt) {
+            ASSERT_TRUE(logind.send(prepareForSleep(false)));
+            waitUntil([&] { return !received.empty(); }, 100);
+        }
+        ASSERT_FALSE(received.empty()) << "no signal ever arrived";
         spinFor(100);
+        received.clear();
     }
     void TearDown() override {
         events.reset();

@@ -19,7 +19,12 @@ class X11InputProbeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "needs an X server";
-        ASSERT_TRUE(probe.isConnected());
+        // Right after many short connections a loaded server may refuse one for a moment;
+        // the probe tries again at each read.
+        ASSERT_TRUE(waitUntil([&] {
+            probe.cursorPosition();
+            return probe.isConnected();
+        }));
         ASSERT_TRUE(probe.hasRawEvents());
         probe.setKeyPressedHandler([this] { ++presses; });
     }
@@ -33,6 +38,7 @@ protected:
 };
 
 TEST_F(X11InputProbeTest, AsksTheServerOnlyAfterMotion) {
+    spinFor(100);
     const std::optional<CursorPosition> start = probe.cursorPosition();
     ASSERT_TRUE(start.has_value());
     const int queries = probe.pointerQueries();
@@ -107,15 +113,20 @@ TEST_F(X11InputProbeTest, ReconcilingDropsAKeyWhoseReleaseWasNeverSeen) {
     EXPECT_EQ(presses, 1);
 }
 
-TEST(X11InputProbeWithoutDisplay, CursorReadsFailAndNoKeyIsEverDown) {
-    const QByteArray saved = qgetenv("DISPLAY");
+TEST(X11InputProbeWithoutDisplay, CursorReadsFailUntilTheDisplayCanBeOpened) {
+    const QByteArray realDisplay = qgetenv("DISPLAY");
     qputenv("DISPLAY", ":987");
     X11InputProbe probe;
-    qputenv("DISPLAY", saved);
     EXPECT_FALSE(probe.isConnected());
+    EXPECT_EQ(probe.cursorPosition(), std::nullopt);
     EXPECT_EQ(probe.cursorPosition(), std::nullopt);
     probe.reconcileKeys();
     EXPECT_FALSE(probe.anyKeyDown());
+
+    // Once the display answers, the next read connects.
+    qputenv("DISPLAY", realDisplay);
+    EXPECT_TRUE(waitUntil([&] { return probe.cursorPosition().has_value(); }));
+    EXPECT_TRUE(probe.isConnected());
 }
 
 } // namespace
