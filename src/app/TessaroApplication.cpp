@@ -5,24 +5,30 @@
 
 namespace tessaro {
 
-TessaroApplication::TessaroApplication(int& argc, char** argv) : QApplication(argc, argv) {}
-
-bool TessaroApplication::notify(QObject* receiver, QEvent* event) {
+bool deliverReportingErrors(const std::function<bool()>& deliver,
+                            const std::function<void(const QString&)>& report) {
     try {
-        return QApplication::notify(receiver, event);
+        return deliver();
     } catch (const std::exception& error) {
-        showError(QString::fromUtf8(error.what()));
+        report(QString::fromUtf8(error.what()));
     } catch (...) {
-        showError(QStringLiteral("Unknown error"));
+        report(QStringLiteral("Unknown error"));
     }
     return false;
 }
 
+TessaroApplication::TessaroApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TessaroApplication::notify(QObject* receiver, QEvent* event) {
+    return deliverReportingErrors([&] { return QApplication::notify(receiver, event); },
+                                  &TessaroApplication::showError);
+}
+
 void TessaroApplication::showError(const QString& text) {
     qWarning("%s", qUtf8Printable(text));
-    // Without a display there is nobody to show a box to.
-    if (QGuiApplication::platformName() == u"offscreen" ||
-        QGuiApplication::platformName() == u"minimal")
+    // Without a screen there is nobody to show a box to.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == u"offscreen" || platform == u"minimal")
         return;
     QMessageBox::critical(nullptr, applicationName(), text);
 }
