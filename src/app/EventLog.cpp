@@ -1,7 +1,7 @@
 #include "app/EventLog.h"
 
-#include "app/TextFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/TextFile.h"
 
 #include <QFile>
 
@@ -72,7 +72,7 @@ void EventLog::load() {
     QFile file(fileName_);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    lines_ = splitLines(decodeText(file.readAll()));
+    lines_ = platform::splitLines(platform::decodeText(file.readAll()));
 }
 
 void EventLog::AddLog(const QString& message) {

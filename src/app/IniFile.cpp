@@ -1,8 +1,8 @@
 #include "app/IniFile.h"
 
 #include "app/ColorText.h"
-#include "app/TextFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/TextFile.h"
 
 #include <optional>
 #include <QDir>
@@ -73,7 +73,7 @@ public:
             }
             return true;
         }
-        return decodeLine(fileName).compare(text_, Qt::CaseInsensitive) == 0;
+        return platform::decodeLine(fileName).compare(text_, Qt::CaseInsensitive) == 0;
     }
 
 private:
@@ -206,7 +206,7 @@ QString valueText(QByteArrayView value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
         value = value.sliced(1, value.size() - 2);
-    QString text = decodeLine(value);
+    QString text = platform::decodeLine(value);
     if (text.size() > kMaxValueLength) {
         qsizetype length = kMaxValueLength;
         if (text[length - 1].isHighSurrogate())
@@ -227,7 +227,7 @@ std::optional<QByteArray> readFile(const QString& fileName) {
             return std::nullopt;
         return QByteArray();
     }
-    return toUtf8WithoutMark(file.readAll());
+    return platform::toUtf8WithoutMark(file.readAll());
 }
 
 // A line break inside a value would end the line early and turn the rest of the value into a

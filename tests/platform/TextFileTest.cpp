@@ -1,8 +1,8 @@
-#include "app/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
 
-namespace tessaro {
+namespace tessaro::platform {
 namespace {
 
 TEST(TextFile, DecodesEveryEncodingWeRead) {
@@ -39,4 +39,4 @@ TEST(TextFile, SplitsAtEveryKindOfLineEnd) {
 }
 
 } // namespace
-} // namespace tessaro
+} // namespace tessaro::platform

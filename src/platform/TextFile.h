@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace tessaro {
+namespace tessaro::platform {
 
 // Encodings a text file we read may come in. Files we write are always UTF-8 without a mark.
 enum class TextEncoding { Utf8, Utf8WithMark, Utf16LE, Utf16BE };
@@ -26,4 +26,4 @@ QString decodeText(const QByteArray& bytes);
 // A final line without an ending counts; an empty trailing part does not.
 QStringList splitLines(const QString& text);
 
-} // namespace tessaro
+} // namespace tessaro::platform

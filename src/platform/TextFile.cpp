@@ -1,8 +1,8 @@
-#include "app/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <QStringDecoder>
 
-namespace tessaro {
+namespace tessaro::platform {
 
 namespace {
 
@@ -110,4 +110,4 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
-} // namespace tessaro
+} // namespace tessaro::platform
