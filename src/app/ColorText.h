@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <QColor>
+#include <QPalette>
 #include <QString>
 
 namespace tessaro {
@@ -20,5 +22,10 @@ std::optional<TColor> StringToColor(const QString& text);
 // The colour's name when it equals one of the named colours, else "$" and 8 upper-case
 // hexadecimal digits.
 QString ColorToString(TColor color);
+
+// The colour to paint with: RGB colours as they are, system colours from the matching role of
+// the desktop's palette. An invalid QColor for values that name no colour at all.
+QColor ColorToQColor(TColor color, const QPalette& palette);
+TColor QColorToColor(const QColor& color);
 
 } // namespace tessaro
