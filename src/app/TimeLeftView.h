@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <QPoint>
+#include <QString>
+
+namespace tessaro {
+
+class IniFile;
+
+// What the time-left window asks of the rest of the program.
+struct TimeLeftHooks {
+    // The right button was pressed on the window: open the tray menu there (screen point).
+    std::function<void(QPoint)> openMenuAt;
+    // Show a tray balloon (the window's close button asks for one).
+    std::function<void(const QString& title, const QString& text)> showBalloon;
+    // Alt+F4: end the program at once, without balloon or log line.
+    std::function<void()> terminate;
+};
+
+struct TimeLeftServices {
+    IniFile& settings;
+    QString productName;
+    QString titleText;
+    TimeLeftHooks hooks;
+};
+
+// The floating window with the two read-outs, as the main form drives it.
+class TimeLeftView {
+public:
+    virtual ~TimeLeftView() = default;
+
+    // Start-up, in this order: translated captions (their natural widths are measured here),
+    // snapping, then size, layout and place from the settings.
+    virtual void setCaptions(const QString& nextRest, const QString& idleTime) = 0;
+    virtual void setScreenSnap(bool on) = 0;
+    virtual void restorePlacement(qint64 minutes) = 0;
+
+    // Lays the window out for the current ShowIdleTime setting and writes the initial texts.
+    virtual void SaatSifirla(qint64 minutes) = 0;
+
+    // The engine's outputs.
+    virtual void setWorkText(const QString& text) = 0;
+    virtual void setIdleText(const QString& text) = 0;
+    // Light yellow while counting, red while paused.
+    virtual void setCountingColours(bool enabled) = 0;
+
+    // Keep-on-top: the 500 ms timer and the window's top-most state.
+    virtual void setStayOnTop(bool on) = 0;
+
+    virtual bool isShown() const = 0;
+    // Show Window: back on screen when its place lies beyond the right or bottom edge of the
+    // desktop, raised, shown.
+    virtual void showWindow() = 0;
+    // As the close button: hide, with the "Still Here" balloon unless TrayNotifications is "OFF".
+    virtual void closeWindow() = 0;
+};
+
+} // namespace tessaro
