@@ -10,7 +10,7 @@ build_packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 run_packages=(
-    dbus-daemon
+    dbus-daemon fonts-wine fonts-dejavu-core
 )
 test_packages=(
     xvfb xdotool x11-utils dbus-daemon procps

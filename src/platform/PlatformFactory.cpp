@@ -20,4 +20,8 @@ std::unique_ptr<PowerEvents> createPowerEvents() {
     return std::make_unique<LogindPowerEvents>();
 }
 
+std::unique_ptr<Shell> createShell() {
+    return std::make_unique<DesktopShell>();
+}
+
 } // namespace tessaro::platform

@@ -2,6 +2,7 @@
 
 #include "platform/InputProbe.h"
 #include "platform/PowerEvents.h"
+#include "platform/Shell.h"
 
 #include <memory>
 
@@ -10,5 +11,6 @@ namespace tessaro::platform {
 // The one place that picks the desktop implementations.
 std::unique_ptr<InputProbe> createInputProbe();
 std::unique_ptr<PowerEvents> createPowerEvents();
+std::unique_ptr<Shell> createShell();
 
 } // namespace tessaro::platform
