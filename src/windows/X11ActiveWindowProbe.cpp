@@ -1,0 +1,123 @@
+#include "windows/X11ActiveWindowProbe.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace tessaro {
+
+namespace {
+
+// The active window may be destroyed between our requests. Xlib's default answer to the
+// resulting BadWindow is to end the process, so every request here runs under this handler.
+bool g_requestFailed = false;
+
+int noteFailure(Display* /*display*/, XErrorEvent* /*error*/) {
+    g_requestFailed = true;
+    return 0;
+}
+
+class ErrorTrap {
+public:
+    explicit ErrorTrap(Display* display) : display_(display) {
+        XSync(display_, False);
+        g_requestFailed = false;
+        previous_ = XSetErrorHandler(noteFailure);
+    }
+    ~ErrorTrap() {
+        XSync(display_, False);
+        XSetErrorHandler(previous_);
+    }
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+    bool failed() {
+        XSync(display_, False);
+        return g_requestFailed;
+    }
+
+private:
+    Display* display_;
+    XErrorHandler previous_ = nullptr;
+};
+
+} // namespace
+
+struct X11ActiveWindowProbe::Connection {
+    Display* display = nullptr;
+    Window root = 0;
+    Atom activeWindowAtom = None;
+
+    ~Connection() {
+        if (display)
+            XCloseDisplay(display);
+    }
+
+    std::optional<Window> activeWindow() const {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long bytesAfter = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, root, activeWindowAtom, 0, 1, False, XA_WINDOW, &type,
+                               &format, &count, &bytesAfter, &data) != Success)
+            return std::nullopt;
+        std::optional<Window> result;
+        // Format 32 properties come back as an array of long, whatever the word size.
+        if (data && type == XA_WINDOW && format == 32 && count == 1) {
+            const Window window = *reinterpret_cast<const unsigned long*>(data);
+            if (window != None)
+                result = window;
+        }
+        if (data)
+            XFree(data);
+        return result;
+    }
+
+    std::optional<QRect> rectangleOf(Window window) const {
+        ErrorTrap trap(display);
+        Window geometryRoot = 0;
+        int x = 0;
+        int y = 0;
+        unsigned int width = 0;
+        unsigned int height = 0;
+        unsigned int border = 0;
+        unsigned int depth = 0;
+        if (!XGetGeometry(display, window, &geometryRoot, &x, &y, &width, &height, &border,
+                          &depth) ||
+            trap.failed())
+            return std::nullopt;
+        Window child = 0;
+        int rootX = 0;
+        int rootY = 0;
+        if (!XTranslateCoordinates(display, window, root, 0, 0, &rootX, &rootY, &child) ||
+            trap.failed())
+            return std::nullopt;
+        return QRect(rootX, rootY, int(width), int(height));
+    }
+};
+
+X11ActiveWindowProbe::X11ActiveWindowProbe() = default;
+X11ActiveWindowProbe::~X11ActiveWindowProbe() = default;
+
+std::optional<ForegroundWindow> X11ActiveWindowProbe::activeWindow() {
+    if (!triedToConnect_) {
+        triedToConnect_ = true;
+        if (Display* display = XOpenDisplay(nullptr)) {
+            connection_ = std::make_unique<Connection>();
+            connection_->display = display;
+            connection_->root = DefaultRootWindow(display);
+            connection_->activeWindowAtom = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+        }
+    }
+    if (!connection_)
+        return std::nullopt;
+    const std::optional<Window> window = connection_->activeWindow();
+    if (!window)
+        return std::nullopt;
+    const std::optional<QRect> rect = connection_->rectangleOf(*window);
+    if (!rect)
+        return std::nullopt;
+    return ForegroundWindow{WId(*window), *rect};
+}
+
+} // namespace tessaro

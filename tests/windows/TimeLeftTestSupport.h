@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app/IniFile.h"
+#include "windows/ForegroundOverlaps.h"
+#include "windows/TimeLeftForm.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <QFile>
+#include <QList>
+#include <QPoint>
+#include <QTemporaryDir>
+
+namespace tessaro::testing {
+
+// A settings file of its own, in a folder removed after the test.
+class SettingsFile {
+public:
+    SettingsFile() : ini_(dir_.filePath(QStringLiteral("settings.ini"))) {}
+
+    IniFile& ini() { return ini_; }
+
+    void write(const QByteArray& lines) {
+        QFile file(ini_.FileName());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Settings]\n" + lines);
+    }
+
+    QString read(const char16_t* key) const {
+        return ini_.ReadString(QStringLiteral("Settings"), QString::fromUtf16(key),
+                               QStringLiteral("<absent>"));
+    }
+
+private:
+    QTemporaryDir dir_;
+    IniFile ini_;
+};
+
+struct Balloon {
+    QString title;
+    QString text;
+};
+
+// What the window asked of the rest of the program.
+struct HookRecord {
+    QList<QPoint> menus;
+    QList<Balloon> balloons;
+    bool terminated = false;
+};
+
+class NoActiveWindow final : public ActiveWindowProbe {
+public:
+    std::optional<ForegroundWindow> activeWindow() override { return std::nullopt; }
+};
+
+inline std::unique_ptr<TForm2> makeForm(IniFile& settings, HookRecord& record) {
+    TimeLeftHooks hooks;
+    hooks.openMenuAt = [&record](QPoint at) { record.menus << at; };
+    hooks.showBalloon = [&record](const QString& title, const QString& text) {
+        record.balloons << Balloon{title, text};
+    };
+    hooks.terminate = [&record] { record.terminated = true; };
+    return std::make_unique<TForm2>(TimeLeftServices{settings, QStringLiteral("Tessaro"),
+                                                     QStringLiteral("QUELIMA - Tessaro"), hooks},
+                                    std::make_unique<NoActiveWindow>());
+}
+
+// The main form's start-up order.
+inline void startUp(TForm2& form, qint64 minutes = 20) {
+    form.setCaptions(QStringLiteral("Next Rest:"), QStringLiteral("Idle Time:"));
+    form.setScreenSnap(false);
+    form.restorePlacement(minutes);
+    form.showWindow();
+}
+
+} // namespace tessaro::testing

@@ -1,0 +1,159 @@
+// The window on a real X server without a window manager: what only the window system can
+// tell, the close request, the Alt+F4 key and the stacking order.
+#include "support/Wait.h"
+#include "TimeLeftTestSupport.h"
+#include "windows/X11ActiveWindowProbe.h"
+
+#include <QProcess>
+#include <QTest>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace tessaro {
+namespace {
+
+using testing::HookRecord;
+using testing::SettingsFile;
+
+class TimeLeftOnX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display_ = XOpenDisplay(nullptr);
+        ASSERT_NE(display_, nullptr);
+        root_ = DefaultRootWindow(display_);
+    }
+
+    void TearDown() override {
+        if (display_) {
+            XDeleteProperty(display_, root_, atom("_NET_ACTIVE_WINDOW"));
+            XCloseDisplay(display_);
+        }
+    }
+
+    Atom atom(const char* name) { return XInternAtom(display_, name, False); }
+
+    std::unique_ptr<TForm2> startedForm(std::unique_ptr<ActiveWindowProbe> probe = {}) {
+        file_.write("Left=100\nTop=100\nWidth=265\nHeight=85\n");
+        TimeLeftHooks hooks;
+        hooks.showBalloon = [this](const QString& title, const QString& text) {
+            record_.balloons << testing::Balloon{title, text};
+        };
+        hooks.terminate = [this] { record_.terminated = true; };
+        auto form = std::make_unique<TForm2>(
+            TimeLeftServices{file_.ini(), QStringLiteral("Tessaro"),
+                             QStringLiteral("QUELIMA - Tessaro"), hooks},
+            probe ? std::move(probe) : std::make_unique<testing::NoActiveWindow>());
+        testing::startUp(*form);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return form;
+    }
+
+    // What a window manager sends when the user clicks the close button.
+    void askToClose(WId window) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = atom("WM_PROTOCOLS");
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(atom("WM_DELETE_WINDOW"));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, window, False, NoEventMask, &event);
+        XFlush(display_);
+    }
+
+    Window makeWindow(int x, int y, unsigned width, unsigned height) {
+        const Window window = XCreateSimpleWindow(display_, root_, x, y, width, height, 0, 0, 0);
+        XMapRaised(display_, window);
+        XSync(display_, False);
+        return window;
+    }
+
+    void setActive(Window window) {
+        const unsigned long value = window;
+        XChangeProperty(display_, root_, atom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&value), 1);
+        XSync(display_, False);
+    }
+
+    // Whether `upper` is stacked above `lower` among the root's children.
+    bool above(Window upper, Window lower) {
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        XQueryTree(display_, root_, &rootReturn, &parent, &children, &count);
+        int upperIndex = -1;
+        int lowerIndex = -1;
+        for (unsigned int i = 0; i < count; ++i) {
+            if (children[i] == upper)
+                upperIndex = int(i);
+            if (children[i] == lower)
+                lowerIndex = int(i);
+        }
+        if (children)
+            XFree(children);
+        return upperIndex > lowerIndex && lowerIndex >= 0;
+    }
+
+    Display* display_ = nullptr;
+    Window root_ = 0;
+    SettingsFile file_;
+    HookRecord record_;
+};
+
+TEST_F(TimeLeftOnX11, TheCloseButtonHidesTheWindowWithTheBalloonAndKeepsIt) {
+    auto form = startedForm();
+    askToClose(form->winId());
+    ASSERT_TRUE(tessaro::testing::waitUntil([&] { return !form->isVisible(); }));
+    ASSERT_EQ(record_.balloons.size(), 1);
+    EXPECT_EQ(record_.balloons.front().title, QStringLiteral("Still Here"));
+    EXPECT_FALSE(record_.terminated);
+
+    form->showWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+}
+
+TEST_F(TimeLeftOnX11, AltF4WithTheKeyboardFocusEndsTheProgramWithoutBalloon) {
+    auto form = startedForm();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")});
+    ASSERT_TRUE(xdotool.waitForFinished(10000)) << "xdotool is one of the test packages";
+    ASSERT_EQ(xdotool.exitCode(), 0);
+    EXPECT_TRUE(tessaro::testing::waitUntil([&] { return record_.terminated; }));
+    EXPECT_TRUE(record_.balloons.isEmpty());
+}
+
+TEST_F(TimeLeftOnX11, TheKeepOnTopTimerLiftsTheWindowOnlyAboveAnOverlappingActiveWindow) {
+    auto form = startedForm(std::make_unique<X11ActiveWindowProbe>());
+    // Switching on re-shows the window (its flags change), so the others come after.
+    form->setStayOnTop(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    // The widget's own id goes stale when its flags change; the window's is current.
+    const Window own = Window(form->windowHandle()->winId());
+    const QRect frame = form->frameGeometry();
+
+    // Just touching the right edge: no overlap, so it stays underneath.
+    const Window neighbour = makeWindow(frame.x() + frame.width(), frame.y(), 200, 200);
+    setActive(neighbour);
+    ASSERT_TRUE(above(neighbour, own));
+    tessaro::testing::spinFor(1200);
+    EXPECT_TRUE(above(neighbour, own)) << "touching windows do not overlap";
+
+    const Window cover = makeWindow(frame.x() + 20, frame.y() + 20, 200, 200);
+    setActive(cover);
+    ASSERT_TRUE(above(cover, own));
+    EXPECT_TRUE(tessaro::testing::waitUntil([&] { return above(own, cover); }));
+
+    form->setStayOnTop(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const Window ownAgain = Window(form->windowHandle()->winId());
+    XRaiseWindow(display_, cover);
+    XSync(display_, False);
+    ASSERT_TRUE(above(cover, ownAgain));
+    tessaro::testing::spinFor(1200);
+    EXPECT_TRUE(above(cover, ownAgain)) << "switched off, the timer leaves the stacking alone";
+}
+
+} // namespace
+} // namespace tessaro
