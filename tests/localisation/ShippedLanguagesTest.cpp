@@ -1,0 +1,275 @@
+// The language files we ship: complete, spelt as the program spells its texts, and reachable
+// through "LanguageCodes.csv".
+#include "localisation/LanguageId.h"
+#include "localisation/TranslationCatalogue.h"
+#include "platform/TextFile.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QSet>
+#include <QStringDecoder>
+
+namespace tessaro {
+namespace {
+
+const QString kFolder = QStringLiteral(TESSARO_LANGUAGES_DIR);
+const QString kTranslatorsKey = QStringLiteral("INFO:Translated By");
+
+// Every English text the program passes to Translate, exactly as it passes it.
+const QStringList& programTexts() {
+    static const QStringList texts = {
+        // Tray menu and time-left window
+        QStringLiteral("Enable"),
+        QStringLiteral("Reset Work Time"),
+        QStringLiteral("Show Window"),
+        QStringLiteral("Stay on Top"),
+        QStringLiteral("Test Alert"),
+        QStringLiteral("Settings..."),
+        QStringLiteral("Online Help"),
+        QStringLiteral("Update Notifications"),
+        QStringLiteral("Language..."),
+        QStringLiteral("Send Feedback..."),
+        QStringLiteral("About"),
+        QStringLiteral("Exit"),
+        QStringLiteral("Next Rest:"),
+        QStringLiteral("Idle Time:"),
+        // Break alert
+        QStringLiteral("BREAK TIME!"),
+        QStringLiteral("Ignore"),
+        QStringLiteral("Start Working"),
+        // Settings dialog
+        QStringLiteral("Settings"),
+        QStringLiteral("Work Time:"),
+        QStringLiteral("minutes"),
+        QStringLiteral("Show Idle Time:"),
+        QStringLiteral("ScreenSnap:"),
+        QStringLiteral("Tray Notifications:"),
+        QStringLiteral("Enabled"),
+        QStringLiteral("Sound:"),
+        QStringLiteral("Play"),
+        QStringLiteral("No Sound"),
+        QStringLiteral("Browse..."),
+        QStringLiteral("Audio File"),
+        QStringLiteral("Alert Text:"),
+        QStringLiteral("LED Color (ON):"),
+        QStringLiteral("LED Color (OFF):"),
+        QStringLiteral(
+            R"(If no keyboard or mouse events occur for "Idle Time", "Work Time" resets.)"),
+        QStringLiteral("Save"),
+        QStringLiteral("Cancel"),
+        QStringLiteral("Reset to Defaults"),
+        QStringLiteral("Restart Application?"),
+        QStringLiteral("Confirmation"),
+        QStringLiteral("Yes"),
+        QStringLiteral("No"),
+        // Language window
+        QStringLiteral("Language"),
+        QStringLiteral("User Interface Language:"),
+        QStringLiteral("Translated by:"),
+        QStringLiteral("OK"),
+        QStringLiteral("Contribute to Translation"),
+        QStringLiteral("Copy"),
+        QStringLiteral("Select All"),
+        // Update notice
+        QStringLiteral("UPDATE AVAILABLE"),
+        QStringLiteral("Click to download"),
+        // Feedback window
+        QStringLiteral("feedback"),
+        QStringLiteral("We would really appreciate your feedback."),
+        QStringLiteral("What did you like or dislike?"),
+        QStringLiteral("Include my e-mail:"),
+        QStringLiteral("Send"),
+        QStringLiteral("I like it!"),
+        QStringLiteral("I dislike it!"),
+        QStringLiteral("Success"),
+        QStringLiteral("Your feedback is received."),
+        QStringLiteral("Thank you!"),
+        QStringLiteral("Failure"),
+        QStringLiteral("Something went wrong. Your feedback could not be delivered."),
+        QStringLiteral("Please try again later."),
+        QStringLiteral("Invalid e-mail address!"),
+        // About box
+        QStringLiteral("About %s"),
+        QStringLiteral("Info"),
+        QStringLiteral("Acknowledgements..."),
+        QStringLiteral("How to uninstall..."),
+        QStringLiteral("License..."),
+        QStringLiteral("License"),
+        QStringLiteral("File not found!"),
+    };
+    return texts;
+}
+
+// The languages we promise; the folder may hold more.
+const QStringList kRequiredFiles = {
+    QStringLiteral("French.lang.txt"),           QStringLiteral("German.lang.txt"),
+    QStringLiteral("Italian.lang.txt"),          QStringLiteral("Polish.lang.txt"),
+    QStringLiteral("PortugueseBrazil.lang.txt"), QStringLiteral("Russian.lang.txt"),
+    QStringLiteral("Spanish.lang.txt"),          QStringLiteral("Turkish.lang.txt"),
+};
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+// TranslateFrom cannot tell a missing entry from a translation that equals the English text
+// ("OK" is "OK" in many languages), so presence is looked up separately.
+bool hasEntry(const QStringList& lines, const QString& english) {
+    const QString prefix = QLatin1Char('{') + english + QLatin1Char('}');
+    for (const QString& line : lines) {
+        if (line.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+QStringList shippedFiles() {
+    TranslationCatalogue catalogue;
+    catalogue.LoadLanguage(kFolder, QString(), 0);
+    return catalogue.availableFiles();
+}
+
+TEST(ShippedLanguages, TheRequiredLanguagesAreThere) {
+    const QStringList files = shippedFiles();
+    for (const QString& required : kRequiredFiles)
+        EXPECT_TRUE(files.contains(required)) << required.toStdString();
+}
+
+TEST(ShippedLanguages, EveryFileIsUtf8WithoutMark) {
+    for (const QString& name : shippedFiles()) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray bytes = fileBytes(kFolder + QLatin1Char('/') + name);
+        ASSERT_FALSE(bytes.isEmpty());
+        EXPECT_EQ(platform::detectEncoding(bytes), platform::TextEncoding::Utf8);
+        QStringDecoder utf8(QStringConverter::Utf8);
+        const QString text = utf8(bytes);
+        EXPECT_FALSE(utf8.hasError());
+        EXPECT_FALSE(text.isEmpty());
+    }
+}
+
+TEST(ShippedLanguages, EveryFileAnswersEveryProgramText) {
+    for (const QString& name : shippedFiles()) {
+        SCOPED_TRACE(name.toStdString());
+        TranslationCatalogue catalogue;
+        catalogue.LoadLanguage(kFolder, name, 0);
+        ASSERT_TRUE(catalogue.isActive());
+        const QStringList& lines = catalogue.activeLines();
+
+        EXPECT_TRUE(hasEntry(lines, kTranslatorsKey));
+        EXPECT_FALSE(
+            TranslationCatalogue::TranslateFrom(kTranslatorsKey, lines).trimmed().isEmpty());
+
+        for (const QString& english : programTexts()) {
+            SCOPED_TRACE(english.toStdString());
+            ASSERT_TRUE(hasEntry(lines, english)) << "missing or misspelt";
+            const QString translated = TranslationCatalogue::TranslateFrom(english, lines);
+            EXPECT_FALSE(translated.trimmed().isEmpty());
+            EXPECT_EQ(translated, translated.trimmed()) << "stray spaces show on screen";
+            if (english.endsWith(QLatin1Char(':'))) {
+                EXPECT_TRUE(translated.endsWith(QLatin1Char(':')));
+            }
+            if (english.endsWith(QLatin1String("..."))) {
+                EXPECT_TRUE(translated.endsWith(QLatin1String("...")));
+            }
+            // The about box fills in the product name; a lost or extra %s would break it.
+            EXPECT_EQ(translated.count(QLatin1String("%s")), english.count(QLatin1String("%s")));
+        }
+    }
+}
+
+// An entry the program never asks for is dead weight at best and a misspelt key at worst;
+// a second entry for a text would silently lose to the first.
+TEST(ShippedLanguages, EveryEntryIsAProgramTextAndAppearsOnce) {
+    QSet<QString> known(programTexts().begin(), programTexts().end());
+    known.insert(kTranslatorsKey);
+    for (const QString& name : shippedFiles()) {
+        SCOPED_TRACE(name.toStdString());
+        QSet<QString> seen;
+        const auto lines = readLanguageLines(kFolder + QLatin1Char('/') + name);
+        ASSERT_TRUE(lines.has_value());
+        for (const QString& line : *lines) {
+            if (!line.startsWith(QLatin1Char('{')))
+                continue;
+            const QString key = line.mid(1, line.indexOf(QLatin1Char('}')) - 1);
+            EXPECT_TRUE(known.contains(key)) << "unknown text: " << line.toStdString();
+            EXPECT_FALSE(seen.contains(key)) << "second entry: " << line.toStdString();
+            seen.insert(key);
+        }
+    }
+}
+
+TEST(ShippedLanguages, CodesNameShippedFilesWithUniqueIdentifiers) {
+    const QStringList files = shippedFiles();
+    const QByteArray bytes =
+        fileBytes(kFolder + QLatin1Char('/') + TranslationCatalogue::languageCodesFileName());
+    ASSERT_FALSE(bytes.isEmpty());
+    QSet<int> ids;
+    QSet<QString> named;
+    for (const QString& line : platform::splitLines(platform::decodeText(bytes))) {
+        SCOPED_TRACE(line.toStdString());
+        const qsizetype comma = line.indexOf(QLatin1Char(','));
+        ASSERT_GT(comma, 0);
+        bool isNumber = false;
+        const int id = line.left(comma).trimmed().toInt(&isNumber);
+        EXPECT_TRUE(isNumber && id > 0);
+        EXPECT_FALSE(ids.contains(id)) << "the first line for an identifier hides the others";
+        ids.insert(id);
+        const QString file = line.mid(comma + 1).trimmed();
+        EXPECT_TRUE(files.contains(file)) << "no such file, spelt exactly so";
+        named.insert(file);
+    }
+    for (const QString& file : files)
+        EXPECT_TRUE(named.contains(file)) << file.toStdString() << " is never chosen";
+}
+
+// From the user's locale to the file, through the shipped "LanguageCodes.csv".
+TEST(ShippedLanguages, InterfaceLanguagePicksItsFile) {
+    struct Case {
+        const char* locale;
+        const char* languageName; // empty: English
+    };
+    const Case cases[] = {
+        {"de-DE", "German"},
+        {"de-AT", "German"},
+        {"de-CH", "German"},
+        {"de-LU", "German"},
+        {"de", "German"},
+        {"fr-FR", "French"},
+        {"fr-CA", "French"},
+        {"fr-BE", "French"},
+        {"fr-CH", "French"},
+        {"es-ES", "Spanish"},
+        {"es-MX", "Spanish"},
+        {"es-AR", "Spanish"},
+        {"es-US", "Spanish"},
+        {"es-419", "Spanish"},
+        {"it-IT", "Italian"},
+        {"it-CH", "Italian"},
+        {"pt-BR", "PortugueseBrazil"},
+        {"pt-PT", "PortugueseBrazil"},
+        {"pt", "PortugueseBrazil"},
+        {"tr-TR", "Turkish"},
+        {"pl-PL", "Polish"},
+        {"ru-RU", "Russian"},
+        {"ru", "Russian"},
+        {"en-US", ""},
+        {"en-GB", ""},
+        {"ja-JP", ""},
+        {"C", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        TranslationCatalogue catalogue;
+        catalogue.LoadLanguage(kFolder, QString(),
+                               windowsLanguageId(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(catalogue.activeLanguageName(), QString::fromLatin1(c.languageName));
+        EXPECT_EQ(catalogue.isActive(), *c.languageName != '\0');
+    }
+}
+
+} // namespace
+} // namespace tessaro
