@@ -7,6 +7,7 @@
 #include "windows/WindowPlacement.h"
 #include "windows/X11ActiveWindowProbe.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
@@ -295,7 +296,10 @@ void TForm2::resizeEvent(QResizeEvent* event) {
 
 void TForm2::moveWindowTo(QPoint requested) {
     move(screenSnap_ ? SnapToWorkArea(requested, frameSize(), ownWorkArea()) : requested);
-    WMMove();
+    // Some platforms report the move before move() returns, others only once the window
+    // system has done it; either way it is written once, and not at all when nothing moved.
+    if (pos() != lastRecordedPosition_)
+        WMMove();
 }
 
 QRect TForm2::ownWorkArea() const {
@@ -305,7 +309,7 @@ QRect TForm2::ownWorkArea() const {
 
 void TForm2::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    // Our own moves were written when we asked for them; this catches the window manager's.
+    // Also the moves nobody here asked for: the window manager's.
     if (pos() != lastRecordedPosition_)
         WMMove();
 }

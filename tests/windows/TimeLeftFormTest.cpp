@@ -112,8 +112,14 @@ TEST_F(TimeLeftFormTest, SavedPlaceAndSizeComeBackAndUnreadableValuesGiveTheRule
                                  : c.place;
         EXPECT_EQ(form->size(), c.size);
         EXPECT_EQ(form->pos(), place);
-        EXPECT_EQ(file.read(u"Left"), QString::number(place.x()));
-        EXPECT_EQ(file.read(u"Top"), QString::number(place.y()));
+        // What the next start reads back: an empty value is 0 and needs no rewrite.
+        const auto nextStart = [&file](const QString& key) {
+            EXPECT_TRUE(file.ini().ValueExists(QStringLiteral("Settings"), key))
+                << key.toStdString();
+            return file.ini().ReadInteger(QStringLiteral("Settings"), key, 0);
+        };
+        EXPECT_EQ(nextStart(QStringLiteral("Left")), place.x());
+        EXPECT_EQ(nextStart(QStringLiteral("Top")), place.y());
     }
 }
 

@@ -53,7 +53,9 @@ public:
     std::optional<ForegroundWindow> activeWindow() override { return std::nullopt; }
 };
 
-inline std::unique_ptr<TForm2> makeForm(IniFile& settings, HookRecord& record) {
+inline std::unique_ptr<TForm2>
+makeForm(IniFile& settings, HookRecord& record,
+         std::unique_ptr<ActiveWindowProbe> probe = std::make_unique<NoActiveWindow>()) {
     TimeLeftHooks hooks;
     hooks.openMenuAt = [&record](QPoint at) { record.menus << at; };
     hooks.showBalloon = [&record](const QString& title, const QString& text) {
@@ -62,7 +64,7 @@ inline std::unique_ptr<TForm2> makeForm(IniFile& settings, HookRecord& record) {
     hooks.terminate = [&record] { record.terminated = true; };
     return std::make_unique<TForm2>(TimeLeftServices{settings, QStringLiteral("Tessaro"),
                                                      QStringLiteral("QUELIMA - Tessaro"), hooks},
-                                    std::make_unique<NoActiveWindow>());
+                                    std::move(probe));
 }
 
 // The main form's start-up order.

@@ -4,7 +4,11 @@
 #include "TimeLeftTestSupport.h"
 #include "windows/X11ActiveWindowProbe.h"
 
+#include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -32,17 +36,10 @@ protected:
 
     Atom atom(const char* name) { return XInternAtom(display_, name, False); }
 
-    std::unique_ptr<TForm2> startedForm(std::unique_ptr<ActiveWindowProbe> probe = {}) {
+    std::unique_ptr<TForm2> startedForm(
+        std::unique_ptr<ActiveWindowProbe> probe = std::make_unique<testing::NoActiveWindow>()) {
         file_.write("Left=100\nTop=100\nWidth=265\nHeight=85\n");
-        TimeLeftHooks hooks;
-        hooks.showBalloon = [this](const QString& title, const QString& text) {
-            record_.balloons << testing::Balloon{title, text};
-        };
-        hooks.terminate = [this] { record_.terminated = true; };
-        auto form = std::make_unique<TForm2>(
-            TimeLeftServices{file_.ini(), QStringLiteral("Tessaro"),
-                             QStringLiteral("QUELIMA - Tessaro"), hooks},
-            probe ? std::move(probe) : std::make_unique<testing::NoActiveWindow>());
+        auto form = testing::makeForm(file_.ini(), record_, std::move(probe));
         testing::startUp(*form);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         return form;
@@ -100,6 +97,30 @@ protected:
     SettingsFile file_;
     HookRecord record_;
 };
+
+TEST_F(TimeLeftOnX11, TheScreenShowsWhatTheWindowPaints) {
+    file_.write("ShowIdleTime=ON\n");
+    auto form = testing::makeForm(file_.ini(), record_);
+    testing::startUp(*form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->setCountingColours(true);
+    const QImage painted = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage onScreen;
+    // The server may not have the last repaint yet; the comparison waits for it.
+    tessaro::testing::waitUntil([&] {
+        onScreen = form->screen()
+                       ->grabWindow(0, form->x(), form->y(), form->width(), form->height())
+                       .toImage()
+                       .convertToFormat(QImage::Format_RGB32);
+        return onScreen == painted;
+    });
+    const QString folder = qEnvironmentVariable("TESSARO_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        onScreen.save(QDir(folder).filePath(QStringLiteral("tessaro-timeleft-xvfb.png")));
+    EXPECT_EQ(onScreen, painted);
+    EXPECT_EQ(onScreen.pixelColor(form->Label2->mapTo(form.get(), QPoint(0, 0))),
+              QColor(255, 255, 128));
+}
 
 TEST_F(TimeLeftOnX11, TheCloseButtonHidesTheWindowWithTheBalloonAndKeepsIt) {
     auto form = startedForm();
