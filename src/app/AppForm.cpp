@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
+#include <QUrl>
 
 namespace tessaro {
 
@@ -11,6 +12,11 @@ namespace {
 constexpr qint64 kDefaultMinutes = 20;
 constexpr qint64 kDefaultIdleMinutes = 3;
 const QString kSection = QStringLiteral("Settings");
+
+bool settingIsExactly(const IniFile& settings, const QString& key, const QString& value) {
+    return settings.ValueExists(kSection, key) &&
+           settings.ReadString(kSection, key, QString()) == value;
+}
 
 } // namespace
 
@@ -23,6 +29,12 @@ qint64 readWorkMinutes(const IniFile& settings) {
 
 qint64 readIdleMinutes(const IniFile& settings) {
     return settings.ReadInteger(kSection, QStringLiteral("IdleMinutes"), kDefaultIdleMinutes);
+}
+
+QUrl onlineHelpAddress(const QString& webHost, const QString& productName) {
+    QString page = productName.toLower();
+    page.replace(u' ', u'-');
+    return QUrl(QStringLiteral("http://") + webHost + QStringLiteral("/help/") + page + u'/');
 }
 
 TAppForm::TAppForm(StartupEnvironment environment, QObject* parent)
@@ -38,6 +50,8 @@ void TAppForm::FormCreate() {
     titleText_ = versionData_.CompanyName + QStringLiteral(" - ") + versionData_.ProductName;
     setObjectName(titleText_);
 
+    createTray();
+
     locations_ = environment_.locations;
     dataFolder_ = chooseDataFolder(locations_, environment_.perUserBase, versionData_.CompanyName,
                                    versionData_.ProductName, platform::isFolderWritable);
@@ -52,10 +66,41 @@ void TAppForm::FormCreate() {
 
     engine_ = std::make_unique<WorkIdleEngine>(
         WorkIdleEngine::Collaborators{*environment_.probe, *settings_, *log_, *this, *this},
-        versionData_.ProductName, [](const QString& text) { return text; });
+        versionData_.ProductName, [this](const QString& text) { return Translate(text); });
     engine_->setMinutes(readWorkMinutes(*settings_));
     engine_->setIdleMinutes(readIdleMinutes(*settings_));
+
+    if (environment_.createTimeLeftView) {
+        TimeLeftHooks hooks{
+            [this](QPoint at) { tray_->popupAt(at); },
+            [this](const QString& title, const QString& text) {
+                tray_->TrayIcon1.showMessage(title, text, QSystemTrayIcon::Information);
+            },
+            [] { QCoreApplication::quit(); },
+        };
+        view_ = environment_.createTimeLeftView(
+            TimeLeftServices{*settings_, versionData_.ProductName, titleText_, std::move(hooks)});
+    }
     engine_->setRemainingWorkSeconds(engine_->Minutes() * 60);
+
+    catalogue_.LoadLanguage(
+        locations_.resourceFolder + QStringLiteral("/Languages"),
+        settings_->ReadString(kSection, QStringLiteral("LanguageFile"), QString()),
+        environment_.uiLanguageId);
+    tray_->translateCaptions([this](const QString& text) { return Translate(text); });
+
+    if (view_) {
+        view_->setCaptions(Translate(QStringLiteral("Next Rest:")),
+                           Translate(QStringLiteral("Idle Time:")));
+        view_->setScreenSnap(
+            settingIsExactly(*settings_, QStringLiteral("ScreenSnap"), QStringLiteral("ON")));
+    }
+    if (settingIsExactly(*settings_, QStringLiteral("StayOnTop"), QStringLiteral("ON")))
+        StayonTop1Click();
+    if (view_) {
+        view_->restorePlacement(engine_->Minutes());
+        view_->showWindow();
+    }
 
     environment_.probe->setKeyPressedHandler([this] { onKeyPressed(); });
     environment_.powerEvents->setHandler(
@@ -68,6 +113,64 @@ void TAppForm::FormCreate() {
     Timer1.start();
     TimerDetectKeyPress.setInterval(10);
     connect(&TimerDetectKeyPress, &QTimer::timeout, this, &TAppForm::pollKeys);
+}
+
+void TAppForm::createTray() {
+    tray_ = std::make_unique<TrayMenu>();
+    tray_->setHint(QCoreApplication::applicationName());
+    connect(tray_->Enable1, &QAction::triggered, this, [this] { engine_->Enable1Click(); });
+    connect(tray_->ResetWorkTime1, &QAction::triggered, this,
+            [this] { engine_->ResetWorkTime1Click(); });
+    connect(tray_->ShowWindow1, &QAction::triggered, this, &TAppForm::ShowWindow1Click);
+    connect(tray_->StayonTop1, &QAction::triggered, this, &TAppForm::StayonTop1Click);
+    connect(tray_->Testalert1, &QAction::triggered, this, [this] { engine_->Testalert1Click(); });
+    connect(tray_->Help1, &QAction::triggered, this, &TAppForm::Help1Click);
+    connect(tray_->Exit1, &QAction::triggered, this, &TAppForm::Exit1Click);
+    connect(&tray_->TrayIcon1, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    TrayIcon1MouseDown();
+            });
+    tray_->TrayIcon1.show();
+}
+
+void TAppForm::SaatSifirla() {
+    if (view_)
+        view_->SaatSifirla(engine_->Minutes());
+}
+
+void TAppForm::SetLanguageFile(const QString& fileName) {
+    settings_->WriteString(kSection, QStringLiteral("LanguageFile"), fileName);
+}
+
+void TAppForm::TrayIcon1MouseDown() {
+    if (!view_)
+        return;
+    if (view_->isShown())
+        view_->closeWindow();
+    else
+        ShowWindow1Click();
+}
+
+void TAppForm::ShowWindow1Click() {
+    if (view_)
+        view_->showWindow();
+}
+
+void TAppForm::StayonTop1Click() {
+    // The menu has already flipped the check mark when the user chose the item; start-up
+    // calls this directly and flips it here.
+    const bool on = sender() == tray_->StayonTop1 ? tray_->StayonTop1->isChecked()
+                                                  : !tray_->StayonTop1->isChecked();
+    tray_->StayonTop1->setChecked(on);
+    if (view_)
+        view_->setStayOnTop(on);
+    settings_->WriteString(kSection, QStringLiteral("StayOnTop"),
+                           on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+}
+
+void TAppForm::Help1Click() {
+    environment_.shell->openUrl(onlineHelpAddress(environment_.webHost, ProductName()));
 }
 
 void TAppForm::Exit1Click() {
@@ -103,11 +206,26 @@ bool TAppForm::isActive() const {
     return Timer1.isActive();
 }
 
-// The read-outs, the tray hint and the colours have no window to show them in yet.
-void TAppForm::setWorkText(const QString&) {}
-void TAppForm::setIdleText(const QString&) {}
-void TAppForm::setTrayHint(const QString&) {}
-void TAppForm::showCountingEnabled(bool) {}
+void TAppForm::setWorkText(const QString& text) {
+    if (view_)
+        view_->setWorkText(text);
+}
+
+void TAppForm::setIdleText(const QString& text) {
+    if (view_)
+        view_->setIdleText(text);
+}
+
+void TAppForm::setTrayHint(const QString& hint) {
+    tray_->setHint(hint);
+}
+
+void TAppForm::showCountingEnabled(bool enabled) {
+    tray_->Enable1->setChecked(enabled);
+    tray_->showCountingEnabled(enabled);
+    if (view_)
+        view_->setCountingColours(enabled);
+}
 
 void TAppForm::showBreakAlert() {
     // Until the alert window exists, a break that is due is taken as taken at once.

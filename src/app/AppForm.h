@@ -4,16 +4,23 @@
 #include "app/EngineOutputs.h"
 #include "app/EventLog.h"
 #include "app/IniFile.h"
+#include "app/TimeLeftView.h"
+#include "app/TrayMenu.h"
 #include "app/VersionRecord.h"
 #include "app/WorkIdleEngine.h"
+#include "localisation/TranslationCatalogue.h"
 #include "platform/InputProbe.h"
 #include "platform/PowerEvents.h"
+#include "platform/Shell.h"
 
+#include <functional>
 #include <memory>
 #include <QObject>
 #include <QTimer>
 
 namespace tessaro {
+
+using TimeLeftFactory = std::function<std::unique_ptr<TimeLeftView>(TimeLeftServices)>;
 
 // What start-up takes from the system; the real program passes the desktop's, tests their own.
 struct StartupEnvironment {
@@ -21,8 +28,15 @@ struct StartupEnvironment {
     QString perUserBase;
     std::unique_ptr<platform::InputProbe> probe;
     std::unique_ptr<platform::PowerEvents> powerEvents;
+    std::unique_ptr<platform::Shell> shell;
     EventLog::Clock clock;
     QLocale locale;
+    // The user-interface language as a numeric Windows language identifier (0: unknown).
+    int uiLanguageId = 0;
+    // Builds the time-left window; the windows library supplies it.
+    TimeLeftFactory createTimeLeftView;
+    // The maker's web site: host, optionally with a port.
+    QString webHost;
 };
 
 // Reads the work and idle minutes as start-up does: any failure, and a work period shorter
@@ -30,8 +44,13 @@ struct StartupEnvironment {
 qint64 readWorkMinutes(const IniFile& settings);
 qint64 readIdleMinutes(const IniFile& settings);
 
+// The address of the online help for a product: http://<host>/help/<product, lower case,
+// blanks as dashes>/.
+QUrl onlineHelpAddress(const QString& webHost, const QString& productName);
+
 // The hidden main form: it owns the shared objects of the run (version texts, data folder,
-// event log, settings store, engine) and the timers that drive the engine.
+// event log, settings store, catalogue, engine, time-left window, tray icon and menu) and the
+// timers that drive the engine.
 class TAppForm final : public QObject, private TickTimer, private EngineOutputs {
     Q_OBJECT
 public:
@@ -48,14 +67,29 @@ public:
     EventLog& eventLog() { return *log_; }
     IniFile& settings() { return *settings_; }
     WorkIdleEngine& engine() { return *engine_; }
+    const TranslationCatalogue& catalogue() const { return catalogue_; }
+    TrayMenu& tray() { return *tray_; }
+    TimeLeftView* timeLeftWindow() { return view_.get(); }
 
-    // Exit command: logs, then ends the program.
+    QString Translate(const QString& english) const { return catalogue_.Translate(english); }
+
+    // Lays out the time-left window for the current settings and writes its first texts.
+    void SaatSifirla();
+    // Stores the language chosen in the language window; it takes effect at the next start.
+    void SetLanguageFile(const QString& fileName);
+
+    // Tray commands.
+    void TrayIcon1MouseDown();
+    void ShowWindow1Click();
+    void StayonTop1Click();
+    void Help1Click();
     void Exit1Click();
 
     bool isKeyPollRunning() const { return TimerDetectKeyPress.isActive(); }
 
 private:
     void FormCreate();
+    void createTray();
     void onKeyPressed();
     void pollKeys();
     void onTick();
@@ -64,7 +98,7 @@ private:
     void setActive(bool active) override;
     bool isActive() const override;
 
-    // EngineOutputs, until the windows that show them take over.
+    // EngineOutputs: the time-left window's read-outs and colours, the tray's hint and image.
     void setWorkText(const QString& text) override;
     void setIdleText(const QString& text) override;
     void setTrayHint(const QString& hint) override;
@@ -79,7 +113,10 @@ private:
     QString dataFolder_;
     std::unique_ptr<EventLog> log_;
     std::unique_ptr<IniFile> settings_;
+    TranslationCatalogue catalogue_;
     std::unique_ptr<WorkIdleEngine> engine_;
+    std::unique_ptr<TrayMenu> tray_;
+    std::unique_ptr<TimeLeftView> view_;
 
     QTimer Timer1;
     // Runs every 10 ms, but only while a key is held: an idle desktop never wakes it.

@@ -1,9 +1,12 @@
 #include "app/AppForm.h"
 #include "app/BuildConfig.h"
 #include "app/TessaroApplication.h"
+#include "localisation/LanguageId.h"
+#include "platform/Fonts.h"
 #include "platform/Paths.h"
 #include "platform/PlatformFactory.h"
 #include "platform/RunLock.h"
+#include "windows/TimeLeftForm.h"
 
 #include <exception>
 #include <QDateTime>
@@ -20,6 +23,7 @@ int main(int argc, char* argv[]) {
     TessaroApplication::setApplicationName(QStringLiteral("Tessaro"));
     TessaroApplication::setOrganizationName(version.CompanyName);
     TessaroApplication::setQuitOnLastWindowClosed(false);
+    platform::loadDesignFonts();
 
     try {
         StartupEnvironment environment{
@@ -28,8 +32,14 @@ int main(int argc, char* argv[]) {
             platform::perUserConfigFolder(),
             platform::createInputProbe(),
             platform::createPowerEvents(),
+            platform::createShell(),
             [] { return QDateTime::currentDateTime(); },
             QLocale::system(),
+            userInterfaceLanguageId(),
+            [](TimeLeftServices services) -> std::unique_ptr<TimeLeftView> {
+                return std::make_unique<TForm2>(std::move(services));
+            },
+            QString::fromUtf8(build::kWebHost),
         };
         TAppForm appForm(std::move(environment));
         return TessaroApplication::exec();

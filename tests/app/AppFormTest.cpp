@@ -2,6 +2,8 @@
 
 #include "fakes/FakeInputProbe.h"
 #include "fakes/FakePowerEvents.h"
+#include "fakes/FakeShell.h"
+#include "fakes/FakeTimeLeftView.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,8 @@ namespace {
 
 using testing::FakeInputProbe;
 using testing::FakePowerEvents;
+using testing::FakeShell;
+using testing::FakeTimeLeftView;
 
 TEST(VersionRecord, NamesAndVersionComeFromTheBuild) {
     const TEXEVersionData data = ReadVersionData();
@@ -38,25 +42,56 @@ protected:
         file.write(text);
     }
 
-    std::unique_ptr<TAppForm> startUp() {
+    std::unique_ptr<TAppForm> startUp(int uiLanguageId = 1033) {
         auto probe = std::make_unique<FakeInputProbe>();
         auto power = std::make_unique<FakePowerEvents>();
+        auto shell = std::make_unique<FakeShell>();
         probe_ = probe.get();
         power_ = power.get();
+        shell_ = shell.get();
         StartupEnvironment environment{
             locateApp(binFolder(), QStringLiteral("../share/tessaro")),
             folder.filePath(QStringLiteral("config")),
             std::move(probe),
             std::move(power),
+            std::move(shell),
             [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 43, 44)); },
             QLocale(QStringLiteral("en_US")),
+            uiLanguageId,
+            [this](TimeLeftServices) {
+                auto view = std::make_unique<FakeTimeLeftView>();
+                view_ = view.get();
+                return view;
+            },
+            QStringLiteral("www.quelima.example:8080"),
         };
         return std::make_unique<TAppForm>(std::move(environment));
+    }
+
+    void writeFile(const QString& relativePath, const QByteArray& bytes) {
+        const QString path = binFolder() + u'/' + relativePath;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QString setting(const QString& key) {
+        QFile file(binFolder() + QStringLiteral("/settings.ini"));
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("(no file)");
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.startsWith(key.toUtf8() + '='))
+                return QString::fromUtf8(line.mid(key.size() + 1)).trimmed();
+        }
+        return QStringLiteral("(absent)");
     }
 
     QTemporaryDir folder;
     FakeInputProbe* probe_ = nullptr;
     FakePowerEvents* power_ = nullptr;
+    FakeShell* shell_ = nullptr;
+    FakeTimeLeftView* view_ = nullptr;
 };
 
 TEST_F(AppFormTest, StartUpSharesTheNamesChoosesTheFolderAndLogsTheStart) {
@@ -131,6 +166,119 @@ TEST_F(AppFormTest, ExitLogsTheLastLine) {
     QFile log(form->eventLog().LogFileName());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().endsWith("> Software terminated by user.\r\n"));
+}
+
+QStringList captions(TrayMenu& tray) {
+    QStringList texts;
+    for (QAction* action : tray.PopupMenu1.actions()) {
+        if (!action->isSeparator())
+            texts << action->text();
+    }
+    return texts;
+}
+
+TEST_F(AppFormTest, TheMenuListsEveryItemInOrderWithAboutWithoutDots) {
+    auto form = startUp();
+    EXPECT_EQ(captions(form->tray()),
+              (QStringList{QStringLiteral("Enable"), QStringLiteral("Reset Work Time"),
+                           QStringLiteral("Show Window"), QStringLiteral("Stay on Top"),
+                           QStringLiteral("Test Alert"), QStringLiteral("Settings..."),
+                           QStringLiteral("Online Help"), QStringLiteral("Update Notifications"),
+                           QStringLiteral("Language..."), QStringLiteral("Send Feedback..."),
+                           QStringLiteral("About"), QStringLiteral("Exit")}));
+    EXPECT_TRUE(form->tray().Enable1->isChecked());
+    EXPECT_FALSE(form->tray().StayonTop1->isChecked());
+    EXPECT_TRUE(form->tray().UpdateNotifications1->isChecked());
+    EXPECT_FALSE(form->tray().UpdateNotifications1->isEnabled());
+    EXPECT_EQ(form->tray().PopupMenu1.defaultAction(), form->tray().Exit1);
+}
+
+TEST_F(AppFormTest, StartUpTranslatesTheMenuAndCaptionsInTheInterfaceLanguage) {
+    writeFile(QStringLiteral("Languages/LanguageCodes.csv"), "1031,German.lang.txt\n");
+    writeFile(QStringLiteral("Languages/German.lang.txt"), "{Exit}Beenden\n{About}\xC3\x9C"
+                                                           "ber\n{Next Rest:}N\xC3\xA4"
+                                                           "chste Pause:\n");
+    auto form = startUp(1031);
+    EXPECT_EQ(form->tray().Exit1->text(), QStringLiteral("Beenden"));
+    EXPECT_EQ(form->tray().About1->text(), QStringLiteral("Über"));
+    EXPECT_EQ(form->tray().Enable1->text(), QStringLiteral("Enable"));
+    EXPECT_EQ(view_->nextRestCaption, QStringLiteral("Nächste Pause:"));
+    EXPECT_EQ(view_->idleTimeCaption, QStringLiteral("Idle Time:"));
+    // The automatic choice is for this run only.
+    EXPECT_EQ(setting(QStringLiteral("LanguageFile")), QStringLiteral("(no file)"));
+}
+
+TEST_F(AppFormTest, TheWindowIsBuiltInStartUpOrderAndShown) {
+    writeSettings("[Settings]\nScreenSnap=ON\nStayOnTop=ON\n");
+    auto form = startUp();
+    EXPECT_EQ(view_->calls,
+              (QStringList{QStringLiteral("setCaptions"), QStringLiteral("setScreenSnap"),
+                           QStringLiteral("setStayOnTop"), QStringLiteral("restorePlacement"),
+                           QStringLiteral("showWindow")}));
+    EXPECT_TRUE(view_->snap);
+    EXPECT_TRUE(view_->stayOnTop);
+    EXPECT_TRUE(form->tray().StayonTop1->isChecked());
+}
+
+TEST_F(AppFormTest, SnapAndStayOnTopNeedExactlyOn) {
+    writeSettings("[Settings]\nScreenSnap=on\nStayOnTop=On\n");
+    auto form = startUp();
+    EXPECT_FALSE(view_->snap);
+    EXPECT_FALSE(view_->stayOnTop);
+    EXPECT_FALSE(form->tray().StayonTop1->isChecked());
+}
+
+TEST_F(AppFormTest, StayOnTopWritesItsStateAtEveryToggle) {
+    auto form = startUp();
+    form->tray().StayonTop1->trigger();
+    EXPECT_TRUE(view_->stayOnTop);
+    EXPECT_EQ(setting(QStringLiteral("StayOnTop")), QStringLiteral("ON"));
+    form->tray().StayonTop1->trigger();
+    EXPECT_FALSE(view_->stayOnTop);
+    EXPECT_FALSE(form->tray().StayonTop1->isChecked());
+    EXPECT_EQ(setting(QStringLiteral("StayOnTop")), QStringLiteral("OFF"));
+}
+
+TEST_F(AppFormTest, ALeftClickOnTheIconHidesAndShowsTheWindow) {
+    auto form = startUp();
+    ASSERT_TRUE(view_->shown);
+    form->TrayIcon1MouseDown();
+    EXPECT_FALSE(view_->shown);
+    EXPECT_EQ(view_->calls.last(), QStringLiteral("closeWindow"));
+    form->TrayIcon1MouseDown();
+    EXPECT_TRUE(view_->shown);
+    EXPECT_EQ(view_->calls.last(), QStringLiteral("showWindow"));
+}
+
+TEST_F(AppFormTest, EnableSwitchesTheCheckMarkAndTheWindowColours) {
+    auto form = startUp();
+    form->tray().Enable1->trigger();
+    EXPECT_FALSE(form->tray().Enable1->isChecked());
+    EXPECT_FALSE(view_->countingColours);
+    EXPECT_FALSE(form->engine().isEnabled());
+    form->tray().ResetWorkTime1->trigger();
+    EXPECT_TRUE(form->tray().Enable1->isChecked());
+    EXPECT_TRUE(view_->countingColours);
+    EXPECT_EQ(view_->workText, QStringLiteral("020:00"));
+}
+
+TEST_F(AppFormTest, TheHintFollowsTheTickAndKeepsToItsLength) {
+    auto form = startUp();
+    EXPECT_EQ(form->tray().hint(), QCoreApplication::applicationName());
+    form->engine().Timer1Timer();
+    EXPECT_EQ(form->tray().hint(), QStringLiteral("Tessaro\nNext Rest: 20:00"));
+    form->tray().setHint(QString(300, u'x'));
+    EXPECT_EQ(form->tray().hint().size(), 127);
+}
+
+TEST_F(AppFormTest, OnlineHelpOpensTheProductsHelpPage) {
+    auto form = startUp();
+    form->tray().Help1->trigger();
+    ASSERT_EQ(shell_->opened.size(), 1);
+    EXPECT_EQ(shell_->opened[0],
+              QUrl(QStringLiteral("http://www.quelima.example:8080/help/tessaro/")));
+    EXPECT_EQ(onlineHelpAddress(QStringLiteral("h.example"), QStringLiteral("Break Time Pro")),
+              QUrl(QStringLiteral("http://h.example/help/break-time-pro/")));
 }
 
 } // namespace

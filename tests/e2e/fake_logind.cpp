@@ -1,11 +1,10 @@
 // Stands in for logind on a private bus: owns org.freedesktop.login1 and sends
 // PrepareForSleep when told to. Reads "sleep" or "wake" lines from standard input.
+#include <cstdio>
+#include <iostream>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-
-#include <cstdio>
-#include <iostream>
 #include <string>
 
 int main(int argc, char* argv[]) {
@@ -26,10 +25,9 @@ int main(int argc, char* argv[]) {
             QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
         signal << (line == "sleep");
         bus.send(signal);
-        bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                QStringLiteral("/org/freedesktop/DBus"),
-                                                QStringLiteral("org.freedesktop.DBus"),
-                                                QStringLiteral("GetId")));
+        bus.call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
         std::printf("sent %s\n", line.c_str());
         std::fflush(stdout);
     }

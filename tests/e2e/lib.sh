@@ -56,3 +56,44 @@ wait_for() {
 line_count() { [[ -f "$1" ]] && grep -c '' "$1" || echo 0; }
 log_has_lines() { [[ -f "$1" ]] && (($(grep -c '' "$1") >= $2)); }
 is_running() { kill -0 "$1" 2>/dev/null; }
+
+# Starts the stand-in tray on the session bus, so the program's icon registers as a
+# StatusNotifierItem that the test can read; must run before the program starts.
+start_tray_host() {
+    "$TESSARO_TEST_TOOLS/fake_sni_watcher" >"$SCRATCH/tray.out" 2>&1 &
+    PIDS+=($!)
+    wait_for 10 grep -q ready "$SCRATCH/tray.out" || fail "the stand-in tray did not start"
+}
+
+# The bus name of the program's tray item, once it has registered.
+tray_item() { sed -n 's/^item //p' "$SCRATCH/tray.out" | tail -n1; }
+
+# The tray icon's tool tip as the panel would show it.
+tray_tooltip() {
+    dbus-send --session --print-reply --dest="$(tray_item)" /StatusNotifierItem \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierItem string:ToolTip 2>/dev/null
+}
+
+# The labels of the tray menu, one per line.
+tray_menu_labels() {
+    dbus-send --session --print-reply --dest="$(tray_item)" /MenuBar \
+        com.canonical.dbusmenu.GetLayout int32:0 int32:-1 array:string:"label" 2>/dev/null |
+        grep -A1 '"label"' | sed -n 's/.*string "\(.*\)"/\1/p' | grep -v '^label$'
+}
+
+# The program's window, found by its title.
+wait_for_window() {
+    local id
+    id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) || true
+    [[ -n "$id" ]] || fail "no visible window titled $1"
+    echo "$id"
+}
+
+# x y width height of a window on the screen.
+window_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+        /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'
+}
+
+setting_value() { tr -d '\r' <"$1" | sed -n "s/^$2=//p" | head -n1; }
+tray_registered() { [[ -n "$(tray_item)" ]]; }

@@ -15,6 +15,7 @@ tr -d '\r' <"$folder/Tessaro.log" | grep -qE '^[^>]+[0-9]> Software started\.$' 
     fail "unexpected log line: $(cat "$folder/Tessaro.log")"
 [[ ! -e "$XDG_CONFIG_HOME/QUELIMA" ]] || fail "a per-user folder was created"
 [[ ! -e "$folder/chk.tmp" ]] || fail "the writability probe was left behind"
-new_files=$(comm -13 <(echo "$before") <(ls -A "$folder"))
-[[ "$new_files" == "Tessaro.log" ]] || fail "unexpected new files beside the program: $new_files"
+new_files=$(comm -13 <(echo "$before") <(ls -A "$folder") | tr '\n' ' ')
+# The log, and the settings file where the window keeps its place.
+[[ "$new_files" == "Tessaro.log settings.ini " ]] || fail "unexpected new files beside the program: $new_files"
 echo "PASS"

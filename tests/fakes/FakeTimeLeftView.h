@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/TimeLeftView.h"
+
+#include <QStringList>
+
+namespace tessaro::testing {
+
+// Records what the main form asks of the time-left window.
+class FakeTimeLeftView final : public TimeLeftView {
+public:
+    QStringList calls;
+    QString nextRestCaption;
+    QString idleTimeCaption;
+    QString workText;
+    QString idleText;
+    bool shown = false;
+    bool stayOnTop = false;
+    bool snap = false;
+    bool countingColours = true;
+
+    void setCaptions(const QString& nextRest, const QString& idleTime) override {
+        calls << QStringLiteral("setCaptions");
+        nextRestCaption = nextRest;
+        idleTimeCaption = idleTime;
+    }
+    void setScreenSnap(bool on) override {
+        calls << QStringLiteral("setScreenSnap");
+        snap = on;
+    }
+    void restorePlacement(qint64) override { calls << QStringLiteral("restorePlacement"); }
+    void SaatSifirla(qint64) override { calls << QStringLiteral("SaatSifirla"); }
+    void setWorkText(const QString& text) override { workText = text; }
+    void setIdleText(const QString& text) override { idleText = text; }
+    void setCountingColours(bool enabled) override { countingColours = enabled; }
+    void setStayOnTop(bool on) override {
+        calls << QStringLiteral("setStayOnTop");
+        stayOnTop = on;
+    }
+    bool isShown() const override { return shown; }
+    void showWindow() override {
+        calls << QStringLiteral("showWindow");
+        shown = true;
+    }
+    void closeWindow() override {
+        calls << QStringLiteral("closeWindow");
+        shown = false;
+    }
+};
+
+} // namespace tessaro::testing
