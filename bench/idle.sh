@@ -31,10 +31,19 @@ cpu_ns() {
     done
     echo "$total"
 }
-# Voluntary plus involuntary context switches of all threads.
+# Voluntary plus involuntary context switches, one line per thread: "tid count".
 switches() {
-    cat /proc/"$1"/task/*/status 2>/dev/null |
-        awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { n += $2 } END { print n + 0 }'
+    local task
+    for task in /proc/"$1"/task/*; do
+        awk -v tid="${task##*/}" '/^(voluntary|nonvoluntary)_ctxt_switches:/ { n += $2 }
+            END { print tid, n + 0 }' "$task/status" 2>/dev/null || true
+    done
+}
+# Switches between two samples: a thread's growth, or all of a thread that started meanwhile.
+# (A thread that ended meanwhile takes its last switches with it; Qt's idle helpers do.)
+switches_between() {
+    awk 'NR == FNR { before[$1] = $2; next } { total += $2 - ($1 in before ? before[$1] : 0) }
+        END { print total + 0 }' <(echo "$1") <(echo "$2")
 }
 rss_kib() { awk '/^VmRSS:/ { print $2 }' /proc/"$1"/status; }
 percent() { awk -v ns="$1" -v s="$2" 'BEGIN { printf "%.3f", ns / (s * 1e9) * 100 }'; }
@@ -82,6 +91,6 @@ x_extra=$(awk -v a="$x0" -v b="$x1" -v s="$measure" -v base="$x_baseline_rate" \
 echo
 echo "Tessaro CPU:            $(percent $((a1 - a0)) "$measure") % of one core (target <= 0.15)"
 echo "X server extra CPU:     $(percent "$x_extra" "$measure") % of one core (target <= 0.05)"
-echo "Context switches:       $(awk -v n=$((c1 - c0)) -v s="$measure" 'BEGIN { printf "%.2f", n / s }') per second (target <= 5)"
+echo "Context switches:       $(awk -v n="$(switches_between "$c0" "$c1")" -v s="$measure" 'BEGIN { printf "%.2f", n / s }') per second (target <= 5)"
 echo "Resident memory:        $(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }') MiB (target <= 40)"
 echo "Threads:                $threads"

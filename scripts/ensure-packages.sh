@@ -5,15 +5,21 @@ set -euo pipefail
 
 build_packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev qt6-multimedia-dev
     libx11-dev libxi-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
+    libcurl4-openssl-dev
 )
+# Sound: Qt Multimedia plays through GStreamer (wav and mp3 are in the good plug-ins) into
+# PulseAudio or PipeWire's PulseAudio service.
 run_packages=(
     dbus-daemon fonts-wine fonts-dejavu-core
+    libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
 )
+# The sound tests play into a PulseAudio server of their own with a null sink.
 test_packages=(
-    xvfb xdotool x11-utils dbus-daemon procps
+    xvfb xdotool x11-utils dbus-daemon procps pulseaudio pulseaudio-utils
+    openssl python3
 )
 
 wanted=()
