@@ -1,5 +1,6 @@
 #include "app/AppForm.h"
 
+#include "app/AlertSound.h"
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
@@ -143,6 +144,14 @@ void TAppForm::SetLanguageFile(const QString& fileName) {
     settings_->WriteString(kSection, QStringLiteral("LanguageFile"), fileName);
 }
 
+void TAppForm::PlaySound2(const QString& MusicFile) {
+    mp().play(MusicFile);
+}
+
+QString TAppForm::defaultSoundFile() const {
+    return locations_.resourceFolder + QStringLiteral("/break.wav");
+}
+
 void TAppForm::TrayIcon1MouseDown() {
     if (!view_)
         return;
@@ -228,8 +237,33 @@ void TAppForm::showCountingEnabled(bool enabled) {
 }
 
 void TAppForm::showBreakAlert() {
-    // Until the alert window exists, a break that is due is taken as taken at once.
-    engine_->BreakAlertClosed();
+    if (!environment_.createBreakAlert) {
+        // Without a window to show (a test's start-up), the break is taken as taken at once.
+        engine_->BreakAlertClosed();
+        return;
+    }
+    const std::unique_ptr<BreakAlertView> alert = environment_.createBreakAlert(BreakAlertServices{
+        *settings_,
+        versionData_.ProductName,
+        [this](const QString& text) { return Translate(text); },
+        [this](const QString& message) { log_->AddLog(message); },
+        [this] {
+            playAlertSound(
+                *settings_, defaultSoundFile(), [this](const QString& file) { PlaySound2(file); },
+                mp());
+        },
+        mp(),
+        [this] { alertIsMainWindow_ = false; },
+        [this] {
+            if (view_)
+                view_->bringToFront();
+        },
+        [this] { engine_->BreakAlertClosed(); },
+    });
+    alertIsMainWindow_ = true;
+    alert->showModal();
+    // However the alert closed, the role must not stay with a window about to be freed.
+    alertIsMainWindow_ = false;
 }
 
 } // namespace tessaro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BreakAlertView.h"
 #include "app/DataFolder.h"
 #include "app/EngineOutputs.h"
 #include "app/EventLog.h"
@@ -12,6 +13,7 @@
 #include "platform/InputProbe.h"
 #include "platform/PowerEvents.h"
 #include "platform/Shell.h"
+#include "platform/SoundPlayer.h"
 
 #include <functional>
 #include <memory>
@@ -37,6 +39,10 @@ struct StartupEnvironment {
     TimeLeftFactory createTimeLeftView;
     // The maker's web site: host, optionally with a port.
     QString webHost;
+    // The media player, the default sound and the beep.
+    std::unique_ptr<platform::SoundPlayer> sounds;
+    // Builds a break alert; the windows library supplies it.
+    BreakAlertFactory createBreakAlert;
 };
 
 // Reads the work and idle minutes as start-up does: any failure, and a work period shorter
@@ -77,6 +83,13 @@ public:
     void SaatSifirla();
     // Stores the language chosen in the language window; it takes effect at the next start.
     void SetLanguageFile(const QString& fileName);
+    // Plays the file once through the media player, replacing any sound it is playing; throws
+    // platform::SoundError when the file cannot be opened.
+    void PlaySound2(const QString& MusicFile);
+    // The media player shared by every window that plays sounds.
+    platform::SoundPlayer& mp() { return *environment_.sounds; }
+    // The sound the alert plays when the user has chosen none.
+    QString defaultSoundFile() const;
 
     // Tray commands.
     void TrayIcon1MouseDown();
@@ -86,6 +99,9 @@ public:
     void Exit1Click();
 
     bool isKeyPollRunning() const { return TimerDetectKeyPress.isActive(); }
+    bool isTickRunning() const { return Timer1.isActive(); }
+    // While a break alert is open it is the application's main window; otherwise this form is.
+    bool alertIsMainWindow() const { return alertIsMainWindow_; }
 
 private:
     void FormCreate();
@@ -117,6 +133,8 @@ private:
     std::unique_ptr<WorkIdleEngine> engine_;
     std::unique_ptr<TrayMenu> tray_;
     std::unique_ptr<TimeLeftView> view_;
+
+    bool alertIsMainWindow_ = false;
 
     QTimer Timer1;
     // Runs every 10 ms, but only while a key is held: an idle desktop never wakes it.

@@ -49,6 +49,8 @@ public:
     virtual void setStayOnTop(bool on) = 0;
 
     virtual bool isShown() const = 0;
+    // Raises the window above the others, when it is shown.
+    virtual void bringToFront() = 0;
     // Show Window: back on screen when its place lies beyond the right or bottom edge of the
     // desktop, raised, shown.
     virtual void showWindow() = 0;

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/PlatformFactory.h"
 #include "platform/RunLock.h"
+#include "windows/BreakAlertForm.h"
 #include "windows/TimeLeftForm.h"
 
 #include <exception>
@@ -40,6 +41,10 @@ int main(int argc, char* argv[]) {
                 return std::make_unique<TForm2>(std::move(services));
             },
             QString::fromUtf8(build::kWebHost),
+            platform::createSoundPlayer(),
+            [](BreakAlertServices services) -> std::unique_ptr<BreakAlertView> {
+                return std::make_unique<TForm4>(std::move(services));
+            },
         };
         TAppForm appForm(std::move(environment));
         return TessaroApplication::exec();

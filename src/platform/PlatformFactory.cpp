@@ -1,6 +1,7 @@
 #include "platform/PlatformFactory.h"
 
 #include "platform/LogindPowerEvents.h"
+#include "platform/QtSoundPlayer.h"
 #include "platform/X11InputProbe.h"
 
 #include <QDebug>
@@ -22,6 +23,10 @@ std::unique_ptr<PowerEvents> createPowerEvents() {
 
 std::unique_ptr<Shell> createShell() {
     return std::make_unique<DesktopShell>();
+}
+
+std::unique_ptr<SoundPlayer> createSoundPlayer() {
+    return std::make_unique<QtSoundPlayer>();
 }
 
 } // namespace tessaro::platform

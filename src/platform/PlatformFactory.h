@@ -3,6 +3,7 @@
 #include "platform/InputProbe.h"
 #include "platform/PowerEvents.h"
 #include "platform/Shell.h"
+#include "platform/SoundPlayer.h"
 
 #include <memory>
 
@@ -12,5 +13,6 @@ namespace tessaro::platform {
 std::unique_ptr<InputProbe> createInputProbe();
 std::unique_ptr<PowerEvents> createPowerEvents();
 std::unique_ptr<Shell> createShell();
+std::unique_ptr<SoundPlayer> createSoundPlayer();
 
 } // namespace tessaro::platform

@@ -246,6 +246,11 @@ bool TForm2::isShown() const {
     return isVisible();
 }
 
+void TForm2::bringToFront() {
+    if (isVisible())
+        raise();
+}
+
 void TForm2::showWindow() {
     if (const QScreen* primary = QGuiApplication::primaryScreen()) {
         const QPoint back = BringBackOnScreen(pos(), frameSize(), primary->virtualGeometry(),

@@ -35,6 +35,7 @@ public:
     void setCountingColours(bool enabled) override;
     void setStayOnTop(bool on) override;
     bool isShown() const override;
+    void bringToFront() override;
     void showWindow() override;
     void closeWindow() override;
 

@@ -3,6 +3,7 @@
 #include "fakes/FakeInputProbe.h"
 #include "fakes/FakePowerEvents.h"
 #include "fakes/FakeShell.h"
+#include "fakes/FakeSoundPlayer.h"
 #include "fakes/FakeTimeLeftView.h"
 #include "support/Wait.h"
 
@@ -17,6 +18,7 @@ namespace {
 using testing::FakeInputProbe;
 using testing::FakePowerEvents;
 using testing::FakeShell;
+using testing::FakeSoundPlayer;
 using testing::FakeTimeLeftView;
 
 TEST(VersionRecord, NamesAndVersionComeFromTheBuild) {
@@ -28,6 +30,19 @@ TEST(VersionRecord, NamesAndVersionComeFromTheBuild) {
     EXPECT_EQ(formatShortVersion(executableFileVersion()), u"1.8");
     EXPECT_EQ(formatShortVersion({1, 10, 0, 0}), u"1.10");
 }
+
+// A break alert that, instead of waiting for the user, runs the test's script.
+class ScriptedAlert final : public BreakAlertView {
+public:
+    using Script = std::function<void(BreakAlertServices&)>;
+    ScriptedAlert(BreakAlertServices services, Script script)
+        : services_(std::move(services)), script_(std::move(script)) {}
+    void showModal() override { script_(services_); }
+
+private:
+    BreakAlertServices services_;
+    Script script_;
+};
 
 // Start-up in a scratch program folder, with fake input and power events.
 class AppFormTest : public ::testing::Test {
@@ -46,6 +61,8 @@ protected:
         auto probe = std::make_unique<FakeInputProbe>();
         auto power = std::make_unique<FakePowerEvents>();
         auto shell = std::make_unique<FakeShell>();
+        auto sounds = std::make_unique<FakeSoundPlayer>();
+        sounds_ = sounds.get();
         probe_ = probe.get();
         power_ = power.get();
         shell_ = shell.get();
@@ -64,6 +81,11 @@ protected:
                 return view;
             },
             QStringLiteral("www.quelima.example:8080"),
+            std::move(sounds),
+            [this](BreakAlertServices services) {
+                ++alertsCreated_;
+                return std::make_unique<ScriptedAlert>(std::move(services), alertScript_);
+            },
         };
         return std::make_unique<TAppForm>(std::move(environment));
     }
@@ -91,6 +113,9 @@ protected:
     FakeInputProbe* probe_ = nullptr;
     FakePowerEvents* power_ = nullptr;
     FakeShell* shell_ = nullptr;
+    FakeSoundPlayer* sounds_ = nullptr;
+    ScriptedAlert::Script alertScript_ = [](BreakAlertServices& alert) { alert.closed(); };
+    int alertsCreated_ = 0;
     FakeTimeLeftView* view_ = nullptr;
 };
 
@@ -279,6 +304,100 @@ TEST_F(AppFormTest, OnlineHelpOpensTheProductsHelpPage) {
               QUrl(QStringLiteral("http://www.quelima.example:8080/help/tessaro/")));
     EXPECT_EQ(onlineHelpAddress(QStringLiteral("h.example"), QStringLiteral("Break Time Pro")),
               QUrl(QStringLiteral("http://h.example/help/break-time-pro/")));
+}
+
+TEST_F(AppFormTest, PlaySound2PlaysThroughTheSharedPlayerAndRaisesForAMissingFile) {
+    auto form = startUp();
+    sounds_->unopenable = {QStringLiteral("/nowhere/x.mp3")};
+    form->PlaySound2(QStringLiteral("/home/ann/bell.wav"));
+    EXPECT_TRUE(form->mp().isPlaying());
+    EXPECT_THROW(form->PlaySound2(QStringLiteral("/nowhere/x.mp3")), platform::SoundError);
+    EXPECT_EQ(sounds_->calls, QStringList{QStringLiteral("play /home/ann/bell.wav")});
+    EXPECT_EQ(form->defaultSoundFile(), binFolder() + QStringLiteral("/break.wav"));
+}
+
+// Runs Test Alert to the alert's close, the way the user would: the closing contract with
+// counting enabled and disabled.
+TEST_F(AppFormTest, TheAlertsCloseResetsTheCountdownAndTicksOnlyWhileCountingIsEnabled) {
+    for (const bool counting : {true, false}) {
+        SCOPED_TRACE(counting ? "counting" : "not counting");
+        auto form = startUp();
+        probe_->moveBy(5, 0);
+        form->engine().Timer1Timer();
+        if (!counting)
+            form->tray().Enable1->trigger();
+        form->tray().Testalert1->trigger();
+        ASSERT_TRUE(form->isTickRunning());
+
+        QList<qint64> atTick;
+        bool mainWindowWhileOpen = false;
+        bool tickingWhileOpen = true;
+        QString readoutWhileOpen;
+        alertScript_ = [&](BreakAlertServices& alert) {
+            mainWindowWhileOpen = form->alertIsMainWindow();
+            tickingWhileOpen = form->isTickRunning();
+            readoutWhileOpen = view_->workText;
+            probe_->onCursorRead = [&] { atTick << form->engine().RemainingWorkSeconds(); };
+            alert.handBackMainWindow();
+            alert.bringTimeLeftToFront();
+            alert.closed();
+            probe_->onCursorRead = nullptr;
+        };
+        form->engine().Timer1Timer();
+
+        EXPECT_EQ(alertsCreated_, counting ? 1 : 2);
+        EXPECT_TRUE(mainWindowWhileOpen);
+        EXPECT_FALSE(tickingWhileOpen);
+        EXPECT_EQ(readoutWhileOpen, u"000:00");
+        EXPECT_FALSE(form->alertIsMainWindow());
+        EXPECT_EQ(view_->calls.count(QStringLiteral("bringToFront")), 1);
+        if (counting) {
+            ASSERT_FALSE(atTick.isEmpty());
+            EXPECT_EQ(atTick.first(), 1201);
+            EXPECT_EQ(form->engine().RemainingWorkSeconds(), 1200);
+            EXPECT_EQ(view_->workText, u"020:00");
+            EXPECT_TRUE(form->isTickRunning());
+        } else {
+            EXPECT_TRUE(atTick.isEmpty());
+            EXPECT_EQ(form->engine().RemainingWorkSeconds(), 1201);
+            EXPECT_EQ(view_->workText, u"000:00");
+            EXPECT_FALSE(form->isTickRunning());
+            EXPECT_FALSE(form->tray().Enable1->isChecked());
+        }
+        alertScript_ = [](BreakAlertServices& alert) { alert.closed(); };
+    }
+}
+
+TEST_F(AppFormTest, AnAlertClosedWithoutStartWorkingStillHandsTheMainWindowBack) {
+    auto form = startUp();
+    probe_->moveBy(5, 0);
+    form->engine().Timer1Timer();
+    form->tray().Testalert1->trigger();
+    alertScript_ = [](BreakAlertServices& alert) { alert.closed(); };
+    form->engine().Timer1Timer();
+    EXPECT_FALSE(form->alertIsMainWindow());
+    EXPECT_EQ(form->engine().RemainingWorkSeconds(), 1200);
+}
+
+TEST_F(AppFormTest, TheAlertLogsPlaysAndTranslatesThroughTheMainForm) {
+    writeSettings("[Settings]\nSound=/home/ann/bell.mp3\n");
+    auto form = startUp();
+    probe_->moveBy(5, 0);
+    form->engine().Timer1Timer();
+    form->tray().Testalert1->trigger();
+    QString product;
+    alertScript_ = [&](BreakAlertServices& alert) {
+        product = alert.productName;
+        alert.addLog(QStringLiteral("Break time."));
+        alert.playAlertSound();
+        EXPECT_TRUE(alert.mp.isPlaying());
+        EXPECT_EQ(alert.translate(QStringLiteral("Ignore")), u"Ignore");
+        alert.closed();
+    };
+    form->engine().Timer1Timer();
+    EXPECT_EQ(product, u"Tessaro");
+    EXPECT_EQ(sounds_->calls, QStringList{QStringLiteral("play /home/ann/bell.mp3")});
+    EXPECT_TRUE(form->eventLog().LogLines().last().endsWith(u"> Break time."));
 }
 
 } // namespace

@@ -24,6 +24,8 @@ public:
 
     std::optional<platform::CursorPosition> cursorPosition() override {
         ++cursorReads;
+        if (onCursorRead)
+            onCursorRead();
         return cursor;
     }
     bool anyKeyDown() const override { return keyDown; }
@@ -33,6 +35,8 @@ public:
     }
 
     std::function<void()> keyPressed;
+    // Called at every cursor read: the first thing a tick does.
+    std::function<void()> onCursorRead;
 };
 
 } // namespace tessaro::testing

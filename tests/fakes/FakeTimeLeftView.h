@@ -38,6 +38,7 @@ public:
         stayOnTop = on;
     }
     bool isShown() const override { return shown; }
+    void bringToFront() override { calls << QStringLiteral("bringToFront"); }
     void showWindow() override {
         calls << QStringLiteral("showWindow");
         shown = true;

@@ -1,0 +1,99 @@
+#include "platform/QtSoundPlayer.h"
+
+#include <QApplication>
+#include <QAudioOutput>
+#include <QFile>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QSoundEffect>
+#include <QUrl>
+
+namespace tessaro::platform {
+
+namespace {
+
+// The checks the media player does not make before it hands the file to its back end,
+// where a failure would only be heard of later.
+void checkOpenable(const QString& file) {
+    const QFileInfo info(file);
+    if (!info.exists())
+        throw SoundError("The specified file was not found: " + file.toStdString());
+    if (info.isDir())
+        throw SoundError("The specified file is a folder: " + file.toStdString());
+    QFile probe(file);
+    if (!probe.open(QIODevice::ReadOnly))
+        throw SoundError("Cannot open " + file.toStdString() + ": " +
+                         probe.errorString().toStdString());
+}
+
+} // namespace
+
+QtSoundPlayer::QtSoundPlayer(Beep bell)
+    : beep_(bell ? std::move(bell) : Beep([] { QApplication::beep(); })),
+      output_(std::make_unique<QAudioOutput>()), mp(std::make_unique<QMediaPlayer>()) {
+    mp->setAudioOutput(output_.get());
+    QObject::connect(mp.get(), &QMediaPlayer::mediaStatusChanged, mp.get(),
+                     [this](QMediaPlayer::MediaStatus status) {
+                         if (status == QMediaPlayer::LoadedMedia ||
+                             status == QMediaPlayer::BufferedMedia ||
+                             status == QMediaPlayer::EndOfMedia)
+                             opening_ = false;
+                         if (status == QMediaPlayer::InvalidMedia && opening_) {
+                             opening_ = false;
+                             beep();
+                         }
+                     });
+    QObject::connect(mp.get(), &QMediaPlayer::errorOccurred, mp.get(),
+                     [this](QMediaPlayer::Error error, const QString&) {
+                         if (error != QMediaPlayer::NoError && opening_) {
+                             opening_ = false;
+                             beep();
+                         }
+                     });
+}
+
+QtSoundPlayer::~QtSoundPlayer() = default;
+
+void QtSoundPlayer::play(const QString& file) {
+    close();
+    checkOpenable(file);
+    opening_ = true;
+    mp->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    mp->setPosition(0);
+    mp->play();
+}
+
+bool QtSoundPlayer::isPlaying() const {
+    return mp->playbackState() == QMediaPlayer::PlayingState;
+}
+
+void QtSoundPlayer::stop() {
+    mp->stop();
+}
+
+void QtSoundPlayer::close() {
+    opening_ = false;
+    mp->stop();
+    // Without this the same file again would be taken as already open and not start anew.
+    mp->setSource(QUrl());
+}
+
+void QtSoundPlayer::playDefault(const QString& wavFile) {
+    if (!QFileInfo(wavFile).isFile()) {
+        beep();
+        return;
+    }
+    wave_ = std::make_unique<QSoundEffect>();
+    QObject::connect(wave_.get(), &QSoundEffect::statusChanged, wave_.get(), [this] {
+        if (wave_->status() == QSoundEffect::Error)
+            beep();
+    });
+    wave_->setSource(QUrl::fromLocalFile(QFileInfo(wavFile).absoluteFilePath()));
+    wave_->play();
+}
+
+void QtSoundPlayer::beep() {
+    beep_();
+}
+
+} // namespace tessaro::platform

@@ -1,0 +1,248 @@
+#include "windows/BreakAlertForm.h"
+
+#include "app/IniFile.h"
+#include "fakes/FakeSoundPlayer.h"
+#include "TimeLeftTestSupport.h"
+#include "windows/ScaleDimension.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+namespace tessaro {
+namespace {
+
+using testing::FakeSoundPlayer;
+using testing::SettingsFile;
+
+// Everything the alert asked of the rest of the program, in order.
+struct AlertRecord {
+    QStringList calls;
+};
+
+class BreakAlertFormTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TForm4> makeAlert() {
+        BreakAlertServices services{
+            settings.ini(),
+            QStringLiteral("Tessaro"),
+            [](const QString& text) { return QStringLiteral("<") + text + u'>'; },
+            [this](const QString& message) { record.calls << QStringLiteral("log ") + message; },
+            [this] { record.calls << QStringLiteral("sound"); },
+            player,
+            [this] { record.calls << QStringLiteral("main window back"); },
+            [this] { record.calls << QStringLiteral("time-left to front"); },
+            [this] { record.calls << QStringLiteral("closed"); },
+        };
+        return std::make_unique<TForm4>(std::move(services));
+    }
+
+    static void tick(TForm4& alert, int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            alert.Timer1Timer();
+            alert.Timer2Timer();
+        }
+    }
+
+    SettingsFile settings;
+    FakeSoundPlayer player;
+    AlertRecord record;
+};
+
+void sendMouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, QPoint global) {
+    const QPointF local = target->mapFromGlobal(QPointF(global));
+    const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+    QMouseEvent event(type, local, QPointF(global), changed, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+TEST_F(BreakAlertFormTest, CreationSetsTitleTextsAndTheDisabledCountdown) {
+    auto alert = makeAlert();
+    EXPECT_EQ(alert->windowTitle(), u"Tessaro");
+    EXPECT_EQ(alert->Label1->text(), u"<BREAK TIME!>");
+    EXPECT_EQ(alert->Button2->text(), u"<Ignore>");
+    EXPECT_EQ(alert->Button1->text(), u"5");
+    EXPECT_FALSE(alert->Button1->isEnabled());
+    EXPECT_TRUE(alert->Button1->isDefault());
+    EXPECT_TRUE(alert->Label2->text().isEmpty());
+    EXPECT_TRUE(alert->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(alert->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(alert->size(), QSize(ScaleDimension(597), ScaleDimension(380)));
+    EXPECT_TRUE(alert->Timer1.isActive());
+    EXPECT_TRUE(alert->Timer2.isActive());
+    EXPECT_TRUE(record.calls.isEmpty());
+}
+
+TEST_F(BreakAlertFormTest, TheAlertKeyReplacesTheTextEvenWhenEmpty) {
+    const std::pair<QByteArray, const char16_t*> cases[] = {
+        {"Alert=Stand up and stretch\n", u"Stand up and stretch"},
+        {"Alert=\n", u""},
+        {"Sound=[No Sound]\n", u"<BREAK TIME!>"},
+    };
+    for (const auto& [lines, text] : cases) {
+        settings.write(lines);
+        EXPECT_EQ(makeAlert()->Label1->text(), QString::fromUtf16(text)) << lines.constData();
+    }
+}
+
+TEST_F(BreakAlertFormTest, LaysOutTheBarAndTheButtons) {
+    auto alert = makeAlert();
+    const int w = alert->width();
+    const int h = alert->height();
+    EXPECT_EQ(alert->Panel1->geometry(), QRect(0, h - ScaleDimension(38), w, ScaleDimension(38)));
+    EXPECT_EQ(alert->Button1->geometry(),
+              QRect(w - ScaleDimension(3) - ScaleDimension(131), ScaleDimension(3),
+                    ScaleDimension(131), ScaleDimension(32)));
+    EXPECT_EQ(alert->Button2->geometry().right() + 1 + ScaleDimension(3), alert->Button1->x());
+    EXPECT_EQ(alert->Label1->geometry(),
+              QRect(ScaleDimension(10), ScaleDimension(10), w - 2 * ScaleDimension(10),
+                    h - ScaleDimension(38) - 2 * ScaleDimension(10)));
+    EXPECT_EQ(alert->Label1->font().pixelSize(), ScaleDimension(64));
+    EXPECT_TRUE(alert->Label1->font().bold());
+    EXPECT_EQ(alert->Label1->palette().color(QPalette::Window), QColor(255, 255, 128));
+}
+
+TEST_F(BreakAlertFormTest, CountsDownPlaysTheSoundOnceAndEnablesStartWorking) {
+    auto alert = makeAlert();
+    const QStringList captions = {QStringLiteral("4"),
+                                  QStringLiteral("3"),
+                                  QStringLiteral("2"),
+                                  QStringLiteral("1"),
+                                  QStringLiteral("<Start Working>"),
+                                  QStringLiteral("<Start Working>")};
+    for (int second = 1; second <= 6; ++second) {
+        alert->Timer1Timer();
+        EXPECT_EQ(alert->Button1->text(), captions[second - 1]) << second;
+        EXPECT_EQ(alert->Button1->isEnabled(), second >= 5) << second;
+        EXPECT_EQ(record.calls.count(QStringLiteral("sound")), 1) << second;
+    }
+}
+
+TEST_F(BreakAlertFormTest, NeitherEnterNorAClickReturnsToWorkDuringTheCountdown) {
+    auto alert = makeAlert();
+    alert->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alert.get()));
+    for (int second = 0; second < 5; ++second) {
+        QTest::keyClick(alert.get(), Qt::Key_Return);
+        QTest::keyClick(alert.get(), Qt::Key_Enter);
+        QTest::keyClick(alert.get(), Qt::Key_Escape);
+        QTest::mouseClick(alert->Button1, Qt::LeftButton);
+        EXPECT_TRUE(alert->isVisible()) << second;
+        alert->Timer1Timer();
+    }
+    EXPECT_FALSE(record.calls.contains(QStringLiteral("closed")));
+
+    QTest::keyClick(alert.get(), Qt::Key_Return);
+    EXPECT_FALSE(alert->isVisible());
+    EXPECT_EQ(record.calls,
+              (QStringList{QStringLiteral("log Break time."), QStringLiteral("sound"),
+                           QStringLiteral("main window back"), QStringLiteral("time-left to front"),
+                           QStringLiteral("closed")}));
+}
+
+TEST_F(BreakAlertFormTest, StartWorkingStopsOnlyASoundThatIsPlaying) {
+    for (const bool playing : {true, false}) {
+        auto alert = makeAlert();
+        player.calls.clear();
+        player.playing = playing;
+        tick(*alert, 5);
+        QTest::mouseClick(alert->Button1, Qt::LeftButton);
+        EXPECT_EQ(player.calls.contains(QStringLiteral("stop")), playing);
+        EXPECT_EQ(record.calls.count(QStringLiteral("closed")), 1);
+        record.calls.clear();
+    }
+}
+
+TEST_F(BreakAlertFormTest, ShowingLogsTheBreakOnceAndClosingAnyWayKeepsTheContract) {
+    auto alert = makeAlert();
+    alert->show();
+    alert->hide();
+    alert->show();
+    EXPECT_EQ(record.calls, QStringList{QStringLiteral("log Break time.")});
+    // The window manager's close, in the middle of the countdown.
+    alert->close();
+    alert->close();
+    EXPECT_EQ(record.calls,
+              (QStringList{QStringLiteral("log Break time."), QStringLiteral("closed")}));
+    EXPECT_FALSE(alert->Timer1.isActive());
+    EXPECT_FALSE(alert->Timer2.isActive());
+}
+
+TEST_F(BreakAlertFormTest, TheBreakClockStartsAtTheTenthSecondAndKeepsRunning) {
+    auto alert = makeAlert();
+    tick(*alert, 9);
+    EXPECT_TRUE(alert->Label2->text().isEmpty());
+    tick(*alert, 1);
+    EXPECT_EQ(alert->Label2->text(), u"00:00:10");
+    EXPECT_GT(alert->Label2->width(), 0);
+    tick(*alert, 86400 - 10);
+    EXPECT_EQ(alert->Label2->text(), u"00:00:00");
+    EXPECT_EQ(alert->ElapsedSeconds(), 86400);
+}
+
+TEST_F(BreakAlertFormTest, IgnoreShrinksIntoTheCornerOnceAndTurnsTranslucent) {
+    auto alert = makeAlert();
+    alert->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alert.get()));
+    const QSize outer = alert->frameGeometry().size();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+
+    QTest::mouseClick(alert->Button2, Qt::LeftButton);
+    EXPECT_TRUE(alert->Button2->isHidden());
+    alert->SlideOut.setCurrentTime(alert->SlideOut.duration());
+    EXPECT_EQ(alert->frameGeometry().size(), QSize(outer.width() / 2, outer.height() / 2));
+    EXPECT_EQ(alert->Label1->font().pixelSize(), ScaleDimension(64) / 2);
+    EXPECT_DOUBLE_EQ(alert->windowOpacity(), 1.0);
+    alert->SlideIn.setCurrentTime(alert->SlideIn.duration());
+
+    EXPECT_EQ(alert->frameGeometry().topLeft(),
+              QPoint(screen.x() + screen.width() - outer.width() / 2, screen.y()));
+    EXPECT_NEAR(alert->windowOpacity(), 128.0 / 255.0, 0.01);
+    EXPECT_TRUE(alert->isVisible());
+    // The break goes on: the countdown, the clock, and "Start Working" still closes it.
+    tick(*alert, 10);
+    EXPECT_EQ(alert->Label2->text(), u"00:00:10");
+    EXPECT_EQ(alert->Button1->geometry().right(), alert->width() - 1 - ScaleDimension(3));
+    QTest::mouseClick(alert->Button1, Qt::LeftButton);
+    EXPECT_EQ(record.calls.count(QStringLiteral("closed")), 1);
+}
+
+TEST_F(BreakAlertFormTest, LeftAndMiddleButtonsDragTheWindowByItsTextAndBar) {
+    auto alert = makeAlert();
+    alert->move(100, 100);
+    alert->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alert.get()));
+    struct Case {
+        const char* name;
+        QWidget* grip;
+        Qt::MouseButton button;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"text, left", alert->Label1, Qt::LeftButton, true},
+        {"bar, middle", alert->Panel1, Qt::MiddleButton, true},
+        {"window, left", alert.get(), Qt::LeftButton, true},
+        {"text, right", alert->Label1, Qt::RightButton, false},
+        {"clock", alert->Label2, Qt::LeftButton, false},
+        {"disabled button", alert->Button1, Qt::LeftButton, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint start = alert->pos();
+        const QPoint grip = c.grip->mapToGlobal(QPoint(2, 2));
+        sendMouse(c.grip, QEvent::MouseButtonPress, c.button, grip);
+        sendMouse(c.grip, QEvent::MouseMove, c.button, grip + QPoint(30, 20));
+        sendMouse(c.grip, QEvent::MouseMove, c.button, grip + QPoint(45, 25));
+        sendMouse(c.grip, QEvent::MouseButtonRelease, c.button, grip + QPoint(45, 25));
+        sendMouse(alert.get(), QEvent::MouseMove, Qt::NoButton, grip + QPoint(80, 80));
+        EXPECT_EQ(alert->pos(), c.moves ? start + QPoint(45, 25) : start);
+        EXPECT_EQ(alert->size(), QSize(ScaleDimension(597), ScaleDimension(380)));
+    }
+}
+
+} // namespace
+} // namespace tessaro
