@@ -29,8 +29,17 @@ void checkOpenable(const QString& file) {
 } // namespace
 
 QtSoundPlayer::QtSoundPlayer(Beep bell)
-    : beep_(bell ? std::move(bell) : Beep([] { QApplication::beep(); })),
-      output_(std::make_unique<QAudioOutput>()), mp(std::make_unique<QMediaPlayer>()) {
+    : beep_(bell ? std::move(bell) : Beep([] { QApplication::beep(); })) {}
+
+QtSoundPlayer::~QtSoundPlayer() = default;
+
+QMediaPlayer& QtSoundPlayer::mediaPlayer() {
+    // Made at the first sound, not at start-up: until a break comes, the program keeps no
+    // audio connection and no media threads.
+    if (mp)
+        return *mp;
+    output_ = std::make_unique<QAudioOutput>();
+    mp = std::make_unique<QMediaPlayer>();
     mp->setAudioOutput(output_.get());
     QObject::connect(mp.get(), &QMediaPlayer::mediaStatusChanged, mp.get(),
                      [this](QMediaPlayer::MediaStatus status) {
@@ -50,29 +59,32 @@ QtSoundPlayer::QtSoundPlayer(Beep bell)
                              beep();
                          }
                      });
+    return *mp;
 }
-
-QtSoundPlayer::~QtSoundPlayer() = default;
 
 void QtSoundPlayer::play(const QString& file) {
     close();
     checkOpenable(file);
+    QMediaPlayer& player = mediaPlayer();
     opening_ = true;
-    mp->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
-    mp->setPosition(0);
-    mp->play();
+    player.setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    player.setPosition(0);
+    player.play();
 }
 
 bool QtSoundPlayer::isPlaying() const {
-    return mp->playbackState() == QMediaPlayer::PlayingState;
+    return mp && mp->playbackState() == QMediaPlayer::PlayingState;
 }
 
 void QtSoundPlayer::stop() {
-    mp->stop();
+    if (mp)
+        mp->stop();
 }
 
 void QtSoundPlayer::close() {
     opening_ = false;
+    if (!mp)
+        return;
     mp->stop();
     // Without this the same file again would be taken as already open and not start anew.
     mp->setSource(QUrl());

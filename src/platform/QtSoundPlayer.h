@@ -27,8 +27,8 @@ public:
     void playDefault(const QString& wavFile) override;
     void beep() override;
 
-    // The media player itself, for those who watch its state.
-    QMediaPlayer& mediaPlayer() { return *mp; }
+    // The media player itself, for those who watch its state; made on first use.
+    QMediaPlayer& mediaPlayer();
 
 private:
     Beep beep_;

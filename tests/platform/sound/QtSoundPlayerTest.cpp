@@ -107,6 +107,14 @@ TEST_F(RealPlayerTest, PlayingAgainStartsFromTheBeginningAndStopStops) {
     EXPECT_TRUE(player.mediaPlayer().source().isEmpty());
 }
 
+TEST(RealPlayerBeforeAnySound, IsQuietAndStopAndCloseDoNothing) {
+    QtSoundPlayer player{[] { FAIL() << "no beep expected"; }};
+    EXPECT_FALSE(player.isPlaying());
+    player.stop();
+    player.close();
+    EXPECT_FALSE(player.isPlaying());
+}
+
 TEST_F(RealPlayerTest, AFileThatCannotBeOpenedRaisesAndOneThatCannotBePlayedBeeps) {
     EXPECT_THROW(player.play(testData(u"no-such-sound.mp3")), SoundError);
     EXPECT_THROW(player.play(testData(u"")), SoundError);
