@@ -114,6 +114,12 @@ void TAppForm::FormCreate() {
     Timer1.start();
     TimerDetectKeyPress.setInterval(10);
     connect(&TimerDetectKeyPress, &QTimer::timeout, this, &TAppForm::pollKeys);
+
+    if (environment_.createUpdateChecker) {
+        TimerChecker.setInterval(1000);
+        connect(&TimerChecker, &QTimer::timeout, this, &TAppForm::TimerCheckerTimer);
+        TimerChecker.start();
+    }
 }
 
 void TAppForm::createTray() {
@@ -126,6 +132,8 @@ void TAppForm::createTray() {
     connect(tray_->StayonTop1, &QAction::triggered, this, &TAppForm::StayonTop1Click);
     connect(tray_->Testalert1, &QAction::triggered, this, [this] { engine_->Testalert1Click(); });
     connect(tray_->Help1, &QAction::triggered, this, &TAppForm::Help1Click);
+    connect(tray_->UpdateNotifications1, &QAction::triggered, this,
+            &TAppForm::UpdateNotifications1Click);
     connect(tray_->Exit1, &QAction::triggered, this, &TAppForm::Exit1Click);
     connect(&tray_->TrayIcon1, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -176,6 +184,33 @@ void TAppForm::StayonTop1Click() {
         view_->setStayOnTop(on);
     settings_->WriteString(kSection, QStringLiteral("StayOnTop"),
                            on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+}
+
+void TAppForm::UpdateNotifications1Click() {
+    // The menu has already flipped the check mark when the user chose the item.
+    QAction* item = tray_->UpdateNotifications1;
+    const bool on = sender() == item ? item->isChecked() : !item->isChecked();
+    item->setChecked(on);
+    if (checker_)
+        checker_->setShowUpdate(on);
+}
+
+void TAppForm::TimerCheckerTimer() {
+    if (!UpdateCheckStarted) {
+        UpdateCheckStarted = true;
+        checker_ = environment_.createUpdateChecker(UpdateCheckInputs{titleText_, shortVersion_});
+        checker_->start();
+        return;
+    }
+    if (!checker_->isDone())
+        return;
+    TimerChecker.stop();
+    const CheckResults results = checker_->results();
+    if (results.succeeded) {
+        tray_->UpdateNotifications1->setEnabled(true);
+        if (results.showUpdate == 0)
+            tray_->UpdateNotifications1->setChecked(false);
+    }
 }
 
 void TAppForm::Help1Click() {

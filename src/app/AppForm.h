@@ -7,6 +7,7 @@
 #include "app/IniFile.h"
 #include "app/TimeLeftView.h"
 #include "app/TrayMenu.h"
+#include "app/UpdateChecker.h"
 #include "app/VersionRecord.h"
 #include "app/WorkIdleEngine.h"
 #include "localisation/TranslationCatalogue.h"
@@ -43,6 +44,8 @@ struct StartupEnvironment {
     std::unique_ptr<platform::SoundPlayer> sounds;
     // Builds a break alert; the windows library supplies it.
     BreakAlertFactory createBreakAlert;
+    // Builds the update check; the online library supplies it. Without one nothing is checked.
+    UpdateCheckerFactory createUpdateChecker = {};
 };
 
 // Reads the work and idle minutes as start-up does: any failure, and a work period shorter
@@ -97,6 +100,12 @@ public:
     void StayonTop1Click();
     void Help1Click();
     void Exit1Click();
+    void UpdateNotifications1Click();
+
+    // The update check's timer: the first tick starts the check, a later one takes its
+    // results over once it is done.
+    void TimerCheckerTimer();
+    bool isCheckerTimerRunning() const { return TimerChecker.isActive(); }
 
     bool isKeyPollRunning() const { return TimerDetectKeyPress.isActive(); }
     bool isTickRunning() const { return Timer1.isActive(); }
@@ -139,6 +148,10 @@ private:
     QTimer Timer1;
     // Runs every 10 ms, but only while a key is held: an idle desktop never wakes it.
     QTimer TimerDetectKeyPress;
+
+    std::unique_ptr<UpdateChecker> checker_;
+    bool UpdateCheckStarted = false;
+    QTimer TimerChecker;
 };
 
 } // namespace tessaro

@@ -2,6 +2,9 @@
 #include "app/BuildConfig.h"
 #include "app/TessaroApplication.h"
 #include "localisation/LanguageId.h"
+#include "online/Checker.h"
+#include "online/CheckStateFile.h"
+#include "online/SystemDescription.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
 #include "platform/PlatformFactory.h"
@@ -44,6 +47,20 @@ int main(int argc, char* argv[]) {
             platform::createSoundPlayer(),
             [](BreakAlertServices services) -> std::unique_ptr<BreakAlertView> {
                 return std::make_unique<TForm4>(std::move(services));
+            },
+            [&version](UpdateCheckInputs inputs) -> std::unique_ptr<UpdateChecker> {
+                CheckerSetup setup{
+                    checkStateFilePath(version.CompanyName, version.ProductName),
+                    QString::fromUtf8(build::kWebHost),
+                    PostOptions{},
+                    [] {
+                        return QLocale::system().toString(QDate::currentDate(),
+                                                          QLocale::ShortFormat);
+                    },
+                    currentOsDescription(),
+                    localeTag(QLocale::system()),
+                };
+                return std::make_unique<TChecker>(std::move(inputs), std::move(setup));
             },
         };
         TAppForm appForm(std::move(environment));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/UpdateChecker.h"
+
 #include <functional>
 #include <optional>
 #include <QString>
@@ -14,16 +16,6 @@ public:
     virtual ~CheckStateStore() = default;
     virtual std::optional<QString> readString(const QString& name) const = 0;
     virtual void writeString(const QString& name, const QString& value) = 0;
-};
-
-// What one run of the check leaves for the main form.
-struct CheckResults {
-    bool succeeded = false;
-    bool newVersionAvailable = false;
-    int showUpdate = 1;
-    QString serverVersion;
-    QString downloadUrl;
-    int howMany = 0;
 };
 
 // Posts the request fields and gives the reply, or nothing when no reply came.

@@ -10,6 +10,11 @@ export XDG_CONFIG_HOME="$SCRATCH/config"
 export XDG_RUNTIME_DIR="$SCRATCH/runtime"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+# The update check asks the maker's server; these tests stay on the machine, so it is off, as
+# the user's switch in the tray menu would leave it.
+export XDG_STATE_HOME="$SCRATCH/state"
+mkdir -p "$XDG_STATE_HOME/QUELIMA/Tessaro"
+printf '[Settings]\nShowUpdate=0\n' >"$XDG_STATE_HOME/QUELIMA/Tessaro/update-check.ini"
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 PIDS=()
 

@@ -1,0 +1,118 @@
+#include "app/AppForm.h"
+#include "fakes/FakeInputProbe.h"
+#include "fakes/FakePowerEvents.h"
+#include "fakes/FakeShell.h"
+#include "fakes/FakeSoundPlayer.h"
+#include "fakes/FakeUpdateChecker.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace tessaro {
+namespace {
+
+using testing::FakeUpdateChecker;
+
+// The main form with a stand-in update check; the test drives TimerChecker's ticks.
+class UpdateCheckHandOverTest : public ::testing::Test {
+protected:
+    UpdateCheckHandOverTest() {
+        QDir(folder.path()).mkpath(QStringLiteral("bin"));
+        StartupEnvironment environment{
+            locateApp(folder.filePath(QStringLiteral("bin")), QStringLiteral("../share/tessaro")),
+            folder.filePath(QStringLiteral("config")),
+            std::make_unique<testing::FakeInputProbe>(),
+            std::make_unique<testing::FakePowerEvents>(),
+            std::make_unique<testing::FakeShell>(),
+            [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 43, 44)); },
+            QLocale(QStringLiteral("en_US")),
+            1033,
+            {},
+            QStringLiteral("www.quelima.example"),
+            std::make_unique<testing::FakeSoundPlayer>(),
+            {},
+            [this](UpdateCheckInputs inputs) {
+                ++checkersMade;
+                inputsSeen = inputs;
+                return std::make_unique<FakeUpdateChecker>(check);
+            },
+        };
+        form = std::make_unique<TAppForm>(std::move(environment));
+    }
+
+    QAction& item() { return *form->tray().UpdateNotifications1; }
+
+    QTemporaryDir folder;
+    FakeUpdateChecker::Record check;
+    int checkersMade = 0;
+    UpdateCheckInputs inputsSeen;
+    std::unique_ptr<TAppForm> form;
+};
+
+TEST_F(UpdateCheckHandOverTest, TheFirstRealTickStartsTheCheckOnceWithTheStartUpValues) {
+    EXPECT_EQ(checkersMade, 0);
+    EXPECT_TRUE(form->isCheckerTimerRunning());
+    ASSERT_TRUE(testing::waitUntil([&] { return check.starts > 0; }, 5000));
+    EXPECT_EQ(checkersMade, 1);
+    EXPECT_EQ(inputsSeen.titleText, u"QUELIMA - Tessaro");
+    EXPECT_EQ(inputsSeen.shortVersion, u"1.8");
+
+    form->TimerCheckerTimer();
+    form->TimerCheckerTimer();
+    EXPECT_EQ(checkersMade, 1);
+    EXPECT_EQ(check.starts, 1);
+    EXPECT_TRUE(form->isCheckerTimerRunning());
+    EXPECT_FALSE(item().isEnabled());
+    EXPECT_TRUE(item().isChecked());
+}
+
+struct HandOverCase {
+    const char* name;
+    bool succeeded;
+    int showUpdate;
+    bool enabled;
+    bool checked;
+};
+
+class HandOverTest : public UpdateCheckHandOverTest,
+                     public ::testing::WithParamInterface<HandOverCase> {};
+
+TEST_P(HandOverTest, TakesTheResultsOverOnceTheCheckIsDone) {
+    form->TimerCheckerTimer();
+    check.results.succeeded = GetParam().succeeded;
+    check.results.showUpdate = GetParam().showUpdate;
+    check.done = true;
+
+    form->TimerCheckerTimer();
+
+    EXPECT_FALSE(form->isCheckerTimerRunning());
+    EXPECT_EQ(item().isEnabled(), GetParam().enabled);
+    EXPECT_EQ(item().isChecked(), GetParam().checked);
+    EXPECT_EQ(checkersMade, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HandOverTest,
+    ::testing::Values(HandOverCase{"succeeded_on", true, 1, true, true},
+                      HandOverCase{"succeeded_off", true, 0, true, false},
+                      HandOverCase{"failed", false, 1, false, true},
+                      HandOverCase{"failed_off_is_not_shown", false, 0, false, true}),
+    [](const ::testing::TestParamInfo<HandOverCase>& param) { return param.param.name; });
+
+TEST_F(UpdateCheckHandOverTest, TheMenuItemTogglesTheStoredSwitch) {
+    form->TimerCheckerTimer();
+    check.results.succeeded = true;
+    check.done = true;
+    form->TimerCheckerTimer();
+
+    item().trigger();
+    EXPECT_FALSE(item().isChecked());
+    item().trigger();
+    EXPECT_TRUE(item().isChecked());
+    EXPECT_EQ(check.showUpdateWrites, (QList<bool>{false, true}));
+}
+
+} // namespace
+} // namespace tessaro
