@@ -196,6 +196,9 @@ void TAppForm::UpdateNotifications1Click() {
 }
 
 void TAppForm::TimerCheckerTimer() {
+    // A disabled timer ticks no more: the results are taken over once per run.
+    if (!TimerChecker.isActive())
+        return;
     if (!UpdateCheckStarted) {
         UpdateCheckStarted = true;
         checker_ = environment_.createUpdateChecker(UpdateCheckInputs{titleText_, shortVersion_});
@@ -210,6 +213,12 @@ void TAppForm::TimerCheckerTimer() {
         tray_->UpdateNotifications1->setEnabled(true);
         if (results.showUpdate == 0)
             tray_->UpdateNotifications1->setChecked(false);
+    }
+    if (results.newVersionAvailable && environment_.createUpdateNotice) {
+        notice_ = environment_.createUpdateNotice(UpdateNoticeServices{
+            ProductName(), results.serverVersion, results.downloadUrl, environment_.webHost,
+            [this](const QString& text) { return Translate(text); },
+            [this](const QUrl& url) { environment_.shell->openUrl(url); }});
     }
 }
 

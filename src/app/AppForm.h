@@ -46,6 +46,8 @@ struct StartupEnvironment {
     BreakAlertFactory createBreakAlert;
     // Builds the update check; the online library supplies it. Without one nothing is checked.
     UpdateCheckerFactory createUpdateChecker = {};
+    // Builds the update notice; the online library supplies it.
+    UpdateNoticeFactory createUpdateNotice = {};
 };
 
 // Reads the work and idle minutes as start-up does: any failure, and a work period shorter
@@ -150,6 +152,7 @@ private:
     QTimer TimerDetectKeyPress;
 
     std::unique_ptr<UpdateChecker> checker_;
+    std::unique_ptr<QWidget> notice_;
     bool UpdateCheckStarted = false;
     QTimer TimerChecker;
 };

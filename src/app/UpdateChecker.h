@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <QString>
+#include <QUrl>
+#include <QWidget>
 
 namespace tessaro {
 
@@ -35,5 +37,20 @@ struct UpdateCheckInputs {
 };
 
 using UpdateCheckerFactory = std::function<std::unique_ptr<UpdateChecker>(UpdateCheckInputs)>;
+
+// What the update notice shows and where its link leads.
+struct UpdateNoticeServices {
+    QString productName;
+    QString serverVersion;
+    // Only a web address, or empty for the maker's web site.
+    QString downloadUrl;
+    // The maker's web site: host, optionally with a port.
+    QString webHost;
+    std::function<QString(const QString&)> translate;
+    std::function<void(const QUrl&)> openUrl;
+};
+
+// Builds the update notice, which shows itself; the online library supplies it.
+using UpdateNoticeFactory = std::function<std::unique_ptr<QWidget>(UpdateNoticeServices)>;
 
 } // namespace tessaro

@@ -4,6 +4,7 @@
 #include "localisation/LanguageId.h"
 #include "online/Checker.h"
 #include "online/CheckStateFile.h"
+#include "online/NewVersionNotice.h"
 #include "online/SystemDescription.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
@@ -61,6 +62,9 @@ int main(int argc, char* argv[]) {
                     localeTag(QLocale::system()),
                 };
                 return std::make_unique<TChecker>(std::move(inputs), std::move(setup));
+            },
+            [](UpdateNoticeServices services) -> std::unique_ptr<QWidget> {
+                return std::make_unique<TNewVer>(std::move(services));
             },
         };
         TAppForm appForm(std::move(environment));

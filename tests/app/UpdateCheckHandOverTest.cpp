@@ -38,6 +38,10 @@ protected:
                 inputsSeen = inputs;
                 return std::make_unique<FakeUpdateChecker>(check);
             },
+            [this](UpdateNoticeServices services) {
+                notices << services;
+                return std::make_unique<QWidget>();
+            },
         };
         form = std::make_unique<TAppForm>(std::move(environment));
     }
@@ -48,6 +52,7 @@ protected:
     FakeUpdateChecker::Record check;
     int checkersMade = 0;
     UpdateCheckInputs inputsSeen;
+    QList<UpdateNoticeServices> notices;
     std::unique_ptr<TAppForm> form;
 };
 
@@ -100,6 +105,33 @@ INSTANTIATE_TEST_SUITE_P(
                       HandOverCase{"failed", false, 1, false, true},
                       HandOverCase{"failed_off_is_not_shown", false, 0, false, true}),
     [](const ::testing::TestParamInfo<HandOverCase>& param) { return param.param.name; });
+
+TEST_F(UpdateCheckHandOverTest, ANewVersionBringsTheNoticeOnceWithTheCheckedValues) {
+    form->TimerCheckerTimer();
+    check.results =
+        CheckResults{true, true, 1, u"1.9"_qs, u"https://www.quelima.example/get/"_qs, 3};
+    form->TimerCheckerTimer();
+    EXPECT_TRUE(form->isCheckerTimerRunning());
+    ASSERT_EQ(notices.size(), 0) << "taken over before the check was done";
+
+    check.done = true;
+    form->TimerCheckerTimer();
+    form->TimerCheckerTimer();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0].productName, u"Tessaro");
+    EXPECT_EQ(notices[0].serverVersion, u"1.9");
+    EXPECT_EQ(notices[0].downloadUrl, u"https://www.quelima.example/get/");
+    EXPECT_EQ(notices[0].webHost, u"www.quelima.example");
+}
+
+TEST_F(UpdateCheckHandOverTest, NoNewVersionNoNotice) {
+    form->TimerCheckerTimer();
+    check.results.succeeded = true;
+    check.results.serverVersion = u"1.8"_qs;
+    check.done = true;
+    form->TimerCheckerTimer();
+    EXPECT_TRUE(notices.isEmpty());
+}
 
 TEST_F(UpdateCheckHandOverTest, TheMenuItemTogglesTheStoredSwitch) {
     form->TimerCheckerTimer();
