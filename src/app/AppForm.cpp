@@ -134,6 +134,7 @@ void TAppForm::createTray() {
     connect(tray_->Help1, &QAction::triggered, this, &TAppForm::Help1Click);
     connect(tray_->UpdateNotifications1, &QAction::triggered, this,
             &TAppForm::UpdateNotifications1Click);
+    connect(tray_->SendFeedback1, &QAction::triggered, this, &TAppForm::SendFeedback1Click);
     connect(tray_->Exit1, &QAction::triggered, this, &TAppForm::Exit1Click);
     connect(&tray_->TrayIcon1, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -193,6 +194,16 @@ void TAppForm::UpdateNotifications1Click() {
     item->setChecked(on);
     if (checker_)
         checker_->setShowUpdate(on);
+}
+
+void TAppForm::SendFeedback1Click() {
+    if (!environment_.createFeedbackWindow)
+        return;
+    // A new window each time, freed when it closes: the next opening starts empty.
+    const std::unique_ptr<QDialog> window = environment_.createFeedbackWindow(
+        FeedbackInputs{ProductName(), titleText_, shortVersion_,
+                       [this](const QString& text) { return Translate(text); }});
+    window->exec();
 }
 
 void TAppForm::TimerCheckerTimer() {

@@ -48,6 +48,8 @@ struct StartupEnvironment {
     UpdateCheckerFactory createUpdateChecker = {};
     // Builds the update notice; the online library supplies it.
     UpdateNoticeFactory createUpdateNotice = {};
+    // Builds the feedback window; the online library supplies it.
+    FeedbackWindowFactory createFeedbackWindow = {};
 };
 
 // Reads the work and idle minutes as start-up does: any failure, and a work period shorter
@@ -103,6 +105,7 @@ public:
     void Help1Click();
     void Exit1Click();
     void UpdateNotifications1Click();
+    void SendFeedback1Click();
 
     // The update check's timer: the first tick starts the check, a later one takes its
     // results over once it is done.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <QDialog>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -52,5 +53,16 @@ struct UpdateNoticeServices {
 
 // Builds the update notice, which shows itself; the online library supplies it.
 using UpdateNoticeFactory = std::function<std::unique_ptr<QWidget>(UpdateNoticeServices)>;
+
+// What the feedback window sends and how it speaks.
+struct FeedbackInputs {
+    QString productName;
+    QString titleText;
+    QString shortVersion;
+    std::function<QString(const QString&)> translate;
+};
+
+// Builds a feedback window, which the main form shows modally; the online library supplies it.
+using FeedbackWindowFactory = std::function<std::unique_ptr<QDialog>(FeedbackInputs)>;
 
 } // namespace tessaro

@@ -4,6 +4,7 @@
 #include "localisation/LanguageId.h"
 #include "online/Checker.h"
 #include "online/CheckStateFile.h"
+#include "online/FeedbackForm.h"
 #include "online/NewVersionNotice.h"
 #include "online/SystemDescription.h"
 #include "platform/Fonts.h"
@@ -14,7 +15,9 @@
 #include "windows/TimeLeftForm.h"
 
 #include <exception>
+#include <QApplication>
 #include <QDateTime>
+#include <QMessageBox>
 
 using namespace tessaro;
 
@@ -65,6 +68,17 @@ int main(int argc, char* argv[]) {
             },
             [](UpdateNoticeServices services) -> std::unique_ptr<QWidget> {
                 return std::make_unique<TNewVer>(std::move(services));
+            },
+            [](FeedbackInputs inputs) -> std::unique_ptr<QDialog> {
+                return std::make_unique<TFeedbackForm>(FeedbackServices{
+                    inputs.productName, inputs.titleText, inputs.shortVersion,
+                    QString::fromUtf8(build::kWebHost), PostOptions{}, inputs.translate,
+                    [](QWidget* parent, const QString& caption, const QString& text, bool error) {
+                        QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information,
+                                        caption, text, QMessageBox::Ok, parent);
+                        box.exec();
+                    },
+                    [] { QApplication::beep(); }});
             },
         };
         TAppForm appForm(std::move(environment));

@@ -7,8 +7,10 @@
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
+#include <QDialog>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace tessaro {
 namespace {
@@ -42,6 +44,13 @@ protected:
                 notices << services;
                 return std::make_unique<QWidget>();
             },
+            [this](FeedbackInputs inputs) {
+                feedbackInputs << inputs;
+                auto window = std::make_unique<QDialog>();
+                // Stands for the user closing the window.
+                QTimer::singleShot(0, window.get(), &QDialog::accept);
+                return window;
+            },
         };
         form = std::make_unique<TAppForm>(std::move(environment));
     }
@@ -53,6 +62,7 @@ protected:
     int checkersMade = 0;
     UpdateCheckInputs inputsSeen;
     QList<UpdateNoticeServices> notices;
+    QList<FeedbackInputs> feedbackInputs;
     std::unique_ptr<TAppForm> form;
 };
 
@@ -144,6 +154,16 @@ TEST_F(UpdateCheckHandOverTest, TheMenuItemTogglesTheStoredSwitch) {
     item().trigger();
     EXPECT_TRUE(item().isChecked());
     EXPECT_EQ(check.showUpdateWrites, (QList<bool>{false, true}));
+}
+
+TEST_F(UpdateCheckHandOverTest, SendFeedbackOpensANewWindowEachTime) {
+    form->tray().SendFeedback1->trigger();
+    form->tray().SendFeedback1->trigger();
+    ASSERT_EQ(feedbackInputs.size(), 2);
+    EXPECT_EQ(feedbackInputs[0].productName, u"Tessaro");
+    EXPECT_EQ(feedbackInputs[0].titleText, u"QUELIMA - Tessaro");
+    EXPECT_EQ(feedbackInputs[0].shortVersion, u"1.8");
+    EXPECT_EQ(feedbackInputs[0].translate(u"Send"_qs), u"Send");
 }
 
 } // namespace

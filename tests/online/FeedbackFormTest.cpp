@@ -1,0 +1,169 @@
+#include "online/FeedbackForm.h"
+
+#include "LoopbackServer.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace tessaro {
+namespace {
+
+using testing::LoopbackServer;
+
+struct Message {
+    QString caption;
+    QString text;
+    bool error;
+};
+
+class FeedbackFormTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        for (const char* name :
+             {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+            qunsetenv(name);
+    }
+
+    std::unique_ptr<TFeedbackForm> makeForm(
+        const QString& host, std::function<QString(const QString&)> translate =
+                                 [](const QString& text) { return text; }) {
+        auto form = std::make_unique<TFeedbackForm>(FeedbackServices{
+            u"Tessaro"_qs, u"QUELIMA - Tessaro"_qs, u"1.8"_qs, host, PostOptions{},
+            std::move(translate),
+            [this](QWidget*, const QString& caption, const QString& text, bool error) {
+                messages << Message{caption, text, error};
+            },
+            [this] { ++beeps; }});
+        form->show();
+        return form;
+    }
+    static void press(QWidget* target, Qt::MouseButton button) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), button, button,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+
+    QList<Message> messages;
+    int beeps = 0;
+};
+
+TEST_F(FeedbackFormTest, SendsTheFormAndClosesWhenTheServerSaysOk) {
+    LoopbackServer server(LoopbackServer::Mode::reply, u"OK\r\n"_qs);
+    ASSERT_GT(server.port(), 0);
+    const auto form = makeForm(server.host(), [](const QString& text) {
+        return text == u"I dislike it!" ? u"Gef\u00e4llt mir nicht!"_qs : text;
+    });
+    press(form->Image2, Qt::LeftButton);
+    form->Memo1->setPlainText(u"  Too loud & too early\nat 9 \u20ac  \n"_qs);
+    form->Edit1->setText(u" user+x@mail.example.org "_qs);
+
+    form->BitBtn1->click();
+
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].caption, u"Success"_qs);
+    EXPECT_EQ(messages[0].text, u"Your feedback is received.\n\nThank you!"_qs);
+    EXPECT_FALSE(messages[0].error);
+    EXPECT_FALSE(form->isVisible());
+    const auto connections = server.connections();
+    ASSERT_EQ(connections.size(), 2); // the secure attempt fails on the plain server
+    EXPECT_EQ(connections[1][u"path"].toString(), u"/php/feedback.php"_qs);
+    EXPECT_EQ(connections[1][u"body"].toString(),
+              u"cmd=feedback&appname=QUELIMA+-+Tessaro&version=1.8&feedback=I+dislike+it%21+%28"
+              "Gef%C3%A4llt+mir+nicht%21%29%0DToo+loud+%26+too+early%0Aat+9+%E2%82%AC&"
+              "email=user%2Bx%40mail.example.org"_qs);
+}
+
+TEST_F(FeedbackFormTest, AnyOtherReplyIsAFailureThatKeepsTheWindowAsItWas) {
+    LoopbackServer server(LoopbackServer::Mode::reply, u"ok"_qs);
+    ASSERT_GT(server.port(), 0);
+    const auto form = makeForm(server.host());
+    press(form->Panel4, Qt::LeftButton);
+    form->Memo1->setPlainText(u"Nice"_qs);
+
+    form->BitBtn1->click();
+
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].caption, u"Failure"_qs);
+    EXPECT_EQ(messages[0].text,
+              u"Something went wrong. Your feedback could not be delivered.\n\nPlease try again "
+              "later."_qs);
+    EXPECT_TRUE(messages[0].error);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->Memo1->toPlainText(), u"Nice"_qs);
+    EXPECT_TRUE(form->likeSelected());
+    EXPECT_FALSE(server.connections().last()[u"body"].toString().contains(u"email="_qs));
+}
+
+TEST_F(FeedbackFormTest, EmptyTextOrABadAddressSendsNothing) {
+    LoopbackServer server(LoopbackServer::Mode::reply, u"OK"_qs);
+    ASSERT_GT(server.port(), 0);
+    const auto form = makeForm(server.host());
+
+    form->Memo1->setPlainText(u" \r\n \t\n"_qs);
+    form->BitBtn1->click();
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(messages.isEmpty());
+
+    form->Memo1->setPlainText(u"Hello"_qs);
+    form->Edit1->setText(u"a@bc"_qs);
+    form->BitBtn1->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].caption, u"Failure"_qs);
+    EXPECT_EQ(messages[0].text, u"Invalid e-mail address!"_qs);
+    EXPECT_TRUE(server.connections().isEmpty());
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(FeedbackFormTest, TheProgramKeepsRunningWithTheBusyCursorWhileTheServerIsSilent) {
+    LoopbackServer server(LoopbackServer::Mode::silent);
+    ASSERT_GT(server.port(), 0);
+    const auto form = makeForm(server.host());
+    form->Memo1->setPlainText(u"Hello"_qs);
+    int busyTicks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        if (cursor && cursor->shape() == Qt::BusyCursor)
+            ++busyTicks;
+    });
+    ticker.start(100);
+
+    form->BitBtn1->click();
+
+    EXPECT_GT(busyTicks, 5);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].error);
+    EXPECT_EQ(server.connections().size(), 2);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(FeedbackFormTest, ChoicesExcludeEachOtherAndASecondPressClears) {
+    const auto form = makeForm(u"127.0.0.1:9"_qs);
+    press(form->Panel5, Qt::LeftButton);
+    EXPECT_TRUE(form->dislikeSelected());
+    press(form->Image1, Qt::LeftButton);
+    EXPECT_TRUE(form->likeSelected());
+    EXPECT_FALSE(form->dislikeSelected());
+    press(form->Panel4, Qt::RightButton);
+    EXPECT_TRUE(form->likeSelected());
+    press(form->Panel4, Qt::LeftButton);
+    EXPECT_FALSE(form->likeSelected());
+    EXPECT_FALSE(form->dislikeSelected());
+    EXPECT_EQ(form->Panel4->palette().color(QPalette::Window),
+              form->palette().color(QPalette::Button));
+    press(form->Panel4, Qt::LeftButton);
+    EXPECT_EQ(form->Panel4->palette().color(QPalette::Window),
+              form->palette().color(QPalette::Highlight));
+}
+
+} // namespace
+} // namespace tessaro
