@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -144,6 +145,23 @@ TEST_F(FeedbackFormTest, TheProgramKeepsRunningWithTheBusyCursorWhileTheServerIs
     EXPECT_TRUE(messages[0].error);
     EXPECT_EQ(server.connections().size(), 2);
     EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(FeedbackFormTest, EscapeInTheTextTheAddressOrOnTheButtonClosesTheWindow) {
+    const std::pair<const char*, std::function<QWidget*(TFeedbackForm&)>> places[] = {
+        {"text", [](TFeedbackForm& form) { return form.Memo1; }},
+        {"address", [](TFeedbackForm& form) { return form.Edit1; }},
+        {"button", [](TFeedbackForm& form) { return form.BitBtn1; }},
+    };
+    for (const auto& [where, place] : places) {
+        const auto form = makeForm(u"127.0.0.1:9"_qs);
+        QWidget* target = place(*form);
+        target->setFocus();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &escape);
+        EXPECT_FALSE(form->isVisible()) << where;
+    }
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(FeedbackFormTest, ChoicesExcludeEachOtherAndASecondPressClears) {
