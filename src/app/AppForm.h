@@ -111,6 +111,8 @@ public:
     // results over once it is done.
     void TimerCheckerTimer();
     bool isCheckerTimerRunning() const { return TimerChecker.isActive(); }
+    // The update check's thread has not finished (it may still wait for the server).
+    bool isUpdateCheckRunning() const { return checker_ && !checker_->isDone(); }
 
     bool isKeyPollRunning() const { return TimerDetectKeyPress.isActive(); }
     bool isTickRunning() const { return Timer1.isActive(); }

@@ -14,6 +14,8 @@
 #include "windows/BreakAlertForm.h"
 #include "windows/TimeLeftForm.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <QApplication>
 #include <QDateTime>
@@ -82,7 +84,15 @@ int main(int argc, char* argv[]) {
             },
         };
         TAppForm appForm(std::move(environment));
-        return TessaroApplication::exec();
+        const int exitCode = TessaroApplication::exec();
+        if (appForm.isUpdateCheckRunning()) {
+            // The check's thread may still be waiting for the server, and an orderly exit would
+            // destroy what it uses under it. Nothing is left to save: settings and log are
+            // written whole at every change.
+            std::fflush(nullptr);
+            std::_Exit(exitCode);
+        }
+        return exitCode;
     } catch (const std::exception& error) {
         TessaroApplication::showError(QString::fromUtf8(error.what()));
         return 1;
