@@ -13,8 +13,8 @@ stroke() {
     local name=$1 f=$2 delay=$3 length=$4
     local partials=()
     local i=0
-    for spec in "1 0.60" "2 0.18" "3 0.07"; do
-        read -r multiple level <<<"$spec"
+    for partial in "1 0.60" "2 0.18" "3 0.07"; do
+        read -r multiple level <<<"$partial"
         sox -D -n -r "$rate" -b 16 -c 1 "$work/$name-$i.wav" \
             synth "$length" sine "$(awk -v f="$f" -v m="$multiple" 'BEGIN { print f * m }')" \
             fade q 0.008 fade l 0 "$length" "$(awk -v l="$length" 'BEGIN { print l - 0.008 }')" \
