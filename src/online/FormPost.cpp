@@ -1,11 +1,10 @@
 #include "online/FormPost.h"
 
+#include "online/CurlLibrary.h"
 #include "online/FormEncoding.h"
 
 #include <chrono>
-#include <curl/curl.h>
 #include <memory>
-#include <mutex>
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -14,17 +13,13 @@ namespace tessaro {
 
 namespace {
 
-void initialiseCurlOnce() {
-    // Must run before any thread makes a handle; the update check posts from its own thread.
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct CurlHandleDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    const CurlApi* curl;
+    void operator()(CURL* handle) const { curl->easy_cleanup(handle); }
 };
 struct CurlListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    const CurlApi* curl;
+    void operator()(curl_slist* list) const { curl->slist_free_all(list); }
 };
 using CurlHandle = std::unique_ptr<CURL, CurlHandleDeleter>;
 using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
@@ -59,8 +54,8 @@ size_t collectReply(char* data, size_t size, size_t count, void* target) {
     return bytes;
 }
 
-void addHeader(CurlList& headers, const char* header) {
-    curl_slist* extended = curl_slist_append(headers.get(), header);
+void addHeader(const CurlApi& curl, CurlList& headers, const char* header) {
+    curl_slist* extended = curl.slist_append(headers.get(), header);
     if (!extended)
         throw PostError("out of memory for a request header");
     (void)headers.release();
@@ -86,8 +81,10 @@ QString decodeReply(const QByteArray& body, const char* contentType) {
 
 QString PostForm(const QString& address, const QStringList& fields, int timeoutMs,
                  const PostOptions& options) {
-    initialiseCurlOnce();
-    const CurlHandle curl(curl_easy_init());
+    const CurlApi* api = curlApi();
+    if (!api)
+        throw PostError("libcurl cannot be loaded");
+    const CurlHandle curl(api->easy_init(), CurlHandleDeleter{api});
     if (!curl)
         throw PostError("could not create an HTTP client");
 
@@ -96,42 +93,42 @@ QString PostForm(const QString& address, const QStringList& fields, int timeoutM
     const QByteArray caFile = options.caFile.toLocal8Bit();
     const bool secure = address.toLower().startsWith(QStringLiteral("https://"));
 
-    CurlList headers;
+    CurlList headers(nullptr, CurlListDeleter{api});
     // Without this, libcurl would pause on larger bodies for a "100 Continue" that the
     // callers' servers never send.
-    addHeader(headers, "Expect:");
+    addHeader(*api, headers, "Expect:");
     if (secure)
-        addHeader(headers, "Connection: close");
+        addHeader(*api, headers, "Connection: close");
 
     QByteArray reply;
     char errorText[CURL_ERROR_SIZE] = {};
     CURL* handle = curl.get();
-    curl_easy_setopt(handle, CURLOPT_URL, url.constData());
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_POST, 1L);
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.constData());
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
+    api->easy_setopt(handle, CURLOPT_URL, url.constData());
+    api->easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    api->easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->easy_setopt(handle, CURLOPT_POST, 1L);
+    api->easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    api->easy_setopt(handle, CURLOPT_POSTFIELDS, body.constData());
+    api->easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    api->easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
     StallWatch stallWatch{std::chrono::milliseconds(timeoutMs)};
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, watchForStall);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &stallWatch);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, collectReply);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reply);
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+    api->easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, watchForStall);
+    api->easy_setopt(handle, CURLOPT_XFERINFODATA, &stallWatch);
+    api->easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    api->easy_setopt(handle, CURLOPT_WRITEFUNCTION, collectReply);
+    api->easy_setopt(handle, CURLOPT_WRITEDATA, &reply);
+    api->easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
     if (!caFile.isEmpty())
-        curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.constData());
+        api->easy_setopt(handle, CURLOPT_CAINFO, caFile.constData());
 
-    const CURLcode result = curl_easy_perform(handle);
+    const CURLcode result = api->easy_perform(handle);
     if (result != CURLE_OK) {
         if (result == CURLE_WRITE_ERROR)
             throw PostError("the reply is larger than 1 MiB");
-        throw PostError(errorText[0] != '\0' ? errorText : curl_easy_strerror(result));
+        throw PostError(errorText[0] != '\0' ? errorText : api->easy_strerror(result));
     }
     const char* contentType = nullptr;
-    curl_easy_getinfo(handle, CURLINFO_CONTENT_TYPE, &contentType);
+    api->easy_getinfo(handle, CURLINFO_CONTENT_TYPE, &contentType);
     return decodeReply(reply, contentType);
 }
 
