@@ -262,9 +262,8 @@ TEST(TrayImages, SymmetricImagesStaySymmetricAndCrisp) {
 
 // The icon must hold every panel size as drawn, not scaled from a neighbour, which would blur it.
 TEST(TrayImages, IconHoldsEachCommonSizeAsDrawn) {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        GTEST_SKIP() << "icons need a GUI application";
-    }
+    ASSERT_NE(qobject_cast<QGuiApplication*>(QCoreApplication::instance()), nullptr)
+        << "icons need a GUI application: this test binary must run with a widgets main";
     const QIcon icon = trayIcon(TrayImage::belldisabled);
     for (const int size : {16, 22, 24, 32, 48, 64}) {
         QImage fromIcon = icon.pixmap(QSize(size, size), 1.0).toImage();
