@@ -43,7 +43,11 @@ TAppForm::TAppForm(StartupEnvironment environment, QObject* parent)
     FormCreate();
 }
 
-TAppForm::~TAppForm() = default;
+TAppForm::~TAppForm() {
+    // The dialogs use what this form owns; they go first.
+    for (const QPointer<QDialog>& dialog : settingsDialogs_)
+        delete dialog.data();
+}
 
 void TAppForm::FormCreate() {
     versionData_ = ReadVersionData();
@@ -135,6 +139,9 @@ void TAppForm::createTray() {
     connect(tray_->UpdateNotifications1, &QAction::triggered, this,
             &TAppForm::UpdateNotifications1Click);
     connect(tray_->SendFeedback1, &QAction::triggered, this, &TAppForm::SendFeedback1Click);
+    connect(tray_->Settings1, &QAction::triggered, this, &TAppForm::Settings1Click);
+    connect(tray_->Language1, &QAction::triggered, this, &TAppForm::Language1Click);
+    connect(tray_->About1, &QAction::triggered, this, &TAppForm::About1Click);
     connect(tray_->Exit1, &QAction::triggered, this, &TAppForm::Exit1Click);
     connect(&tray_->TrayIcon1, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -204,6 +211,51 @@ void TAppForm::SendFeedback1Click() {
         FeedbackInputs{ProductName(), titleText_, shortVersion_,
                        [this](const QString& text) { return Translate(text); }});
     window->exec();
+}
+
+void TAppForm::Settings1Click() {
+    if (!environment_.createSettingsDialog)
+        return;
+    std::erase_if(settingsDialogs_, [](const QPointer<QDialog>& dialog) { return dialog.isNull(); });
+    QDialog* dialog = environment_.createSettingsDialog(SettingsDialogServices{
+        *settings_,
+        *engine_,
+        view_.get(),
+        [this](const QString& text) { return Translate(text); },
+        [this](const QString& file) { PlaySound2(file); },
+        mp(),
+        [this] { SaatSifirla(); },
+        defaultSoundFile(),
+        [this] { restartProgram(); },
+    });
+    settingsDialogs_.emplace_back(dialog);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void TAppForm::Language1Click() {
+    // The language window lands with its own change.
+}
+
+void TAppForm::About1Click() {
+    if (!environment_.createAboutBox)
+        return;
+    const std::unique_ptr<QDialog> box = environment_.createAboutBox(AboutBoxServices{
+        ProductName(),
+        shortVersion_,
+        environment_.webHost,
+        locations_.resourceFolder + QStringLiteral("/license.txt"),
+        [this](const QString& text) { return Translate(text); },
+        [this](const QUrl& url) { environment_.shell->openUrl(url); },
+    });
+    box->exec();
+}
+
+void TAppForm::restartProgram() {
+    // Whether or not the new copy starts, this one ends: the user asked for a fresh start.
+    environment_.shell->startDetached(environment_.executablePath, {}, {});
+    QCoreApplication::quit();
 }
 
 void TAppForm::TimerCheckerTimer() {

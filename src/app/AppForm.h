@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BreakAlertView.h"
+#include "app/CommandWindows.h"
 #include "app/DataFolder.h"
 #include "app/EngineOutputs.h"
 #include "app/EventLog.h"
@@ -19,7 +20,9 @@
 #include <functional>
 #include <memory>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
+#include <vector>
 
 namespace tessaro {
 
@@ -50,6 +53,11 @@ struct StartupEnvironment {
     UpdateNoticeFactory createUpdateNotice = {};
     // Builds the feedback window; the online library supplies it.
     FeedbackWindowFactory createFeedbackWindow = {};
+    // Builds the settings dialog and the about box; the windows library supplies them.
+    SettingsDialogFactory createSettingsDialog = {};
+    AboutBoxFactory createAboutBox = {};
+    // The running executable's full path: restarts start it again.
+    QString executablePath = {};
 };
 
 // Reads the work and idle minutes as start-up does: any failure, and a work period shorter
@@ -106,6 +114,12 @@ public:
     void Exit1Click();
     void UpdateNotifications1Click();
     void SendFeedback1Click();
+    void Settings1Click();
+    void Language1Click();
+    void About1Click();
+
+    // Starts the same executable again and ends this copy in the orderly way.
+    void restartProgram();
 
     // The update check's timer: the first tick starts the check, a later one takes its
     // results over once it is done.
@@ -155,6 +169,9 @@ private:
     QTimer Timer1;
     // Runs every 10 ms, but only while a key is held: an idle desktop never wakes it.
     QTimer TimerDetectKeyPress;
+
+    // Settings dialogs still open; each frees itself when it closes.
+    std::vector<QPointer<QDialog>> settingsDialogs_;
 
     std::unique_ptr<UpdateChecker> checker_;
     std::unique_ptr<QWidget> notice_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <QColor>
 #include <QPoint>
 #include <QString>
 
@@ -56,6 +57,19 @@ public:
     virtual void showWindow() = 0;
     // As the close button: hide, with the "Still Here" balloon unless TrayNotifications is "OFF".
     virtual void closeWindow() = 0;
+
+    // The settings dialog's view of the window.
+    // The read-outs' lit and unlit segment colours (the work read-out's; both read-outs
+    // always share them).
+    virtual QColor segmentColourOn() const = 0;
+    virtual QColor segmentColourOff() const = 0;
+    // Unlit first, then lit, on the work read-out and then on the idle read-out.
+    virtual void setSegmentColours(const QColor& on, const QColor& off) = 0;
+    // Makes the window at least this high (client pixels); a taller window keeps its height.
+    virtual void ensureHeightAtLeast(int height) = 0;
+    // From now on a resize no longer writes Width and Height (the program is about to end
+    // and start again with a fresh settings file).
+    virtual void stopSavingSize() = 0;
 };
 
 } // namespace tessaro

@@ -270,6 +270,30 @@ void TForm2::closeWindow() {
     FormClose();
 }
 
+QColor TForm2::segmentColourOn() const {
+    return My7Seg1->ColorOn();
+}
+
+QColor TForm2::segmentColourOff() const {
+    return My7Seg1->ColorOff();
+}
+
+void TForm2::setSegmentColours(const QColor& on, const QColor& off) {
+    for (TZof7SegmentLabel* readout : {My7Seg1, My7Seg2}) {
+        readout->SetColorOff(off);
+        readout->SetColorOn(on);
+    }
+}
+
+void TForm2::ensureHeightAtLeast(int minimumHeight) {
+    if (height() < minimumHeight)
+        resize(width(), minimumHeight);
+}
+
+void TForm2::stopSavingSize() {
+    settings_.SaveSizeOnResize = false;
+}
+
 void TForm2::FormClose() {
     if (Terminating)
         return;

@@ -38,6 +38,11 @@ public:
     void bringToFront() override;
     void showWindow() override;
     void closeWindow() override;
+    QColor segmentColourOn() const override;
+    QColor segmentColourOff() const override;
+    void setSegmentColours(const QColor& on, const QColor& off) override;
+    void ensureHeightAtLeast(int height) override;
+    void stopSavingSize() override;
 
     bool ScreenSnap() const { return screenSnap_; }
 

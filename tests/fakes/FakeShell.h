@@ -8,8 +8,21 @@ namespace tessaro::testing {
 
 class FakeShell final : public platform::Shell {
 public:
+    struct Started {
+        QString program;
+        QStringList arguments;
+        QString workingFolder;
+    };
     QList<QUrl> opened;
+    QList<Started> started;
+    bool startSucceeds = true;
+
     void openUrl(const QUrl& url) override { opened.append(url); }
+    bool startDetached(const QString& program, const QStringList& arguments,
+                       const QString& workingFolder) override {
+        started.append({program, arguments, workingFolder});
+        return startSucceeds;
+    }
 };
 
 } // namespace tessaro::testing

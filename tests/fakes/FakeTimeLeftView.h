@@ -2,6 +2,7 @@
 
 #include "app/TimeLeftView.h"
 
+#include <algorithm>
 #include <QStringList>
 
 namespace tessaro::testing {
@@ -18,6 +19,10 @@ public:
     bool stayOnTop = false;
     bool snap = false;
     bool countingColours = true;
+    QColor colourOn{213, 229, 229};
+    QColor colourOff{5, 5, 5};
+    int height = 85;
+    bool savingSize = true;
 
     void setCaptions(const QString& nextRest, const QString& idleTime) override {
         calls << QStringLiteral("setCaptions");
@@ -46,6 +51,21 @@ public:
     void closeWindow() override {
         calls << QStringLiteral("closeWindow");
         shown = false;
+    }
+    QColor segmentColourOn() const override { return colourOn; }
+    QColor segmentColourOff() const override { return colourOff; }
+    void setSegmentColours(const QColor& on, const QColor& off) override {
+        calls << QStringLiteral("setSegmentColours");
+        colourOn = on;
+        colourOff = off;
+    }
+    void ensureHeightAtLeast(int minimum) override {
+        calls << QStringLiteral("ensureHeightAtLeast");
+        height = std::max(height, minimum);
+    }
+    void stopSavingSize() override {
+        calls << QStringLiteral("stopSavingSize");
+        savingSize = false;
     }
 };
 
