@@ -216,7 +216,8 @@ void TAppForm::SendFeedback1Click() {
 void TAppForm::Settings1Click() {
     if (!environment_.createSettingsDialog)
         return;
-    std::erase_if(settingsDialogs_, [](const QPointer<QDialog>& dialog) { return dialog.isNull(); });
+    std::erase_if(settingsDialogs_,
+                  [](const QPointer<QDialog>& dialog) { return dialog.isNull(); });
     QDialog* dialog = environment_.createSettingsDialog(SettingsDialogServices{
         *settings_,
         *engine_,

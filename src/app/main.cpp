@@ -12,6 +12,7 @@
 #include "platform/PlatformFactory.h"
 #include "platform/RunLock.h"
 #include "windows/BreakAlertForm.h"
+#include "windows/SettingsForm.h"
 #include "windows/TimeLeftForm.h"
 
 #include <cstdio>
@@ -82,6 +83,11 @@ int main(int argc, char* argv[]) {
                     },
                     [] { QApplication::beep(); }});
             },
+            [](SettingsDialogServices services) -> QDialog* {
+                return new TForm3(std::move(services));
+            },
+            {},
+            TessaroApplication::applicationFilePath(),
         };
         TAppForm appForm(std::move(environment));
         const int exitCode = TessaroApplication::exec();

@@ -1,0 +1,84 @@
+#include "windows/CaptionFitting.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <QFontMetrics>
+
+namespace tessaro {
+
+int FontCaptionMeasure::textWidth(const QString& text) const {
+    return QFontMetrics(font_).horizontalAdvance(text);
+}
+
+int FontCaptionMeasure::textHeight(const QString&) const {
+    // The face's line height rounded once, as the design sizes assume; rounding ascent and
+    // descent each on its own makes a 19-pixel line 24 high instead of 23.
+    return qRound(QFontMetricsF(font_).height());
+}
+
+int MulDiv(int a, int b, int c) {
+    if (c == 0)
+        return -1;
+    const qint64 product = qint64(a) * b;
+    const qint64 half = std::abs(qint64(c)) / 2;
+    const bool negative = (product < 0) != (c < 0);
+    const qint64 magnitude = (std::abs(product) + half) / std::abs(qint64(c));
+    return int(negative ? -magnitude : magnitude);
+}
+
+namespace {
+
+using Extent = std::function<int(CaptionMeasure&, const QString&)>;
+
+int fit(CaptionMeasure& measure, const QString& text, int target, const Extent& extent) {
+    const int startSize = measure.size();
+    const int startExtent = extent(measure, text);
+    int result = startSize;
+    if (startExtent != target) {
+        // A text that measures nothing gives no estimate; the search starts where it is.
+        int size = startExtent > 0 ? MulDiv(startSize, target, startExtent) : startSize;
+        size = std::clamp(size, kSmallestCaptionSize, kLargestCaptionSize);
+        const auto extentAt = [&](int at) {
+            measure.setSize(at);
+            return extent(measure, text);
+        };
+        if (startExtent < target) {
+            do {
+                ++size;
+            } while (size < kLargestCaptionSize && extentAt(size) <= target);
+            result = size - 1;
+            // The estimate itself was never measured: when it is already too large (text
+            // does not grow in proportion to its size), fall back to the last size that fits.
+            while (result > startSize && extentAt(result) > target)
+                --result;
+        } else {
+            do {
+                --size;
+            } while (size > kSmallestCaptionSize && extentAt(size) > target);
+            result = std::max(size, kSmallestCaptionSize);
+        }
+    }
+    measure.setSize(startSize);
+    return result;
+}
+
+} // namespace
+
+int FitFontToWidth(CaptionMeasure& measure, const QString& text, int target) {
+    return fit(measure, text, target,
+               [](CaptionMeasure& m, const QString& t) { return m.textWidth(t); });
+}
+
+int FitFontToHeight(CaptionMeasure& measure, const QString& text, int target) {
+    return fit(measure, text, target,
+               [](CaptionMeasure& m, const QString& t) { return m.textHeight(t); });
+}
+
+int FitFontToBox(CaptionMeasure& measure, const QString& text, int width, int height) {
+    if (text.isEmpty())
+        return measure.size();
+    return std::min(FitFontToWidth(measure, text, width), FitFontToHeight(measure, text, height));
+}
+
+} // namespace tessaro

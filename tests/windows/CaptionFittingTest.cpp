@@ -1,0 +1,137 @@
+#include "windows/CaptionFitting.h"
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+#include <QFontMetrics>
+#include <QStringList>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tessaro {
+namespace {
+
+// A font whose text is `perCharacter` pixels wide per character at each pixel of size, plus
+// `extraWidth` at every size, and whose lines are size × 6 / 5 high (as the usual sans faces).
+class LinearMeasure final : public CaptionMeasure {
+public:
+    explicit LinearMeasure(int startSize, double perCharacter = 0.5, int extraWidth = 0)
+        : size_(startSize), perCharacter_(perCharacter), extraWidth_(extraWidth) {}
+
+    int size() const override { return size_; }
+    void setSize(int pixelSize) override {
+        size_ = pixelSize;
+        ++sizeChanges;
+    }
+    int textWidth(const QString& text) const override {
+        return int(text.size() * perCharacter_ * size_) + (text.isEmpty() ? 0 : extraWidth_);
+    }
+    int textHeight(const QString&) const override { return size_ * 6 / 5; }
+
+    int sizeChanges = 0;
+
+private:
+    int size_;
+    double perCharacter_;
+    int extraWidth_;
+};
+
+TEST(MulDivTest, RoundsHalvesAwayFromZero) {
+    struct Case {
+        int a, b, c, expected;
+    };
+    for (const Case& c : {Case{19, 170, 100, 32}, Case{3, 1, 2, 2}, Case{-3, 1, 2, -2},
+                          Case{5, 1, 2, 3}, Case{19, 100, 101, 19}, Case{7, 7, 0, -1}}) {
+        EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
+    }
+}
+
+struct WidthCase {
+    const char* name;
+    int startSize;
+    int textLength;
+    int target;
+    int expected;
+};
+
+class FitWidthTest : public ::testing::TestWithParam<WidthCase> {};
+
+// Ten characters at half a pixel each per size: the text is 5 × size wide.
+TEST_P(FitWidthTest, SearchesFromTheProportionalEstimate) {
+    const WidthCase& c = GetParam();
+    LinearMeasure measure(c.startSize);
+    const QString text(c.textLength, u'x');
+    EXPECT_EQ(FitFontToWidth(measure, text, c.target), c.expected);
+    EXPECT_EQ(measure.size(), c.startSize) << "the measuring font is left as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FitWidthTest,
+    ::testing::Values(
+        WidthCase{"Narrower", 19, 10, 170,
+                  34}, // 5 × 34 = 170 fits exactly
+                       // The estimate 13 would fit (65), but shrinking takes at least one step.
+        WidthCase{"Wider", 19, 10, 66, 12}, WidthCase{"ExactlyAtStart", 20, 10, 100, 20},
+        WidthCase{"NeverFits", 19, 1000, 10, kSmallestCaptionSize},
+        WidthCase{"HugeBox", 19, 1, 100000, kLargestCaptionSize}),
+    [](const ::testing::TestParamInfo<WidthCase>& param) { return param.param.name; });
+
+// Text that does not grow in proportion to its size (a fixed part of 20 pixels): the estimate
+// from the width at 10 px is 13, growing stops at 15 (80 wide), 16 is 84.
+TEST(FitFontTest, GrowingTakesTheLastSizeBeforeTooWide) {
+    LinearMeasure measure(10, 1.0, 20);
+    EXPECT_EQ(FitFontToWidth(measure, QStringLiteral("abcd"), 80), 15);
+}
+
+// Lines 6/5 of the size high: at 19 px a line is 22 high, so a 23-pixel box looks roomy; the
+// estimate 20 gives 24 and does not fit. The result must still fit.
+TEST(FitFontTest, AnOvershootingEstimateFallsBackToASizeThatFits) {
+    LinearMeasure measure(19);
+    EXPECT_EQ(FitFontToHeight(measure, QStringLiteral("abc"), 23), 19);
+    EXPECT_EQ(measure.size(), 19);
+}
+
+TEST(FitFontTest, TheBoxTakesTheSmallerOfBothFits) {
+    LinearMeasure measure(19);
+    // "minutes!" is 76 wide at 19: the width allows 16 (64 wide), the height 19.
+    EXPECT_EQ(FitFontToBox(measure, QStringLiteral("minutes!"), 66, 23), 16);
+    // A short caption in a wide box is held by the height.
+    EXPECT_EQ(FitFontToBox(measure, QStringLiteral("ab"), 170, 23), 19);
+    EXPECT_EQ(measure.size(), 19);
+}
+
+TEST(FitFontTest, AnEmptyCaptionKeepsTheCurrentSize) {
+    LinearMeasure measure(19);
+    EXPECT_EQ(FitFontToBox(measure, QString(), 170, 23), 19);
+    EXPECT_EQ(measure.sizeChanges, 0);
+}
+
+// A text that measures nothing (only zero-width characters) gives no estimate; the search
+// still ends.
+TEST(FitFontTest, ATextWithoutWidthStillEnds) {
+    LinearMeasure measure(19, 0.0);
+    EXPECT_EQ(FitFontToWidth(measure, QStringLiteral("\u200b"), 170), kLargestCaptionSize - 1);
+    EXPECT_EQ(measure.size(), 19);
+}
+
+TEST(FitFontTest, RealFontsFitTheirBoxes) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("sans-serif")});
+    font.setPixelSize(19);
+    FontCaptionMeasure measure(font);
+    for (const QString& caption : QStringList{u"Work Time:"_s, u"minutes"_s,
+                                              u"Benachrichtigungen im Infobereich:"_s, u"LED:"_s}) {
+        const int size = FitFontToBox(measure, caption, 170, 23);
+        FontCaptionMeasure atSize(font);
+        atSize.setSize(size);
+        EXPECT_LE(atSize.textWidth(caption), 170) << caption.toStdString();
+        EXPECT_LE(atSize.textHeight(caption), 23) << caption.toStdString();
+    }
+    // A caption that fits at the design size is not shrunk much below it.
+    EXPECT_GE(FitFontToBox(measure, u"Work Time:"_s, 170, 23), 17);
+    EXPECT_LT(FitFontToBox(measure, u"Benachrichtigungen im Infobereich:"_s, 170, 23),
+              FitFontToBox(measure, u"Work Time:"_s, 170, 23));
+}
+
+} // namespace
+} // namespace tessaro
