@@ -324,6 +324,7 @@ void TForm3::FormCreate() {
 
     TimerSoundExistsTimer();
     TimerSoundExists.start();
+    SpinEdit1->setFocus();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), size());

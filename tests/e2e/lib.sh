@@ -86,6 +86,27 @@ tray_menu_labels() {
         grep -A1 '"label"' | sed -n 's/.*string "\(.*\)"/\1/p' | grep -v '^label$'
 }
 
+# Chooses a tray menu item by its label, as a click in the panel's menu does.
+tray_menu_click() {
+    local id
+    id=$(dbus-send --session --print-reply --dest="$(tray_item)" /MenuBar \
+        com.canonical.dbusmenu.GetLayout int32:0 int32:-1 array:string:"label" 2>/dev/null |
+        awk -v label="$1" '/^ *int32 / { id = $2 }
+            $0 ~ "variant +string \"" label "\"$" { print id; exit }')
+    [[ -n "$id" ]] || fail "the tray menu has no item '$1'"
+    dbus-send --session --print-reply --dest="$(tray_item)" /MenuBar com.canonical.dbusmenu.Event \
+        int32:"$id" string:clicked variant:int32:0 uint32:0 >/dev/null
+}
+
+# Process ids of the running copies of an executable (restarts are not our children).
+copies_of() {
+    local link
+    for link in /proc/[0-9]*/exe; do
+        [[ "$(readlink "$link" 2>/dev/null)" == "$1" ]] && basename "$(dirname "$link")"
+    done
+    return 0
+}
+
 # The program's window, found by its title.
 wait_for_window() {
     local id
