@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace tessaro {
 namespace {
@@ -87,6 +89,9 @@ protected:
                 return std::make_unique<ScriptedAlert>(std::move(services), alertScript_);
             },
         };
+        environment.createSettingsDialog = createSettingsDialog_;
+        environment.createAboutBox = createAboutBox_;
+        environment.executablePath = binFolder() + QStringLiteral("/tessaro");
         return std::make_unique<TAppForm>(std::move(environment));
     }
 
@@ -117,6 +122,8 @@ protected:
     ScriptedAlert::Script alertScript_ = [](BreakAlertServices& alert) { alert.closed(); };
     int alertsCreated_ = 0;
     FakeTimeLeftView* view_ = nullptr;
+    SettingsDialogFactory createSettingsDialog_;
+    AboutBoxFactory createAboutBox_;
 };
 
 TEST_F(AppFormTest, StartUpSharesTheNamesChoosesTheFolderAndLogsTheStart) {
@@ -398,6 +405,72 @@ TEST_F(AppFormTest, TheAlertLogsPlaysAndTranslatesThroughTheMainForm) {
     EXPECT_EQ(product, u"Tessaro");
     EXPECT_EQ(sounds_->calls, QStringList{QStringLiteral("play /home/ann/bell.mp3")});
     EXPECT_TRUE(form->eventLog().LogLines().last().endsWith(u"> Break time."));
+}
+
+} // namespace
+} // namespace tessaro
+
+namespace tessaro {
+namespace {
+
+// The Settings item gives each new dialog the running program's own pieces; the dialog's
+// restart starts this executable again, with nothing else, and ends this copy.
+TEST_F(AppFormTest, SettingsOpensANewDialogOnTheRunningProgram) {
+    QList<QPointer<QDialog>> dialogs;
+    std::optional<SettingsDialogServices> given;
+    createSettingsDialog_ = [&](SettingsDialogServices services) {
+        given.emplace(services);
+        auto* dialog = new QDialog;
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialogs << dialog;
+        return dialog;
+    };
+    auto form = startUp();
+    form->tray().Settings1->trigger();
+    form->tray().Settings1->trigger();
+    ASSERT_EQ(dialogs.size(), 2);
+    EXPECT_NE(dialogs[0], dialogs[1]);
+    EXPECT_TRUE(dialogs[0]->isVisible());
+    ASSERT_TRUE(given);
+    EXPECT_EQ(&given->settings, &form->settings());
+    EXPECT_EQ(&given->engine, &form->engine());
+    EXPECT_EQ(given->timeLeft, view_);
+    EXPECT_EQ(given->defaultSoundFile, binFolder() + QStringLiteral("/break.wav"));
+
+    view_->calls.clear();
+    given->saatSifirla();
+    EXPECT_EQ(view_->calls, QStringList{QStringLiteral("SaatSifirla")});
+
+    given->restartProgram();
+    ASSERT_EQ(shell_->started.size(), 1);
+    EXPECT_EQ(shell_->started[0].program, binFolder() + QStringLiteral("/tessaro"));
+    EXPECT_TRUE(shell_->started[0].arguments.isEmpty());
+
+    // Dialogs still open when the program ends go before what they use.
+    dialogs[0]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialogs[0].isNull());
+    form.reset();
+    EXPECT_TRUE(dialogs[1].isNull());
+}
+
+TEST_F(AppFormTest, AboutShowsTheProductAndItsLicenceFile) {
+    std::optional<AboutBoxServices> given;
+    createAboutBox_ = [&](AboutBoxServices services) {
+        given.emplace(services);
+        auto box = std::make_unique<QDialog>();
+        QTimer::singleShot(0, box.get(), &QDialog::accept);
+        return box;
+    };
+    auto form = startUp();
+    form->tray().About1->trigger();
+    ASSERT_TRUE(given);
+    EXPECT_EQ(given->productName, u"Tessaro");
+    EXPECT_EQ(given->shortVersion, u"1.8");
+    EXPECT_EQ(given->webHost, u"www.quelima.example:8080");
+    EXPECT_EQ(given->licenseFile, binFolder() + QStringLiteral("/license.txt"));
+    given->openUrl(QUrl(QStringLiteral("http://www.quelima.example:8080/")));
+    EXPECT_EQ(shell_->opened.size(), 1);
 }
 
 } // namespace
