@@ -391,6 +391,29 @@ TEST_F(TimeLeftFormTest, ReadoutsTakeTheirColoursFromTheSettings) {
     }
 }
 
+// What the settings dialog asks of the window: both read-outs recoloured, a minimum height
+// that never shrinks a taller window, and no more size writes once a restart is under way.
+TEST_F(TimeLeftFormTest, TheSettingsDialogsCallsReachBothReadoutsAndTheSize) {
+    TForm2& form = started();
+    form.setSegmentColours(QColor(1, 2, 3), QColor(4, 5, 6));
+    EXPECT_EQ(form.segmentColourOn(), QColor(1, 2, 3));
+    EXPECT_EQ(form.segmentColourOff(), QColor(4, 5, 6));
+    EXPECT_EQ(form.My7Seg2->ColorOn(), QColor(1, 2, 3));
+    EXPECT_EQ(form.My7Seg2->ColorOff(), QColor(4, 5, 6));
+
+    const int start = form.height();
+    form.ensureHeightAtLeast(start + 15);
+    EXPECT_EQ(form.height(), start + 15);
+    EXPECT_EQ(file_.read(u"Height"), QString::number(start + 15));
+    form.ensureHeightAtLeast(start);
+    EXPECT_EQ(form.height(), start + 15);
+
+    form.stopSavingSize();
+    form.resize(form.width() + 20, form.height() + 20);
+    EXPECT_EQ(file_.read(u"Height"), QString::number(start + 15));
+    EXPECT_NE(file_.read(u"Width"), QString::number(form.width()));
+}
+
 TEST_F(TimeLeftFormTest, ShowWindowBringsBackAWindowBeyondTheRightAndBottomEdges) {
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     const int beyondRight = desktop.right() + 1 - 99;
