@@ -1,0 +1,28 @@
+#include "localisation/RestartScript.h"
+
+namespace tessaro {
+
+QString restartScriptPath(const QString& dataFolder) {
+    return dataFolder.endsWith(u'/') ? dataFolder + restartScriptName()
+                                     : dataFolder + u'/' + restartScriptName();
+}
+
+QString shellQuoted(const QString& text) {
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
+
+QByteArray restartScriptText(const QString& executablePath) {
+    const QString text =
+        QStringLiteral("#!/bin/sh\n"
+                       "# This file was created automatically to restart the program.\n"
+                       "# It is safe to delete this file.\n"
+                       // The old copy needs a moment to end before the new one starts.
+                       "sleep 1\n"
+                       "exec ") +
+        shellQuoted(executablePath) + u'\n';
+    return text.toUtf8();
+}
+
+} // namespace tessaro
