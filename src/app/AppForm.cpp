@@ -1,6 +1,7 @@
 #include "app/AppForm.h"
 
 #include "app/AlertSound.h"
+#include "localisation/TranslateForm.h"
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
@@ -236,7 +237,19 @@ void TAppForm::Settings1Click() {
 }
 
 void TAppForm::Language1Click() {
-    // The language window lands with its own change.
+    TTranslateForm window(LanguageWindowServices{
+        catalogue_,
+        [this](const QString& fileName) { SetLanguageFile(fileName); },
+        dataFolder_,
+        environment_.executablePath,
+        environment_.webHost,
+        [this](const QUrl& url) { environment_.shell->openUrl(url); },
+        [this](const QString& program, const QStringList& arguments, const QString& folder) {
+            return environment_.shell->startDetached(program, arguments, folder);
+        },
+        [] { QCoreApplication::quit(); },
+    });
+    window.exec();
 }
 
 void TAppForm::About1Click() {

@@ -92,6 +92,8 @@ TTranslateForm::TTranslateForm(LanguageWindowServices services, QWidget* parent)
     ComboBox1->setGeometry(251, 6, 355, 24);
     ComboBox1->setIconSize(QSize(kImageSize, kImageSize));
     ComboBox1->setItemDelegate(new LanguageItemDelegate(*this, ComboBox1));
+    // The rows are short names; a horizontal scroll bar would only take a row's room.
+    ComboBox1->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ComboBox1->addItem(languageIcon(flagImageName(QStringLiteral("English"))),
                        QStringLiteral("English"));
     ComboBox1->setCurrentIndex(0);

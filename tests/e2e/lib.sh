@@ -92,7 +92,7 @@ tray_menu_click() {
     id=$(dbus-send --session --print-reply --dest="$(tray_item)" /MenuBar \
         com.canonical.dbusmenu.GetLayout int32:0 int32:-1 array:string:"label" 2>/dev/null |
         awk -v label="$1" '/^ *int32 / { id = $2 }
-            $0 ~ "variant +string \"" label "\"$" { print id; exit }')
+            index($0, "string \"" label "\"") && !found { print id; found = 1 }')
     [[ -n "$id" ]] || fail "the tray menu has no item '$1'"
     dbus-send --session --print-reply --dest="$(tray_item)" /MenuBar com.canonical.dbusmenu.Event \
         int32:"$id" string:clicked variant:int32:0 uint32:0 >/dev/null
