@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 #include "platform/PlatformFactory.h"
 #include "platform/RunLock.h"
+#include "windows/AboutBox.h"
 #include "windows/BreakAlertForm.h"
 #include "windows/SettingsForm.h"
 #include "windows/TimeLeftForm.h"
@@ -86,7 +87,9 @@ int main(int argc, char* argv[]) {
             [](SettingsDialogServices services) -> QDialog* {
                 return new TForm3(std::move(services));
             },
-            {},
+            [](AboutBoxServices services) -> std::unique_ptr<QDialog> {
+                return std::make_unique<TAboutBox>(std::move(services));
+            },
             TessaroApplication::applicationFilePath(),
         };
         TAppForm appForm(std::move(environment));
