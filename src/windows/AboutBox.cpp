@@ -453,23 +453,16 @@ void TAboutBox::LicensePrivacyPolicy1Click() {
 void TAboutBox::FormMouseDown(QMouseEvent* event) {
     if (event->button() == Qt::RightButton)
         return;
-    const QPoint grip = event->globalPosition().toPoint();
-    dx = grip.x();
-    dy = grip.y();
-    dragging = true;
+    drag_.start(*event);
 }
 
 void TAboutBox::FormMouseMove(QMouseEvent* event) {
-    if (!dragging)
-        return;
-    const QPoint p = event->globalPosition().toPoint();
-    move(pos() + QPoint(p.x() - dx, p.y() - dy));
-    dx = p.x();
-    dy = p.y();
+    if (const std::optional<QPoint> target = drag_.step(pos(), *event))
+        move(*target);
 }
 
 void TAboutBox::FormMouseUp(QMouseEvent* /*event*/) {
-    dragging = false;
+    drag_.stop();
 }
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "app/CommandWindows.h"
 #include "windows/MatrixRain.h"
+#include "windows/WindowDrag.h"
 
 #include <memory>
 #include <QDialog>
@@ -98,9 +99,7 @@ private:
     PopupGuard& popups_;
     std::unique_ptr<RainImage> outCanvas;
     std::unique_ptr<MatrixRain> rain_;
-    bool dragging = false;
-    int dx = 0;
-    int dy = 0;
+    WindowDrag drag_;
 };
 
 } // namespace tessaro

@@ -226,23 +226,16 @@ void TForm4::resizeEvent(QResizeEvent* event) {
 void TForm4::FormMouseDown(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton)
         return;
-    const QPoint grip = event->globalPosition().toPoint();
-    dx = grip.x();
-    dy = grip.y();
-    dragging = true;
+    drag_.start(*event);
 }
 
 void TForm4::FormMouseMove(QMouseEvent* event) {
-    if (!dragging)
-        return;
-    const QPoint p = event->globalPosition().toPoint();
-    move(pos() + QPoint(p.x() - dx, p.y() - dy));
-    dx = p.x();
-    dy = p.y();
+    if (const std::optional<QPoint> target = drag_.step(pos(), *event))
+        move(*target);
 }
 
 void TForm4::FormMouseUp(QMouseEvent* /*event*/) {
-    dragging = false;
+    drag_.stop();
 }
 
 bool TForm4::eventFilter(QObject* watched, QEvent* event) {

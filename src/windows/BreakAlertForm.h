@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BreakAlertView.h"
+#include "windows/WindowDrag.h"
 
 #include <QDialog>
 #include <QPropertyAnimation>
@@ -68,9 +69,7 @@ private:
     qint64 elapsedSeconds_ = 0;
     bool shownOnce_ = false;
     bool closed_ = false;
-    bool dragging = false;
-    int dx = 0;
-    int dy = 0;
+    WindowDrag drag_;
 };
 
 } // namespace tessaro

@@ -354,24 +354,16 @@ void TForm2::FormMouseDown(QMouseEvent* event) {
             services_.hooks.openMenuAt(QCursor::pos());
         return;
     }
-    const QPoint grip = event->globalPosition().toPoint();
-    dx = grip.x();
-    dy = grip.y();
-    dragging = true;
+    drag_.start(*event);
 }
 
 void TForm2::FormMouseMove(QMouseEvent* event) {
-    if (!dragging)
-        return;
-    const QPoint p = event->globalPosition().toPoint();
-    const QPoint requested(pos().x() + p.x() - dx, pos().y() + p.y() - dy);
-    dx = p.x();
-    dy = p.y();
-    moveWindowTo(requested);
+    if (const std::optional<QPoint> requested = drag_.step(pos(), *event))
+        moveWindowTo(*requested);
 }
 
 void TForm2::FormMouseUp(QMouseEvent* /*event*/) {
-    dragging = false;
+    drag_.stop();
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {

@@ -3,6 +3,7 @@
 #include "app/TimeLeftView.h"
 #include "windows/ForegroundOverlaps.h"
 #include "windows/TimeLeftSettings.h"
+#include "windows/WindowDrag.h"
 
 #include <memory>
 #include <QTimer>
@@ -102,9 +103,7 @@ private:
     std::unique_ptr<ActiveWindowProbe> probe_;
     bool screenSnap_ = false;
     bool idleRowShown_ = false;
-    bool dragging = false;
-    int dx = 0;
-    int dy = 0;
+    WindowDrag drag_;
     QPoint lastRecordedPosition_;
 };
 
