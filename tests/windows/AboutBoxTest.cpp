@@ -1,5 +1,6 @@
 #include "windows/AboutBox.h"
 
+#include "support/MouseEvents.h"
 #include "support/Wait.h"
 #include "windows/PopupGuard.h"
 
@@ -69,13 +70,7 @@ std::optional<QPoint> closeMenuOpenedBy(const std::function<void()>& action) {
     return at;
 }
 
-void sendMouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, QPoint global) {
-    const QPointF local = target->mapFromGlobal(QPointF(global));
-    const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
-    QMouseEvent event(type, local, QPointF(global), changed, held, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
+using testing::sendMouse;
 
 QString bracketed(const QString& text) {
     return u'[' + text + u']';

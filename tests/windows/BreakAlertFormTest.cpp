@@ -2,6 +2,7 @@
 
 #include "app/IniFile.h"
 #include "fakes/FakeSoundPlayer.h"
+#include "support/MouseEvents.h"
 #include "TimeLeftTestSupport.h"
 #include "windows/ScaleDimension.h"
 
@@ -52,13 +53,7 @@ protected:
     AlertRecord record;
 };
 
-void sendMouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, QPoint global) {
-    const QPointF local = target->mapFromGlobal(QPointF(global));
-    const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
-    QMouseEvent event(type, local, QPointF(global), changed, held, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
+using testing::sendMouse;
 
 TEST_F(BreakAlertFormTest, CreationSetsTitleTextsAndTheDisabledCountdown) {
     auto alert = makeAlert();

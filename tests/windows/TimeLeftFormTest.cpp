@@ -1,4 +1,5 @@
 #include "controls/SevenSegmentLabel.h"
+#include "support/MouseEvents.h"
 #include "TimeLeftTestSupport.h"
 #include "windows/ScaleDimension.h"
 #include "windows/TimeLeftLayout.h"
@@ -26,13 +27,7 @@ QSize designSize() {
     return QSize(ScaleDimension(265), ScaleDimension(85));
 }
 
-void sendMouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, QPoint global) {
-    const QPointF local = target->mapFromGlobal(QPointF(global));
-    const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
-    QMouseEvent event(type, local, QPointF(global), changed, held, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
+using testing::sendMouse;
 
 QPoint centreOf(const QWidget* part) {
     return part->mapToGlobal(part->rect().center());
