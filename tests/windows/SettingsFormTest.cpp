@@ -51,7 +51,7 @@ protected:
 
     ~SettingsFormTest() override { delete dialog.data(); }
 
-    TForm3& open() {
+    TForm3& open(IniFile* store = nullptr) {
         SettingsChoosers choosers{
             [this](QWidget*, const QString& filter,
                    const QString& start) -> std::optional<QString> {
@@ -65,7 +65,7 @@ protected:
             },
         };
         dialog = new TForm3(SettingsDialogServices{
-                                settings.ini(),
+                                store ? *store : settings.ini(),
                                 engine,
                                 &view,
                                 translate,
@@ -298,6 +298,26 @@ INSTANTIATE_TEST_SUITE_P(Texts, EnterSavesTest,
                                            FieldText{"7", 7}, FieldText{"1500", 999},
                                            FieldText{"-3", 1},
                                            FieldText{"99999999999999999999", 999}));
+
+// A settings file that cannot be written stops Save with the write's own error (the
+// application shows it); the dialog stays open with everything the user entered.
+TEST_F(SettingsFormTest, AFailedWriteStopsSaveAndKeepsTheDialogOpen) {
+    QTemporaryDir folder;
+    const QString notAFolder = folder.filePath(QStringLiteral("file"));
+    QFile blocker(notAFolder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    IniFile unwritable(notAFolder + QStringLiteral("/settings.ini"));
+    TForm3& form = open(&unwritable);
+    form.show();
+    form.SpinEdit1->setValue(9);
+    EXPECT_THROW(form.BitBtn1Click(), IniWriteError);
+    flushDeletes();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.SpinEdit1->value(), 9);
+    EXPECT_EQ(engine.Minutes(), 20) << "nothing is applied after a failed write";
+}
 
 TEST_F(SettingsFormTest, CancelAndEscapeWriteNothingAndStopThePreview) {
     settings.write("Minutes=20\n");
