@@ -4,6 +4,7 @@
 #include "localisation/RestartScript.h"
 #include "localisation/TranslatedMessageDlg.h"
 #include "platform/AtomicFile.h"
+#include "platform/Fonts.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -25,15 +26,6 @@ namespace {
 
 constexpr int kImageSize = 16;
 constexpr int kItemHeight = 18;
-
-QFont pixelFont(int pixels, bool underline = false) {
-    QFont font;
-    // The main form registers Tahoma when the system has it; otherwise the desktop's sans.
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("sans-serif")});
-    font.setPixelSize(pixels);
-    font.setUnderline(underline);
-    return font;
-}
 
 // A language file's name up to its first ".lang.txt"; empty when it has none in that case.
 QString languageNameOf(const QString& fileName) {
@@ -83,12 +75,12 @@ TTranslateForm::TTranslateForm(LanguageWindowServices services, QWidget* parent)
     setFixedSize(622, 227);
 
     Label1 = new QLabel(this);
-    Label1->setFont(pixelFont(16));
+    Label1->setFont(platform::tahoma(16));
     Label1->setGeometry(16, 6, 227, 24);
 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setEditable(false);
-    ComboBox1->setFont(pixelFont(13));
+    ComboBox1->setFont(platform::tahoma(13));
     ComboBox1->setGeometry(251, 6, 355, 24);
     ComboBox1->setIconSize(QSize(kImageSize, kImageSize));
     ComboBox1->setItemDelegate(new LanguageItemDelegate(*this, ComboBox1));
@@ -99,7 +91,7 @@ TTranslateForm::TTranslateForm(LanguageWindowServices services, QWidget* parent)
     ComboBox1->setCurrentIndex(0);
 
     Label2 = new QLabel(this);
-    Label2->setFont(pixelFont(16));
+    Label2->setFont(platform::tahoma(16));
     Label2->setGeometry(16, 33, 227, 24);
 
     RichEdit1 = new QPlainTextEdit(this);
@@ -108,7 +100,7 @@ TTranslateForm::TTranslateForm(LanguageWindowServices services, QWidget* parent)
     RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setFont(pixelFont(16));
+    RichEdit1->setFont(platform::tahoma(16));
     QPalette face = RichEdit1->palette();
     face.setColor(QPalette::Base, face.color(QPalette::Button));
     RichEdit1->setPalette(face);
@@ -134,7 +126,9 @@ TTranslateForm::TTranslateForm(LanguageWindowServices services, QWidget* parent)
     Panel1->setGeometry(0, 188, 622, 39);
 
     Label3 = new QLabel(Panel1);
-    Label3->setFont(pixelFont(16, true));
+    QFont linkFont = platform::tahoma(16);
+    linkFont.setUnderline(true);
+    Label3->setFont(linkFont);
     QPalette link = Label3->palette();
     link.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
     Label3->setPalette(link);
@@ -142,7 +136,7 @@ TTranslateForm::TTranslateForm(LanguageWindowServices services, QWidget* parent)
     Label3->setToolTip(translationPage());
 
     Button1 = new QPushButton(Panel1);
-    Button1->setFont(pixelFont(16));
+    Button1->setFont(platform::tahoma(16));
     Button1->setIcon(languageIcon(QStringLiteral("tick_button")));
     Button1->setIconSize(QSize(kImageSize, kImageSize));
     Button1->setGeometry(434, 3, 172, 33);
@@ -170,16 +164,13 @@ TTranslateForm::~TTranslateForm() = default;
 
 void TTranslateForm::FormCreate() {
     const TranslationCatalogue& catalogue = services_.catalogue;
-    const auto tr = [&catalogue](const char16_t* english) {
-        return catalogue.Translate(QString::fromUtf16(english));
-    };
-    setWindowTitle(tr(u"Language"));
-    Label1->setText(tr(u"User Interface Language:"));
-    Label2->setText(tr(u"Translated by:"));
-    Button1->setText(tr(u"OK"));
-    Label3->setText(tr(u"Contribute to Translation"));
-    Copy1->setText(tr(u"Copy"));
-    SelectAll1->setText(tr(u"Select All"));
+    setWindowTitle(translated(u"Language"));
+    Label1->setText(translated(u"User Interface Language:"));
+    Label2->setText(translated(u"Translated by:"));
+    Button1->setText(translated(u"OK"));
+    Label3->setText(translated(u"Contribute to Translation"));
+    Copy1->setText(translated(u"Copy"));
+    SelectAll1->setText(translated(u"Select All"));
 
     for (const QString& file : catalogue.availableFiles())
         addLanguage(languageNameOf(file));
@@ -247,13 +238,10 @@ void TTranslateForm::Button1Click() {
         accept();
         return;
     }
-    const TranslationCatalogue& catalogue = services_.catalogue;
-    const auto tr = [&catalogue](const char16_t* english) {
-        return catalogue.Translate(QString::fromUtf16(english));
-    };
-    const QMessageBox::StandardButton answer = TranslatedMessageDlg(
-        this, tr(u"Restart Application?"), QMessageBox::Question,
-        QMessageBox::Yes | QMessageBox::No, tr(u"Confirmation"), {tr(u"Yes"), tr(u"No")});
+    const QMessageBox::StandardButton answer =
+        TranslatedMessageDlg(this, translated(u"Restart Application?"), QMessageBox::Question,
+                             QMessageBox::Yes | QMessageBox::No, translated(u"Confirmation"),
+                             {translated(u"Yes"), translated(u"No")});
     if (answer != QMessageBox::Yes)
         return;
 

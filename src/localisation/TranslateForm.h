@@ -93,6 +93,9 @@ private:
     bool closesOnEscape(const QKeyEvent& key);
     void addLanguage(const QString& name);
     QString translationPage() const;
+    QString translated(const char16_t* english) const {
+        return services_.catalogue.Translate(QString::fromUtf16(english));
+    }
 
     LanguageWindowServices services_;
     QString initialLanguage_;

@@ -2,6 +2,7 @@
 
 #include "app/TrayImages.h"
 #include "online/FeedbackRules.h"
+#include "platform/Fonts.h"
 
 #include <QEventLoop>
 #include <QFrame>
@@ -22,19 +23,12 @@ namespace {
 const QString kFeedbackScript = QStringLiteral("/php/feedback.php");
 constexpr int kFeedbackTimeoutMs = 3000;
 
-QFont pixelFont(int pixels, bool bold = false) {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 QFrame* choicePanel(const QString& caption, QLabel*& image, TrayImage picture, QWidget* parent) {
     auto* panel = new QFrame(parent);
     panel->setFrameShape(QFrame::Panel);
     panel->setAutoFillBackground(true);
     panel->setCursor(Qt::PointingHandCursor);
-    panel->setFont(pixelFont(16));
+    panel->setFont(platform::tahoma(16));
     auto* row = new QHBoxLayout(panel);
     image = new QLabel(panel);
     image->setFixedSize(32, 32);
@@ -52,7 +46,7 @@ TFeedbackForm::TFeedbackForm(FeedbackServices services, QWidget* parent)
     setWindowTitle(services_.productName + u' ' + tr(QStringLiteral("feedback")));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     setFixedSize(525, 326);
-    setFont(pixelFont(13));
+    setFont(platform::tahoma(13));
 
     auto* column = new QVBoxLayout(this);
     auto* Panel3 = new QWidget(this);
@@ -69,10 +63,10 @@ TFeedbackForm::TFeedbackForm(FeedbackServices services, QWidget* parent)
     column->addWidget(Panel3);
 
     Label1 = new QLabel(tr(QStringLiteral("We would really appreciate your feedback.")), this);
-    Label1->setFont(pixelFont(16));
+    Label1->setFont(platform::tahoma(16));
     column->addWidget(Label1);
     Label2 = new QLabel(tr(QStringLiteral("What did you like or dislike?")), this);
-    Label2->setFont(pixelFont(13, true));
+    Label2->setFont(platform::tahoma(13, true));
     column->addWidget(Label2);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -104,7 +98,7 @@ TFeedbackForm::TFeedbackForm(FeedbackServices services, QWidget* parent)
     buttonRow->addStretch();
     BitBtn1 = new QPushButton(tr(QStringLiteral("Send")), Panel2);
     BitBtn1->setFixedSize(172, 33);
-    BitBtn1->setFont(pixelFont(16));
+    BitBtn1->setFont(platform::tahoma(16));
     BitBtn1->setAutoDefault(false);
     buttonRow->addWidget(BitBtn1);
     column->addWidget(Panel2);

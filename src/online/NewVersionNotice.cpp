@@ -1,6 +1,7 @@
 #include "online/NewVersionNotice.h"
 
 #include "app/TrayImages.h"
+#include "platform/Fonts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,8 +37,7 @@ TNewVer::TNewVer(UpdateNoticeServices services, QWidget* parent)
       services_(std::move(services)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setCursor(Qt::ArrowCursor);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(13);
+    const QFont font = platform::tahoma(13);
     setFont(font);
 
     auto* outer = new QHBoxLayout(this);
@@ -62,9 +62,7 @@ TNewVer::TNewVer(UpdateNoticeServices services, QWidget* parent)
     texts->setContentsMargins(0, 0, 0, 0);
     Label1 = new QLabel(services_.translate(QStringLiteral("UPDATE AVAILABLE")), Panel2);
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont bold = font;
-    bold.setBold(true);
-    Label1->setFont(bold);
+    Label1->setFont(platform::tahoma(13, true));
     texts->addWidget(Label1);
     Label2 = new QLabel(services_.translate(QStringLiteral("Click to download")) + u' ' +
                             services_.productName + u' ' + services_.serverVersion,

@@ -37,4 +37,13 @@ void loadDesignFonts() {
     }
 }
 
+QFont designFont(const QString& family, int pixelSize, bool bold) {
+    QFont font;
+    font.setFamilies({family, QStringLiteral("sans-serif")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
 } // namespace tessaro::platform

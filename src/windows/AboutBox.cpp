@@ -1,5 +1,6 @@
 #include "windows/AboutBox.h"
 
+#include "platform/Fonts.h"
 #include "windows/AboutPictures.h"
 #include "windows/PopupGuard.h"
 
@@ -40,24 +41,12 @@ constexpr QRect kBitBtn2Geometry{177, 224, 122, 33};
 constexpr QRect kLabel5Geometry{3, 275, 344, 13};
 const QColor kLime(0x00, 0xFF, 0x00);
 
-QFont designFont(const QString& family, int pixelSize) {
-    QFont font;
-    font.setFamilies({family, QStringLiteral("sans-serif")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
-QFont tahoma(int pixelSize) {
-    return designFont(QStringLiteral("Tahoma"), pixelSize);
-}
-
 // The free MS Sans Serif is a bitmap face with a single size: on a denser screen Qt would
 // draw those small glyphs far apart, so there the desktop's sans-serif takes over.
 QFont linkFont(qreal devicePixelRatio) {
     const QString family = QStringLiteral("MS Sans Serif");
     const bool drawable = QFontDatabase::isScalable(family) || qFuzzyCompare(devicePixelRatio, 1);
-    QFont font = designFont(drawable ? family : QStringLiteral("sans-serif"), 11);
+    QFont font = platform::designFont(drawable ? family : QStringLiteral("sans-serif"), 11);
     font.setUnderline(true);
     return font;
 }
@@ -174,7 +163,7 @@ private:
         cell.setDevicePixelRatio(ratio);
         cell.fill(Qt::black);
         QPainter painter(&cell);
-        painter.setFont(tahoma(kRainFontPixels));
+        painter.setFont(platform::tahoma(kRainFontPixels));
         painter.setPen(color);
         painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, QString(c));
         return cell;
@@ -205,7 +194,7 @@ TAboutBox::~TAboutBox() = default;
 void TAboutBox::FormCreate() {
     setFixedSize(kClientWidth, kClientHeight);
     paintBlack(this);
-    setFont(tahoma(11));
+    setFont(platform::tahoma(11));
     createControls();
 
     // The rain's grid takes the window's size now. The window manager has not framed the
@@ -271,19 +260,19 @@ void TAboutBox::createControls() {
 
     Label2 = new QLabel(Panel1);
     Label2->setGeometry(kLabel2Geometry);
-    Label2->setFont(tahoma(16));
+    Label2->setFont(platform::tahoma(16));
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     BitBtn1 = new QPushButton(Panel1);
     BitBtn1->setGeometry(kBitBtn1Geometry);
-    BitBtn1->setFont(tahoma(16));
+    BitBtn1->setFont(platform::tahoma(16));
     BitBtn1->setStyleSheet(kButtonStyle);
     connect(BitBtn1, &QPushButton::clicked, this, &TAboutBox::BitBtn1Click);
 
     BitBtn2 = new QPushButton(Panel1);
     BitBtn2->setGeometry(kBitBtn2Geometry);
-    BitBtn2->setFont(tahoma(16));
+    BitBtn2->setFont(platform::tahoma(16));
     BitBtn2->setStyleSheet(kButtonStyle);
     // Right to left puts the arrow after the caption.
     BitBtn2->setLayoutDirection(Qt::RightToLeft);

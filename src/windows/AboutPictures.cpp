@@ -1,6 +1,7 @@
 #include "windows/AboutPictures.h"
 
 #include "app/TrayImages.h"
+#include "platform/Fonts.h"
 
 #include <cmath>
 #include <iterator>
@@ -176,9 +177,7 @@ QPixmap drawQuelimaLogo(qreal devicePixelRatio) {
     painter.drawPath(tail);
 
     // The line under the mark: a short green rule, the trade in spaced small capitals, a rule.
-    QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("sans-serif")});
-    font.setPixelSize(10);
+    QFont font = platform::tahoma(10);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 4.5);
     painter.setFont(font);
     const QString trade = QStringLiteral("SOFTWARE");

@@ -1,6 +1,7 @@
 #include "windows/BreakAlertForm.h"
 
 #include "app/IniFile.h"
+#include "platform/Fonts.h"
 #include "platform/SoundPlayer.h"
 #include "windows/BreakAlertRules.h"
 #include "windows/ScaleDimension.h"
@@ -33,15 +34,6 @@ constexpr int kSlideOutMs = 10;
 constexpr int kSlideInMs = 500;
 constexpr qreal kIgnoredOpacity = 128.0 / 255.0;
 
-QFont tahoma(int pixelSize) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("sans-serif")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    return font;
-}
-
 } // namespace
 
 TForm4::TForm4(BreakAlertServices services)
@@ -63,7 +55,7 @@ void TForm4::FormCreate() {
     Label1 = new QLabel(this);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
-    Label1->setFont(tahoma(ScaleDimension(kAlertTextPixels)));
+    Label1->setFont(platform::tahoma(ScaleDimension(kAlertTextPixels), true));
     Label1->setAutoFillBackground(true);
     QPalette yellow = Label1->palette();
     yellow.setColor(QPalette::Window, kAlertYellow);
@@ -75,13 +67,13 @@ void TForm4::FormCreate() {
 
     Panel1 = new QWidget(this);
     Label2 = new QLabel(Panel1);
-    Label2->setFont(tahoma(ScaleDimension(kClockPixels)));
+    Label2->setFont(platform::tahoma(ScaleDimension(kClockPixels), true));
     Button1 = new QPushButton(QStringLiteral("5"), Panel1);
-    Button1->setFont(tahoma(ScaleDimension(kButtonPixels)));
+    Button1->setFont(platform::tahoma(ScaleDimension(kButtonPixels), true));
     Button1->setEnabled(false);
     Button1->setDefault(true);
     Button2 = new QPushButton(services_.translate(QStringLiteral("Ignore")), Panel1);
-    Button2->setFont(tahoma(ScaleDimension(kButtonPixels)));
+    Button2->setFont(platform::tahoma(ScaleDimension(kButtonPixels), true));
     connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
     for (QObject* part : {static_cast<QObject*>(Label1), static_cast<QObject*>(Panel1),

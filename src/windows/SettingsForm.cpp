@@ -5,6 +5,7 @@
 #include "app/TimeLeftView.h"
 #include "app/WorkIdleEngine.h"
 #include "localisation/TranslatedMessageDlg.h"
+#include "platform/Fonts.h"
 #include "platform/SoundPlayer.h"
 #include "windows/CaptionFitting.h"
 #include "windows/ScaleDimension.h"
@@ -54,12 +55,8 @@ constexpr int kSoundCheckInterval = 250;
 const QColor kMissingSoundRed(255, 0, 0);
 const QColor kWorkShorterGrey(128, 128, 128);
 
-QFont tahoma(int designPixels) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("sans-serif")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(ScaleDimension(designPixels));
-    return font;
+QFont scaledTahoma(int designPixels) {
+    return platform::tahoma(ScaleDimension(designPixels));
 }
 
 QRect designRect(int left, int top, int width, int height) {
@@ -76,7 +73,7 @@ QRect rowRect(int row, int left, int width, int height) {
 QLabel* makeCaption(QWidget* parent, int row, int width) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(tahoma(kCaptionPixels));
+    label->setFont(scaledTahoma(kCaptionPixels));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setGeometry(designRect(kCaptionLeft, kRowTops[row], width, kCaptionHeight));
     return label;
@@ -155,7 +152,7 @@ TForm3::~TForm3() = default;
 
 void TForm3::buildControls() {
     setFixedSize(ScaleDimension(kClientWidth), ScaleDimension(kClientHeight));
-    setFont(tahoma(kCaptionPixels));
+    setFont(scaledTahoma(kCaptionPixels));
 
     Label1 = makeCaption(this, 0, kCaptionWidth);
     Label3 = makeCaption(this, 1, kCaptionWidth);
@@ -181,7 +178,7 @@ void TForm3::buildControls() {
     Label5->setGeometry(designRect(kClientWidth - 8 - 209, 8, 209, 81));
     Label5->setAlignment(Qt::AlignCenter);
     Label5->setWordWrap(true);
-    Label5->setFont(tahoma(kExplanationPixels));
+    Label5->setFont(scaledTahoma(kExplanationPixels));
     Label5->setAutoFillBackground(true);
     QPalette explanation = Label5->palette();
     explanation.setColor(QPalette::Window, Qt::black);
@@ -228,17 +225,17 @@ void TForm3::buildControls() {
 
     BitBtn4 = new QPushButton(Panel1);
     BitBtn4->setGeometry(designRect(3, 3, 203, 35));
-    BitBtn4->setFont(tahoma(kResetPixels));
+    BitBtn4->setFont(scaledTahoma(kResetPixels));
     BitBtn4->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
     BitBtn4->setAutoDefault(false);
     BitBtn2 = new QPushButton(Panel1);
     BitBtn2->setGeometry(designRect(kClientWidth - 3 - 110, 3, 110, 35));
-    BitBtn2->setFont(tahoma(kSmallButtonPixels));
+    BitBtn2->setFont(scaledTahoma(kSmallButtonPixels));
     BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     BitBtn2->setAutoDefault(false);
     BitBtn1 = new QPushButton(Panel1);
     BitBtn1->setGeometry(designRect(kClientWidth - 3 - 110 - 6 - 110, 3, 110, 35));
-    BitBtn1->setFont(tahoma(kSmallButtonPixels));
+    BitBtn1->setFont(scaledTahoma(kSmallButtonPixels));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     BitBtn1->setDefault(true);
 
@@ -334,7 +331,7 @@ void TForm3::FormCreate() {
 }
 
 void TForm3::fitCaptions() {
-    FontCaptionMeasure measure(tahoma(kCaptionPixels));
+    FontCaptionMeasure measure(scaledTahoma(kCaptionPixels));
     for (QLabel* label : {Label1, Label2, Label3, Label4, Label6, Label7, Label8, Label9, Label10,
                           Label11, Label12}) {
         QFont font = label->font();

@@ -2,6 +2,7 @@
 
 #include "app/WorkIdleEngine.h"
 #include "controls/SevenSegmentLabel.h"
+#include "platform/Fonts.h"
 #include "windows/ScaleDimension.h"
 #include "windows/TimeLeftLayout.h"
 #include "windows/WindowPlacement.h"
@@ -33,16 +34,6 @@ constexpr int kMinimumWidth = 100;
 constexpr int kReadoutCells = 6;
 constexpr int kStayOnTopInterval = 500;
 
-QFont tahoma(int pixelSize, bool bold) {
-    QFont font;
-    // The main form registers Tahoma when the system has it; otherwise the desktop's sans.
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("sans-serif")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
 void setBackground(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
@@ -60,7 +51,7 @@ QLabel* makeCaption(QWidget* row) {
     auto* label = new QLabel(row);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(tahoma(16, true));
+    label->setFont(platform::tahoma(16, true));
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, kLightYellow);
@@ -88,7 +79,7 @@ TForm2::TForm2(TimeLeftServices services, std::unique_ptr<ActiveWindowProbe> pro
     if (!probe_)
         probe_ = std::make_unique<X11ActiveWindowProbe>();
     setWindowTitle(services_.productName);
-    setFont(tahoma(11, false));
+    setFont(platform::tahoma(11));
     setMinimumWidth(ScaleDimension(kMinimumWidth));
     buildRows();
 
