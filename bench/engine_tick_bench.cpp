@@ -35,14 +35,14 @@ struct Fixture {
         : settings(folder.filePath(QStringLiteral("settings.ini"))),
           engine({probe, settings, log, timer, outputs}, QStringLiteral("Tessaro"),
                  [](const QString& text) { return text; }) {
-        QFile file(settings.FileName());
+        QFile file(settings.fileName());
         if (!file.open(QIODevice::WriteOnly) || file.write(kTypicalSettings) < 0)
             std::abort();
         file.close();
         engine.setMinutes(1000);
         engine.setRemainingWorkSeconds(60000);
         engine.captureCursor();
-        outputs.whileAlertOpen = [this] { engine.BreakAlertClosed(); };
+        outputs.whileAlertOpen = [this] { engine.onBreakAlertClosed(); };
     }
 
     QTemporaryDir folder;
@@ -58,7 +58,7 @@ void BM_EngineTick(benchmark::State& state) {
     Fixture fixture;
     for (auto _ : state) {
         fixture.probe.moveBy(1, 0);
-        fixture.engine.Timer1Timer();
+        fixture.engine.tick();
     }
     benchmark::DoNotOptimize(fixture.outputs.workText);
 }
@@ -67,7 +67,7 @@ BENCHMARK(BM_EngineTick);
 void BM_SettingsRead(benchmark::State& state) {
     Fixture fixture;
     for (auto _ : state) {
-        QString value = fixture.settings.ReadString(QStringLiteral("Settings"),
+        QString value = fixture.settings.readString(QStringLiteral("Settings"),
                                                     QStringLiteral("ShowIdleTime"), QString());
         benchmark::DoNotOptimize(value);
     }

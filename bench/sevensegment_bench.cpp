@@ -10,16 +10,16 @@
 namespace {
 
 using tessaro::SegmentGeometry;
-using tessaro::TZof7SegmentLabel;
-using tessaro::TZof7SegmentShape;
+using tessaro::SevenSegmentLabel;
+using tessaro::SegmentShape;
 
 constexpr QSize kReadOut{200, 35};
 
 void BM_Geometry(benchmark::State& state) {
     SegmentGeometry geometry;
     for (auto _ : state) {
-        geometry.CalcDigitsPoints(kReadOut, 6, 4, 3, TZof7SegmentShape::ssEdge);
-        benchmark::DoNotOptimize(geometry.GetDigit(5, 9, 0));
+        geometry.calcOutlines(kReadOut, 6, 4, 3, SegmentShape::edge);
+        benchmark::DoNotOptimize(geometry.point(5, 9, 0));
     }
 }
 BENCHMARK(BM_Geometry);
@@ -27,20 +27,20 @@ BENCHMARK(BM_Geometry);
 // Geometry, buffer rebuild and the copy out of the buffer, as one tick of the countdown.
 void BM_TextChange(benchmark::State& state) {
     QWidget window;
-    TZof7SegmentLabel label(&window);
+    SevenSegmentLabel label(&window);
     label.resize(kReadOut);
-    label.SetDigitCount(6);
+    label.setDigitCount(6);
     window.show();
     QImage target(kReadOut, QImage::Format_RGB32);
     const QString texts[] = {QStringLiteral("019:59"), QStringLiteral("019:58")};
     int next = 0;
     for (auto _ : state) {
-        label.SetText(texts[next]);
+        label.setText(texts[next]);
         next ^= 1;
         label.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
         benchmark::DoNotOptimize(target.constBits());
     }
-    if (label.BufferRebuilds() < state.iterations()) {
+    if (label.bufferRebuilds() < state.iterations()) {
         state.SkipWithError("the buffer was not rebuilt on every change");
     }
 }
@@ -49,19 +49,19 @@ BENCHMARK(BM_TextChange);
 // A paint with nothing changed: only the copy.
 void BM_CopyOnly(benchmark::State& state) {
     QWidget window;
-    TZof7SegmentLabel label(&window);
+    SevenSegmentLabel label(&window);
     label.resize(kReadOut);
-    label.SetDigitCount(6);
-    label.SetText(QStringLiteral("019:59"));
+    label.setDigitCount(6);
+    label.setText(QStringLiteral("019:59"));
     window.show();
     QImage target(kReadOut, QImage::Format_RGB32);
     label.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
-    const int rebuilds = label.BufferRebuilds();
+    const int rebuilds = label.bufferRebuilds();
     for (auto _ : state) {
         label.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
         benchmark::DoNotOptimize(target.constBits());
     }
-    if (label.BufferRebuilds() != rebuilds) {
+    if (label.bufferRebuilds() != rebuilds) {
         state.SkipWithError("an unchanged read-out rebuilt its buffer");
     }
 }

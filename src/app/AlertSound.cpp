@@ -15,15 +15,15 @@ bool isBlank(const QString& text) {
 } // namespace
 
 void playAlertSound(const IniFile& settings, const QString& defaultWavFile,
-                    const std::function<void(const QString&)>& PlaySound2,
+                    const std::function<void(const QString&)>& playSound,
                     platform::SoundPlayer& player) {
     const QString value =
-        settings.ReadString(QStringLiteral("Settings"), QStringLiteral("Sound"), QString());
+        settings.readString(QStringLiteral("Settings"), QStringLiteral("Sound"), QString());
     if (value == kNoSound)
         return;
     if (!isBlank(value)) {
         try {
-            PlaySound2(value);
+            playSound(value);
         } catch (const std::exception&) {
             // A sound the user can no longer have is no reason to miss the break.
             player.beep();

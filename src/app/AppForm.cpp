@@ -16,21 +16,21 @@ constexpr qint64 kDefaultIdleMinutes = 3;
 const QString kSection = QStringLiteral("Settings");
 
 bool settingIsExactly(const IniFile& settings, const QString& key, const QString& value) {
-    return settings.ValueExists(kSection, key) &&
-           settings.ReadString(kSection, key, QString()) == value;
+    return settings.valueExists(kSection, key) &&
+           settings.readString(kSection, key, QString()) == value;
 }
 
 } // namespace
 
 qint64 readWorkMinutes(const IniFile& settings) {
     const qint64 minutes =
-        settings.ReadInteger(kSection, QStringLiteral("Minutes"), kDefaultMinutes);
+        settings.readInteger(kSection, QStringLiteral("Minutes"), kDefaultMinutes);
     // A period of zero or less would reopen the alert the moment it closes, for ever.
     return minutes >= 1 ? minutes : kDefaultMinutes;
 }
 
 qint64 readIdleMinutes(const IniFile& settings) {
-    return settings.ReadInteger(kSection, QStringLiteral("IdleMinutes"), kDefaultIdleMinutes);
+    return settings.readInteger(kSection, QStringLiteral("IdleMinutes"), kDefaultIdleMinutes);
 }
 
 QUrl onlineHelpAddress(const QString& webHost, const QString& productName) {
@@ -39,40 +39,40 @@ QUrl onlineHelpAddress(const QString& webHost, const QString& productName) {
     return QUrl(QStringLiteral("http://") + webHost + QStringLiteral("/help/") + page + u'/');
 }
 
-TAppForm::TAppForm(StartupEnvironment environment, QObject* parent)
+MainController::MainController(StartupEnvironment environment, QObject* parent)
     : QObject(parent), environment_(std::move(environment)) {
-    FormCreate();
+    startUp();
 }
 
-TAppForm::~TAppForm() {
+MainController::~MainController() {
     // The dialogs use what this form owns; they go first.
     for (const QPointer<QDialog>& dialog : settingsDialogs_)
         delete dialog.data();
 }
 
-void TAppForm::FormCreate() {
-    versionData_ = ReadVersionData();
+void MainController::startUp() {
+    versionData_ = readVersionData();
     shortVersion_ = formatShortVersion(executableFileVersion());
-    titleText_ = versionData_.CompanyName + QStringLiteral(" - ") + versionData_.ProductName;
+    titleText_ = versionData_.companyName + QStringLiteral(" - ") + versionData_.productName;
     setObjectName(titleText_);
 
     createTray();
 
     locations_ = environment_.locations;
-    dataFolder_ = chooseDataFolder(locations_, environment_.perUserBase, versionData_.CompanyName,
-                                   versionData_.ProductName, platform::isFolderWritable);
+    dataFolder_ = chooseDataFolder(locations_, environment_.perUserBase, versionData_.companyName,
+                                   versionData_.productName, platform::isFolderWritable);
 
     log_ =
-        std::make_unique<EventLog>(dataFolder_ + versionData_.ProductName + QStringLiteral(".log"),
+        std::make_unique<EventLog>(dataFolder_ + versionData_.productName + QStringLiteral(".log"),
                                    environment_.locale, environment_.clock);
     log_->load();
-    log_->AddLog(QStringLiteral("Software started."));
+    log_->addLog(QStringLiteral("Software started."));
 
     settings_ = std::make_unique<IniFile>(dataFolder_ + QStringLiteral("settings.ini"));
 
     engine_ = std::make_unique<WorkIdleEngine>(
         WorkIdleEngine::Collaborators{*environment_.probe, *settings_, *log_, *this, *this},
-        versionData_.ProductName, [this](const QString& text) { return Translate(text); });
+        versionData_.productName, [this](const QString& text) { return translate(text); });
     engine_->setMinutes(readWorkMinutes(*settings_));
     engine_->setIdleMinutes(readIdleMinutes(*settings_));
 
@@ -80,141 +80,141 @@ void TAppForm::FormCreate() {
         TimeLeftHooks hooks{
             [this](QPoint at) { tray_->popupAt(at); },
             [this](const QString& title, const QString& text) {
-                tray_->TrayIcon1.showMessage(title, text, QSystemTrayIcon::Information);
+                tray_->icon.showMessage(title, text, QSystemTrayIcon::Information);
             },
             [] { QCoreApplication::quit(); },
         };
         view_ = environment_.createTimeLeftView(
-            TimeLeftServices{*settings_, versionData_.ProductName, titleText_, std::move(hooks)});
+            TimeLeftServices{*settings_, versionData_.productName, titleText_, std::move(hooks)});
     }
-    engine_->setRemainingWorkSeconds(engine_->Minutes() * 60);
+    engine_->setRemainingWorkSeconds(engine_->minutes() * 60);
 
-    catalogue_.LoadLanguage(
+    catalogue_.loadLanguage(
         locations_.resourceFolder + QStringLiteral("/Languages"),
-        settings_->ReadString(kSection, QStringLiteral("LanguageFile"), QString()),
+        settings_->readString(kSection, QStringLiteral("LanguageFile"), QString()),
         environment_.uiLanguageId);
-    tray_->translateCaptions([this](const QString& text) { return Translate(text); });
+    tray_->translateCaptions([this](const QString& text) { return translate(text); });
 
     if (view_) {
-        view_->setCaptions(Translate(QStringLiteral("Next Rest:")),
-                           Translate(QStringLiteral("Idle Time:")));
+        view_->setCaptions(translate(QStringLiteral("Next Rest:")),
+                           translate(QStringLiteral("Idle Time:")));
         view_->setScreenSnap(
             settingIsExactly(*settings_, QStringLiteral("ScreenSnap"), QStringLiteral("ON")));
     }
     if (settingIsExactly(*settings_, QStringLiteral("StayOnTop"), QStringLiteral("ON")))
-        StayonTop1Click();
+        toggleStayOnTop();
     if (view_) {
-        view_->restorePlacement(engine_->Minutes());
+        view_->restorePlacement(engine_->minutes());
         view_->showWindow();
     }
 
     environment_.probe->setKeyPressedHandler([this] { onKeyPressed(); });
     environment_.powerEvents->setHandler(
-        [this](platform::PowerEvent event) { engine_->WMPowerBroadcast(event); });
+        [this](platform::PowerEvent event) { engine_->onPowerEvent(event); });
 
     engine_->captureCursor();
 
-    Timer1.setInterval(1000);
-    connect(&Timer1, &QTimer::timeout, this, &TAppForm::onTick);
-    Timer1.start();
-    TimerDetectKeyPress.setInterval(10);
-    connect(&TimerDetectKeyPress, &QTimer::timeout, this, &TAppForm::pollKeys);
+    tickTimer_.setInterval(1000);
+    connect(&tickTimer_, &QTimer::timeout, this, &MainController::onTick);
+    tickTimer_.start();
+    keyPollTimer_.setInterval(10);
+    connect(&keyPollTimer_, &QTimer::timeout, this, &MainController::pollKeys);
 
     if (environment_.createUpdateChecker) {
-        TimerChecker.setInterval(1000);
-        connect(&TimerChecker, &QTimer::timeout, this, &TAppForm::TimerCheckerTimer);
-        TimerChecker.start();
+        updateCheckTimer_.setInterval(1000);
+        connect(&updateCheckTimer_, &QTimer::timeout, this, &MainController::pollUpdateCheck);
+        updateCheckTimer_.start();
     }
 }
 
-void TAppForm::createTray() {
+void MainController::createTray() {
     tray_ = std::make_unique<TrayMenu>();
     tray_->setHint(QCoreApplication::applicationName());
-    connect(tray_->Enable1, &QAction::triggered, this, [this] { engine_->Enable1Click(); });
-    connect(tray_->ResetWorkTime1, &QAction::triggered, this,
-            [this] { engine_->ResetWorkTime1Click(); });
-    connect(tray_->ShowWindow1, &QAction::triggered, this, &TAppForm::ShowWindow1Click);
-    connect(tray_->StayonTop1, &QAction::triggered, this, &TAppForm::StayonTop1Click);
-    connect(tray_->Testalert1, &QAction::triggered, this, [this] { engine_->Testalert1Click(); });
-    connect(tray_->Help1, &QAction::triggered, this, &TAppForm::Help1Click);
-    connect(tray_->UpdateNotifications1, &QAction::triggered, this,
-            &TAppForm::UpdateNotifications1Click);
-    connect(tray_->SendFeedback1, &QAction::triggered, this, &TAppForm::SendFeedback1Click);
-    connect(tray_->Settings1, &QAction::triggered, this, &TAppForm::Settings1Click);
-    connect(tray_->Language1, &QAction::triggered, this, &TAppForm::Language1Click);
-    connect(tray_->About1, &QAction::triggered, this, &TAppForm::About1Click);
-    connect(tray_->Exit1, &QAction::triggered, this, &TAppForm::Exit1Click);
-    connect(&tray_->TrayIcon1, &QSystemTrayIcon::activated, this,
+    connect(tray_->enableItem, &QAction::triggered, this, [this] { engine_->toggleCounting(); });
+    connect(tray_->resetWorkTimeItem, &QAction::triggered, this,
+            [this] { engine_->resetWorkTime(); });
+    connect(tray_->showWindowItem, &QAction::triggered, this, &MainController::showWindow);
+    connect(tray_->stayOnTopItem, &QAction::triggered, this, &MainController::toggleStayOnTop);
+    connect(tray_->testAlertItem, &QAction::triggered, this, [this] { engine_->testAlert(); });
+    connect(tray_->helpItem, &QAction::triggered, this, &MainController::openOnlineHelp);
+    connect(tray_->updateNotificationsItem, &QAction::triggered, this,
+            &MainController::toggleUpdateNotifications);
+    connect(tray_->sendFeedbackItem, &QAction::triggered, this, &MainController::sendFeedback);
+    connect(tray_->settingsItem, &QAction::triggered, this, &MainController::openSettings);
+    connect(tray_->languageItem, &QAction::triggered, this, &MainController::chooseLanguage);
+    connect(tray_->aboutItem, &QAction::triggered, this, &MainController::showAbout);
+    connect(tray_->exitItem, &QAction::triggered, this, &MainController::exitProgram);
+    connect(&tray_->icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger)
-                    TrayIcon1MouseDown();
+                    toggleWindow();
             });
-    tray_->TrayIcon1.show();
+    tray_->icon.show();
 }
 
-void TAppForm::SaatSifirla() {
+void MainController::resetDisplay() {
     if (view_)
-        view_->SaatSifirla(engine_->Minutes());
+        view_->resetDisplay(engine_->minutes());
 }
 
-void TAppForm::SetLanguageFile(const QString& fileName) {
-    settings_->WriteString(kSection, QStringLiteral("LanguageFile"), fileName);
+void MainController::setLanguageFile(const QString& fileName) {
+    settings_->writeString(kSection, QStringLiteral("LanguageFile"), fileName);
 }
 
-void TAppForm::PlaySound2(const QString& MusicFile) {
-    mp().play(MusicFile);
+void MainController::playSound(const QString& soundFile) {
+    soundPlayer().play(soundFile);
 }
 
-QString TAppForm::defaultSoundFile() const {
+QString MainController::defaultSoundFile() const {
     return locations_.resourceFolder + QStringLiteral("/break.wav");
 }
 
-void TAppForm::TrayIcon1MouseDown() {
+void MainController::toggleWindow() {
     if (!view_)
         return;
     if (view_->isShown())
         view_->closeWindow();
     else
-        ShowWindow1Click();
+        showWindow();
 }
 
-void TAppForm::ShowWindow1Click() {
+void MainController::showWindow() {
     if (view_)
         view_->showWindow();
 }
 
-void TAppForm::StayonTop1Click() {
+void MainController::toggleStayOnTop() {
     // The menu has already flipped the check mark when the user chose the item; start-up
     // calls this directly and flips it here.
-    const bool on = sender() == tray_->StayonTop1 ? tray_->StayonTop1->isChecked()
-                                                  : !tray_->StayonTop1->isChecked();
-    tray_->StayonTop1->setChecked(on);
+    const bool on = sender() == tray_->stayOnTopItem ? tray_->stayOnTopItem->isChecked()
+                                                  : !tray_->stayOnTopItem->isChecked();
+    tray_->stayOnTopItem->setChecked(on);
     if (view_)
         view_->setStayOnTop(on);
-    settings_->WriteString(kSection, QStringLiteral("StayOnTop"),
+    settings_->writeString(kSection, QStringLiteral("StayOnTop"),
                            on ? QStringLiteral("ON") : QStringLiteral("OFF"));
 }
 
-void TAppForm::UpdateNotifications1Click() {
+void MainController::toggleUpdateNotifications() {
     // The menu has already flipped the check mark when the user chose the item.
-    QAction* item = tray_->UpdateNotifications1;
+    QAction* item = tray_->updateNotificationsItem;
     const bool on = sender() == item ? item->isChecked() : !item->isChecked();
     item->setChecked(on);
     if (checker_)
         checker_->setShowUpdate(on);
 }
 
-void TAppForm::SendFeedback1Click() {
+void MainController::sendFeedback() {
     if (!environment_.createFeedbackWindow)
         return;
     // A new window each time, freed when it closes: the next opening starts empty.
     const std::unique_ptr<QDialog> window = environment_.createFeedbackWindow(
-        FeedbackInputs{ProductName(), titleText_, shortVersion_,
-                       [this](const QString& text) { return Translate(text); }});
+        FeedbackInputs{productName(), titleText_, shortVersion_,
+                       [this](const QString& text) { return translate(text); }});
     window->exec();
 }
 
-void TAppForm::Settings1Click() {
+void MainController::openSettings() {
     if (!environment_.createSettingsDialog)
         return;
     std::erase_if(settingsDialogs_,
@@ -223,10 +223,10 @@ void TAppForm::Settings1Click() {
         *settings_,
         *engine_,
         view_.get(),
-        [this](const QString& text) { return Translate(text); },
-        [this](const QString& file) { PlaySound2(file); },
-        mp(),
-        [this] { SaatSifirla(); },
+        [this](const QString& text) { return translate(text); },
+        [this](const QString& file) { playSound(file); },
+        soundPlayer(),
+        [this] { resetDisplay(); },
         defaultSoundFile(),
         [this] { restartProgram(); },
     });
@@ -236,10 +236,10 @@ void TAppForm::Settings1Click() {
     dialog->activateWindow();
 }
 
-void TAppForm::Language1Click() {
-    TTranslateForm window(LanguageWindowServices{
+void MainController::chooseLanguage() {
+    LanguageWindow window(LanguageWindowServices{
         catalogue_,
-        [this](const QString& fileName) { SetLanguageFile(fileName); },
+        [this](const QString& fileName) { setLanguageFile(fileName); },
         dataFolder_,
         environment_.executablePath,
         environment_.webHost,
@@ -252,134 +252,134 @@ void TAppForm::Language1Click() {
     window.exec();
 }
 
-void TAppForm::About1Click() {
+void MainController::showAbout() {
     if (!environment_.createAboutBox)
         return;
     const std::unique_ptr<QDialog> box = environment_.createAboutBox(AboutBoxServices{
-        ProductName(),
+        productName(),
         shortVersion_,
         environment_.webHost,
         locations_.resourceFolder + QStringLiteral("/license.txt"),
-        [this](const QString& text) { return Translate(text); },
+        [this](const QString& text) { return translate(text); },
         [this](const QUrl& url) { environment_.shell->openUrl(url); },
     });
     box->exec();
 }
 
-void TAppForm::restartProgram() {
+void MainController::restartProgram() {
     // Whether or not the new copy starts, this one ends: the user asked for a fresh start.
     environment_.shell->startDetached(environment_.executablePath, {}, {});
     QCoreApplication::quit();
 }
 
-void TAppForm::TimerCheckerTimer() {
+void MainController::pollUpdateCheck() {
     // A disabled timer ticks no more: the results are taken over once per run.
-    if (!TimerChecker.isActive())
+    if (!updateCheckTimer_.isActive())
         return;
-    if (!UpdateCheckStarted) {
-        UpdateCheckStarted = true;
+    if (!updateCheckStarted_) {
+        updateCheckStarted_ = true;
         checker_ = environment_.createUpdateChecker(UpdateCheckInputs{titleText_, shortVersion_});
         checker_->start();
         return;
     }
     if (!checker_->isDone())
         return;
-    TimerChecker.stop();
+    updateCheckTimer_.stop();
     const CheckResults results = checker_->results();
     if (results.succeeded) {
-        tray_->UpdateNotifications1->setEnabled(true);
+        tray_->updateNotificationsItem->setEnabled(true);
         if (results.showUpdate == 0)
-            tray_->UpdateNotifications1->setChecked(false);
+            tray_->updateNotificationsItem->setChecked(false);
     }
     if (results.newVersionAvailable && environment_.createUpdateNotice) {
         notice_ = environment_.createUpdateNotice(UpdateNoticeServices{
-            ProductName(), results.serverVersion, results.downloadUrl, environment_.webHost,
-            [this](const QString& text) { return Translate(text); },
+            productName(), results.serverVersion, results.downloadUrl, environment_.webHost,
+            [this](const QString& text) { return translate(text); },
             [this](const QUrl& url) { environment_.shell->openUrl(url); }});
     }
 }
 
-void TAppForm::Help1Click() {
-    environment_.shell->openUrl(onlineHelpAddress(environment_.webHost, ProductName()));
+void MainController::openOnlineHelp() {
+    environment_.shell->openUrl(onlineHelpAddress(environment_.webHost, productName()));
 }
 
-void TAppForm::Exit1Click() {
-    log_->AddLog(QStringLiteral("Software terminated by user."));
+void MainController::exitProgram() {
+    log_->addLog(QStringLiteral("Software terminated by user."));
     QCoreApplication::quit();
 }
 
-void TAppForm::onTick() {
+void MainController::onTick() {
     environment_.probe->reconcileKeys();
-    engine_->Timer1Timer();
+    engine_->tick();
 }
 
-void TAppForm::onKeyPressed() {
+void MainController::onKeyPressed() {
     pollKeys();
-    if (environment_.probe->anyKeyDown() && !TimerDetectKeyPress.isActive())
-        TimerDetectKeyPress.start();
+    if (environment_.probe->anyKeyDown() && !keyPollTimer_.isActive())
+        keyPollTimer_.start();
 }
 
-void TAppForm::pollKeys() {
-    engine_->TimerDetectKeyPressTimer();
+void MainController::pollKeys() {
+    engine_->pollKeys();
     if (!environment_.probe->anyKeyDown())
-        TimerDetectKeyPress.stop();
+        keyPollTimer_.stop();
 }
 
-void TAppForm::setActive(bool active) {
+void MainController::setActive(bool active) {
     if (active)
-        Timer1.start();
+        tickTimer_.start();
     else
-        Timer1.stop();
+        tickTimer_.stop();
 }
 
-bool TAppForm::isActive() const {
-    return Timer1.isActive();
+bool MainController::isActive() const {
+    return tickTimer_.isActive();
 }
 
-void TAppForm::setWorkText(const QString& text) {
+void MainController::setWorkText(const QString& text) {
     if (view_)
         view_->setWorkText(text);
 }
 
-void TAppForm::setIdleText(const QString& text) {
+void MainController::setIdleText(const QString& text) {
     if (view_)
         view_->setIdleText(text);
 }
 
-void TAppForm::setTrayHint(const QString& hint) {
+void MainController::setTrayHint(const QString& hint) {
     tray_->setHint(hint);
 }
 
-void TAppForm::showCountingEnabled(bool enabled) {
-    tray_->Enable1->setChecked(enabled);
+void MainController::showCountingEnabled(bool enabled) {
+    tray_->enableItem->setChecked(enabled);
     tray_->showCountingEnabled(enabled);
     if (view_)
         view_->setCountingColours(enabled);
 }
 
-void TAppForm::showBreakAlert() {
+void MainController::showBreakAlert() {
     if (!environment_.createBreakAlert) {
         // Without a window to show (a test's start-up), the break is taken as taken at once.
-        engine_->BreakAlertClosed();
+        engine_->onBreakAlertClosed();
         return;
     }
     const std::unique_ptr<BreakAlertView> alert = environment_.createBreakAlert(BreakAlertServices{
         *settings_,
-        versionData_.ProductName,
-        [this](const QString& text) { return Translate(text); },
-        [this](const QString& message) { log_->AddLog(message); },
+        versionData_.productName,
+        [this](const QString& text) { return translate(text); },
+        [this](const QString& message) { log_->addLog(message); },
         [this] {
             playAlertSound(
-                *settings_, defaultSoundFile(), [this](const QString& file) { PlaySound2(file); },
-                mp());
+                *settings_, defaultSoundFile(), [this](const QString& file) { playSound(file); },
+                soundPlayer());
         },
-        mp(),
+        soundPlayer(),
         [this] { alertIsMainWindow_ = false; },
         [this] {
             if (view_)
                 view_->bringToFront();
         },
-        [this] { engine_->BreakAlertClosed(); },
+        [this] { engine_->onBreakAlertClosed(); },
     });
     alertIsMainWindow_ = true;
     alert->showModal();

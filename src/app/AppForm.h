@@ -72,17 +72,17 @@ QUrl onlineHelpAddress(const QString& webHost, const QString& productName);
 // The hidden main form: it owns the shared objects of the run (version texts, data folder,
 // event log, settings store, catalogue, engine, time-left window, tray icon and menu) and the
 // timers that drive the engine.
-class TAppForm final : public QObject, private TickTimer, private EngineOutputs {
+class MainController final : public QObject, private TickTimer, private EngineOutputs {
     Q_OBJECT
 public:
-    explicit TAppForm(StartupEnvironment environment, QObject* parent = nullptr);
-    ~TAppForm() override;
+    explicit MainController(StartupEnvironment environment, QObject* parent = nullptr);
+    ~MainController() override;
 
-    const QString& CompanyName() const { return versionData_.CompanyName; }
-    const QString& ProductName() const { return versionData_.ProductName; }
-    const QString& TitleText() const { return titleText_; }
-    const QString& ShortVersion() const { return shortVersion_; }
-    const QString& DataFolder() const { return dataFolder_; }
+    const QString& companyName() const { return versionData_.companyName; }
+    const QString& productName() const { return versionData_.productName; }
+    const QString& titleText() const { return titleText_; }
+    const QString& shortVersion() const { return shortVersion_; }
+    const QString& dataFolder() const { return dataFolder_; }
     const AppLocations& locations() const { return locations_; }
 
     EventLog& eventLog() { return *log_; }
@@ -92,55 +92,55 @@ public:
     TrayMenu& tray() { return *tray_; }
     TimeLeftView* timeLeftWindow() { return view_.get(); }
 
-    QString Translate(const QString& english) const { return catalogue_.Translate(english); }
+    QString translate(const QString& english) const { return catalogue_.translate(english); }
 
     // Lays out the time-left window for the current settings and writes its first texts.
-    void SaatSifirla();
+    void resetDisplay();
     // Stores the language chosen in the language window; it takes effect at the next start.
-    void SetLanguageFile(const QString& fileName);
+    void setLanguageFile(const QString& fileName);
     // Plays the file once through the media player, replacing any sound it is playing; throws
     // platform::SoundError when the file cannot be opened.
-    void PlaySound2(const QString& MusicFile);
+    void playSound(const QString& soundFile);
     // The media player shared by every window that plays sounds.
-    platform::SoundPlayer& mp() { return *environment_.sounds; }
+    platform::SoundPlayer& soundPlayer() { return *environment_.sounds; }
     // The sound the alert plays when the user has chosen none.
     QString defaultSoundFile() const;
 
     // Tray commands.
-    void TrayIcon1MouseDown();
-    void ShowWindow1Click();
-    void StayonTop1Click();
-    void Help1Click();
-    void Exit1Click();
-    void UpdateNotifications1Click();
-    void SendFeedback1Click();
-    void Settings1Click();
-    void Language1Click();
-    void About1Click();
+    void toggleWindow();
+    void showWindow();
+    void toggleStayOnTop();
+    void openOnlineHelp();
+    void exitProgram();
+    void toggleUpdateNotifications();
+    void sendFeedback();
+    void openSettings();
+    void chooseLanguage();
+    void showAbout();
 
     // Starts the same executable again and ends this copy in the orderly way.
     void restartProgram();
 
     // The update check's timer: the first tick starts the check, a later one takes its
     // results over once it is done.
-    void TimerCheckerTimer();
-    bool isCheckerTimerRunning() const { return TimerChecker.isActive(); }
+    void pollUpdateCheck();
+    bool isCheckerTimerRunning() const { return updateCheckTimer_.isActive(); }
     // The update check's thread has not finished (it may still wait for the server).
     bool isUpdateCheckRunning() const { return checker_ && !checker_->isDone(); }
 
-    bool isKeyPollRunning() const { return TimerDetectKeyPress.isActive(); }
-    bool isTickRunning() const { return Timer1.isActive(); }
+    bool isKeyPollRunning() const { return keyPollTimer_.isActive(); }
+    bool isTickRunning() const { return tickTimer_.isActive(); }
     // While a break alert is open it is the application's main window; otherwise this form is.
     bool alertIsMainWindow() const { return alertIsMainWindow_; }
 
 private:
-    void FormCreate();
+    void startUp();
     void createTray();
     void onKeyPressed();
     void pollKeys();
     void onTick();
 
-    // TickTimer: Timer1.
+    // TickTimer: tickTimer_.
     void setActive(bool active) override;
     bool isActive() const override;
 
@@ -152,7 +152,7 @@ private:
     void showBreakAlert() override;
 
     StartupEnvironment environment_;
-    TEXEVersionData versionData_;
+    VersionRecord versionData_;
     QString shortVersion_;
     QString titleText_;
     AppLocations locations_;
@@ -166,17 +166,17 @@ private:
 
     bool alertIsMainWindow_ = false;
 
-    QTimer Timer1;
+    QTimer tickTimer_;
     // Runs every 10 ms, but only while a key is held: an idle desktop never wakes it.
-    QTimer TimerDetectKeyPress;
+    QTimer keyPollTimer_;
 
     // Settings dialogs still open; each frees itself when it closes.
     std::vector<QPointer<QDialog>> settingsDialogs_;
 
     std::unique_ptr<UpdateChecker> checker_;
     std::unique_ptr<QWidget> notice_;
-    bool UpdateCheckStarted = false;
-    QTimer TimerChecker;
+    bool updateCheckStarted_ = false;
+    QTimer updateCheckTimer_;
 };
 
 } // namespace tessaro

@@ -21,7 +21,7 @@ struct BreakAlertServices {
     // The alert sound for the current Sound setting.
     std::function<void()> playAlertSound;
     // The media player, to stop a sound still playing when the user goes back to work.
-    platform::SoundPlayer& mp;
+    platform::SoundPlayer& soundPlayer;
     // "Start Working": the hidden main form becomes the main window again, and the time-left
     // window comes to the front.
     std::function<void()> handBackMainWindow;

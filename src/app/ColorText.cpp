@@ -154,19 +154,19 @@ std::optional<qint32> parseProfileInteger(const QString& text) {
     return static_cast<qint32>(negative ? -static_cast<qint64>(value) : static_cast<qint64>(value));
 }
 
-std::optional<TColor> StringToColor(const QString& text) {
+std::optional<StoredColor> stringToColor(const QString& text) {
     for (const NamedColor& named : kNamedColors) {
         if (text.compare(QStringView(named.name), Qt::CaseInsensitive) == 0)
-            return static_cast<TColor>(named.value);
+            return static_cast<StoredColor>(named.value);
     }
     for (const NamedColor& named : kReadOnlyColors) {
         if (text.compare(QStringView(named.name), Qt::CaseInsensitive) == 0)
-            return static_cast<TColor>(named.value);
+            return static_cast<StoredColor>(named.value);
     }
     return parseProfileInteger(text);
 }
 
-QString ColorToString(TColor color) {
+QString colorToString(StoredColor color) {
     const auto bits = static_cast<quint32>(color);
     for (const NamedColor& named : kNamedColors) {
         if (named.value == bits)
@@ -220,7 +220,7 @@ QPalette::ColorRole systemColorRole(quint32 index) {
 
 } // namespace
 
-QColor ColorToQColor(TColor color, const QPalette& palette) {
+QColor colorToQColor(StoredColor color, const QPalette& palette) {
     const auto value = static_cast<quint32>(color);
     if ((value & 0xFF000000u) == 0)
         return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
@@ -229,9 +229,9 @@ QColor ColorToQColor(TColor color, const QPalette& palette) {
     return QColor();
 }
 
-TColor QColorToColor(const QColor& color) {
+StoredColor qColorToColor(const QColor& color) {
     const QColor rgb = color.toRgb();
-    return static_cast<TColor>(quint32(rgb.red()) | (quint32(rgb.green()) << 8) |
+    return static_cast<StoredColor>(quint32(rgb.red()) | (quint32(rgb.green()) << 8) |
                                (quint32(rgb.blue()) << 16));
 }
 

@@ -9,7 +9,7 @@ namespace tessaro {
 
 // A colour as the settings file stores it: 0x00BBGGRR for an RGB colour (red in the low
 // byte); values with the high byte 0xFF name system colours.
-using TColor = qint32;
+using StoredColor = qint32;
 
 // The integer rules of the settings file: optional sign, decimal digits, or hexadecimal after
 // "$" or "0x" (any letter case). nullopt when the text is not such a number.
@@ -17,15 +17,15 @@ std::optional<qint32> parseProfileInteger(const QString& text);
 
 // A colour name (the named colours and the system colour names, any letter case) or an
 // integer as above. nullopt when the text is neither.
-std::optional<TColor> StringToColor(const QString& text);
+std::optional<StoredColor> stringToColor(const QString& text);
 
 // The colour's name when it equals one of the named colours, else "$" and 8 upper-case
 // hexadecimal digits.
-QString ColorToString(TColor color);
+QString colorToString(StoredColor color);
 
 // The colour to paint with: RGB colours as they are, system colours from the matching role of
 // the desktop's palette. An invalid QColor for values that name no colour at all.
-QColor ColorToQColor(TColor color, const QPalette& palette);
-TColor QColorToColor(const QColor& color);
+QColor colorToQColor(StoredColor color, const QPalette& palette);
+StoredColor qColorToColor(const QColor& color);
 
 } // namespace tessaro

@@ -24,11 +24,11 @@ struct SettingsDialogServices {
     TimeLeftView* timeLeft;
     std::function<QString(const QString&)> translate;
     // Plays a file once through the media player; throws platform::SoundError when it cannot.
-    std::function<void(const QString&)> playSound2;
+    std::function<void(const QString&)> playSound;
     // The media player, closed when the dialog closes so a preview stops.
-    platform::SoundPlayer& mp;
+    platform::SoundPlayer& soundPlayer;
     // Lays the time-left window out anew for the current settings.
-    std::function<void()> saatSifirla;
+    std::function<void()> resetTimeLeftDisplay;
     // The shipped alert sound, shown when no sound is chosen.
     QString defaultSoundFile;
     // Starts this program again and ends this copy in the orderly way.

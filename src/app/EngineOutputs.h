@@ -17,7 +17,7 @@ public:
     // Counting on: light-yellow window and the bell; off: red window and the crossed bell.
     virtual void showCountingEnabled(bool enabled) = 0;
     // Opens the break alert top-most and modally; returns once it has closed. The alert's
-    // closing calls WorkIdleEngine::BreakAlertClosed.
+    // closing calls WorkIdleEngine::onBreakAlertClosed.
     virtual void showBreakAlert() = 0;
 };
 

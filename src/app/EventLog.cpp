@@ -75,7 +75,7 @@ void EventLog::load() {
     lines_ = platform::splitLines(platform::decodeText(file.readAll()));
 }
 
-void EventLog::AddLog(const QString& message) {
+void EventLog::addLog(const QString& message) {
     lines_.append(logTimestamp(clock_(), locale_) + QStringLiteral("> ") + message);
     const bool failed = !writeFile();
     if (failed && !lastWriteFailed_)

@@ -24,10 +24,10 @@ public:
 
     // Replaces the lines in memory by the file's; a missing or unreadable file leaves them empty.
     void load();
-    void AddLog(const QString& message) override;
+    void addLog(const QString& message) override;
 
-    const QString& LogFileName() const { return fileName_; }
-    const QStringList& LogLines() const { return lines_; }
+    const QString& fileName() const { return fileName_; }
+    const QStringList& lines() const { return lines_; }
     bool lastWriteFailed() const { return lastWriteFailed_; }
 
 private:

@@ -270,7 +270,7 @@ IniWriteError::IniWriteError(const QString& fileName)
 
 IniFile::IniFile(QString fileName) : fileName_(std::move(fileName)) {}
 
-QString IniFile::ReadString(const QString& section, const QString& key,
+QString IniFile::readString(const QString& section, const QString& key,
                             const QString& defaultValue) const {
     const std::optional<QByteArray> bytes = readFile(fileName_);
     if (!bytes)
@@ -279,16 +279,16 @@ QString IniFile::ReadString(const QString& section, const QString& key,
     return location.keyFound ? valueText(location.value) : defaultValue;
 }
 
-qint32 IniFile::ReadInteger(const QString& section, const QString& key, qint32 defaultValue) const {
-    return parseProfileInteger(ReadString(section, key, QString())).value_or(defaultValue);
+qint32 IniFile::readInteger(const QString& section, const QString& key, qint32 defaultValue) const {
+    return parseProfileInteger(readString(section, key, QString())).value_or(defaultValue);
 }
 
-bool IniFile::ValueExists(const QString& section, const QString& key) const {
+bool IniFile::valueExists(const QString& section, const QString& key) const {
     const std::optional<QByteArray> bytes = readFile(fileName_);
     return bytes && locate(*bytes, WantedName(section), WantedName(key)).keyFound;
 }
 
-void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
     // A file that is there but cannot be read must not be replaced by one holding only this key.
     const std::optional<QByteArray> read = readFile(fileName_);
     if (!read)
@@ -337,8 +337,8 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
         throw IniWriteError(fileName_);
 }
 
-void IniFile::WriteInteger(const QString& section, const QString& key, qint32 value) {
-    WriteString(section, key, QString::number(value));
+void IniFile::writeInteger(const QString& section, const QString& key, qint32 value) {
+    writeString(section, key, QString::number(value));
 }
 
 } // namespace tessaro

@@ -18,19 +18,19 @@ class IniFile {
 public:
     explicit IniFile(QString fileName);
 
-    const QString& FileName() const { return fileName_; }
+    const QString& fileName() const { return fileName_; }
 
     // The value (at most 2047 characters), or defaultValue when the key is absent.
-    QString ReadString(const QString& section, const QString& key,
+    QString readString(const QString& section, const QString& key,
                        const QString& defaultValue) const;
     // Decimal, or hexadecimal after "$" or "0x"; defaultValue when absent, empty or malformed.
-    qint32 ReadInteger(const QString& section, const QString& key, qint32 defaultValue) const;
+    qint32 readInteger(const QString& section, const QString& key, qint32 defaultValue) const;
     // True when the key is present, even with an empty value.
-    bool ValueExists(const QString& section, const QString& key) const;
+    bool valueExists(const QString& section, const QString& key) const;
 
     // Both throw IniWriteError when the file cannot be written.
-    void WriteString(const QString& section, const QString& key, const QString& value);
-    void WriteInteger(const QString& section, const QString& key, qint32 value);
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, qint32 value);
 
 private:
     QString fileName_;

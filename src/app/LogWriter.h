@@ -8,7 +8,7 @@ namespace tessaro {
 class LogWriter {
 public:
     virtual ~LogWriter() = default;
-    virtual void AddLog(const QString& message) = 0;
+    virtual void addLog(const QString& message) = 0;
 };
 
 } // namespace tessaro

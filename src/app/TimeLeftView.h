@@ -38,7 +38,7 @@ public:
     virtual void restorePlacement(qint64 minutes) = 0;
 
     // Lays the window out for the current ShowIdleTime setting and writes the initial texts.
-    virtual void SaatSifirla(qint64 minutes) = 0;
+    virtual void resetDisplay(qint64 minutes) = 0;
 
     // The engine's outputs.
     virtual void setWorkText(const QString& text) = 0;

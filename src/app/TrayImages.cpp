@@ -315,7 +315,7 @@ int trayImageIndex(TrayImage image) {
     switch (image) {
     case TrayImage::bell:
         return 0;
-    case TrayImage::belldisabled:
+    case TrayImage::bellDisabled:
         return 1;
     case TrayImage::exit:
         return 2;
@@ -329,7 +329,7 @@ int trayImageIndex(TrayImage image) {
         return 7;
     case TrayImage::settings:
         return 53;
-    case TrayImage::time_reset:
+    case TrayImage::timeReset:
         return 57;
     }
     return -1;
@@ -348,7 +348,7 @@ QString trayImageName(TrayImage image) {
     switch (image) {
     case TrayImage::bell:
         return QStringLiteral("bell");
-    case TrayImage::belldisabled:
+    case TrayImage::bellDisabled:
         return QStringLiteral("belldisabled");
     case TrayImage::exit:
         return QStringLiteral("exit");
@@ -362,7 +362,7 @@ QString trayImageName(TrayImage image) {
         return QStringLiteral("about");
     case TrayImage::settings:
         return QStringLiteral("settings");
-    case TrayImage::time_reset:
+    case TrayImage::timeReset:
         return QStringLiteral("time-reset");
     }
     return {};
@@ -383,7 +383,7 @@ QImage drawTrayImage(TrayImage image, int size, qreal devicePixelRatio) {
                 painter, area, g,
                 {palette::bellBody, palette::bellRim, palette::bellShine, palette::bellOutline});
             break;
-        case TrayImage::belldisabled:
+        case TrayImage::bellDisabled:
             drawBell(painter, area, g,
                      {palette::offBody, palette::offRim, palette::offShine, palette::offOutline});
             drawStrike(painter, g);
@@ -406,7 +406,7 @@ QImage drawTrayImage(TrayImage image, int size, qreal devicePixelRatio) {
         case TrayImage::settings:
             drawSettings(painter, area, g);
             break;
-        case TrayImage::time_reset:
+        case TrayImage::timeReset:
             drawTimeReset(painter, g);
             break;
         }

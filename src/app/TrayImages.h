@@ -12,20 +12,20 @@ namespace tessaro {
 // on every desktop and stay sharp at whatever size the panel asks for.
 enum class TrayImage {
     bell,
-    belldisabled,
+    bellDisabled,
     exit,
     help,
     feedback,
     flag,
     about,
     settings,
-    time_reset
+    timeReset
 };
 
 inline constexpr std::array<TrayImage, 9> kAllTrayImages = {
-    TrayImage::bell,  TrayImage::belldisabled, TrayImage::exit,
+    TrayImage::bell,  TrayImage::bellDisabled, TrayImage::exit,
     TrayImage::help,  TrayImage::feedback,     TrayImage::flag,
-    TrayImage::about, TrayImage::settings,     TrayImage::time_reset};
+    TrayImage::about, TrayImage::settings,     TrayImage::timeReset};
 
 // The image's place in the program's image list; other code names images by these numbers.
 int trayImageIndex(TrayImage image);

@@ -8,7 +8,7 @@
 
 namespace tessaro {
 
-// The tray icon TrayIcon1 and its menu PopupMenu1 with their items, in menu order. The main
+// The tray icon icon and its menu menu with their items, in menu order. The main
 // form connects the items to its commands.
 class TrayMenu final : public QObject {
     Q_OBJECT
@@ -23,25 +23,25 @@ public:
     void showCountingEnabled(bool enabled);
     // The hover text; the panel shows at most 127 characters of it.
     void setHint(const QString& hint);
-    QString hint() const { return TrayIcon1.toolTip(); }
+    QString hint() const { return icon.toolTip(); }
 
     // Opens the menu at a point of the screen (the time-left window's right button).
     void popupAt(const QPoint& screenPoint);
 
-    QMenu PopupMenu1;
-    QSystemTrayIcon TrayIcon1;
-    QAction* Enable1;
-    QAction* ResetWorkTime1;
-    QAction* ShowWindow1;
-    QAction* StayonTop1;
-    QAction* Testalert1;
-    QAction* Settings1;
-    QAction* Help1;
-    QAction* UpdateNotifications1;
-    QAction* Language1;
-    QAction* SendFeedback1;
-    QAction* About1;
-    QAction* Exit1;
+    QMenu menu;
+    QSystemTrayIcon icon;
+    QAction* enableItem;
+    QAction* resetWorkTimeItem;
+    QAction* showWindowItem;
+    QAction* stayOnTopItem;
+    QAction* testAlertItem;
+    QAction* settingsItem;
+    QAction* helpItem;
+    QAction* updateNotificationsItem;
+    QAction* languageItem;
+    QAction* sendFeedbackItem;
+    QAction* aboutItem;
+    QAction* exitItem;
 
 private:
     QAction* addItem(const QString& english);

@@ -5,19 +5,19 @@
 namespace tessaro {
 
 // The executable's version record: its texts and its numeric file version, fixed at build time.
-struct TEXEVersionData {
-    QString CompanyName;
-    QString FileDescription;
-    QString FileVersion;
-    QString InternalName;
-    QString LegalCopyright;
-    QString LegalTrademarks;
-    QString OriginalFileName;
-    QString ProductName;
-    QString ProductVersion;
-    QString Comments;
-    QString PrivateBuild;
-    QString SpecialBuild;
+struct VersionRecord {
+    QString companyName;
+    QString fileDescription;
+    QString fileVersion;
+    QString internalName;
+    QString legalCopyright;
+    QString legalTrademarks;
+    QString originalFileName;
+    QString productName;
+    QString productVersion;
+    QString comments;
+    QString privateBuild;
+    QString specialBuild;
 };
 
 struct FileVersionNumber {
@@ -28,7 +28,7 @@ struct FileVersionNumber {
 };
 
 // The record of this executable.
-TEXEVersionData ReadVersionData();
+VersionRecord readVersionData();
 FileVersionNumber executableFileVersion();
 
 // "major.minor" of a file version, e.g. "1.8".

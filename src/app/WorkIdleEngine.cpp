@@ -50,7 +50,7 @@ QString trayMinutesText(qint64 seconds) {
 }
 
 WorkIdleEngine::WorkIdleEngine(Collaborators collaborators, QString productName,
-                               Translate translate)
+                               Translator translate)
     : with_(collaborators), productName_(std::move(productName)), translate_(std::move(translate)) {
 }
 
@@ -60,42 +60,42 @@ platform::CursorPosition WorkIdleEngine::readCursor() {
 
 void WorkIdleEngine::captureCursor() {
     const platform::CursorPosition cursor = readCursor();
-    LastCursorX_ = cursor.x;
-    LastCursorY_ = cursor.y;
+    lastCursorX_ = cursor.x;
+    lastCursorY_ = cursor.y;
 }
 
-void WorkIdleEngine::Timer1Timer() {
+void WorkIdleEngine::tick() {
     // One read serves the comparison and the stored position: the pointer is sampled once a
     // second, so reading it twice within the same tick could only disagree by chance.
     const platform::CursorPosition cursor = readCursor();
-    if (cursor.x == LastCursorX_ && cursor.y == LastCursorY_) {
-        ++IdleSeconds_;
+    if (cursor.x == lastCursorX_ && cursor.y == lastCursorY_) {
+        ++idleSeconds_;
     } else {
-        IdleSeconds_ = 0;
-        NoActivityYet_ = false;
+        idleSeconds_ = 0;
+        noActivityYet_ = false;
     }
 
-    if (NoActivityYet_ || IdleSeconds_ >= IdleMinutes_ * 60)
-        ResetWorkCountdown();
+    if (noActivityYet_ || idleSeconds_ >= idleMinutes_ * 60)
+        resetWorkCountdown();
 
-    LastCursorX_ = cursor.x;
-    LastCursorY_ = cursor.y;
+    lastCursorX_ = cursor.x;
+    lastCursorY_ = cursor.y;
 
-    --RemainingWorkSeconds_;
+    --remainingWorkSeconds_;
 
     with_.outputs.setTrayHint(productName_ + u'\r' + translate_(QStringLiteral("Next Rest:")) +
-                              u' ' + trayMinutesText(RemainingWorkSeconds_));
-    writeReadouts(readoutText(RemainingWorkSeconds_), readoutText(IdleSeconds_));
+                              u' ' + trayMinutesText(remainingWorkSeconds_));
+    writeReadouts(readoutText(remainingWorkSeconds_), readoutText(idleSeconds_));
 
-    if (RemainingWorkSeconds_ == 0) {
-        with_.timer1.setActive(false);
+    if (remainingWorkSeconds_ == 0) {
+        with_.tickTimer.setActive(false);
         with_.outputs.showBreakAlert();
     }
 }
 
 void WorkIdleEngine::writeReadouts(const QString& workText, const QString& idleText) {
     const bool showIdle =
-        !trimmedSwitch(with_.settings.ReadString(QStringLiteral("Settings"),
+        !trimmedSwitch(with_.settings.readString(QStringLiteral("Settings"),
                                                  QStringLiteral("ShowIdleTime"), QString()))
              .isEmpty();
     // A read-out that cannot take its text must not stop the tick, nor the other read-out.
@@ -111,58 +111,58 @@ void WorkIdleEngine::writeReadouts(const QString& workText, const QString& idleT
     }
 }
 
-void WorkIdleEngine::TimerDetectKeyPressTimer() {
+void WorkIdleEngine::pollKeys() {
     if (with_.probe.anyKeyDown()) {
-        IdleSeconds_ = 0;
-        NoActivityYet_ = false;
+        idleSeconds_ = 0;
+        noActivityYet_ = false;
     }
 }
 
-void WorkIdleEngine::WMPowerBroadcast(platform::PowerEvent event) {
+void WorkIdleEngine::onPowerEvent(platform::PowerEvent event) {
     switch (event) {
     case platform::PowerEvent::Suspending:
-        with_.log.AddLog(QStringLiteral("Computer is getting sleep."));
+        with_.log.addLog(QStringLiteral("Computer is getting sleep."));
         break;
     case platform::PowerEvent::Resumed:
-        with_.log.AddLog(QStringLiteral("Computer woke from sleep."));
-        ResetWorkCountdown();
+        with_.log.addLog(QStringLiteral("Computer woke from sleep."));
+        resetWorkCountdown();
         break;
     }
 }
 
-void WorkIdleEngine::ResetWorkCountdown() {
+void WorkIdleEngine::resetWorkCountdown() {
     // The extra second is used up by the next tick, which then shows the full period.
-    RemainingWorkSeconds_ = Minutes_ * 60 + 1;
+    remainingWorkSeconds_ = minutes_ * 60 + 1;
 }
 
-void WorkIdleEngine::TickNow() {
-    with_.timer1.setActive(false);
-    Timer1Timer();
-    with_.timer1.setActive(true);
+void WorkIdleEngine::tickNow() {
+    with_.tickTimer.setActive(false);
+    tick();
+    with_.tickTimer.setActive(true);
 }
 
-void WorkIdleEngine::Enable1Click() {
+void WorkIdleEngine::toggleCounting() {
     enabled_ = !enabled_;
-    with_.timer1.setActive(enabled_);
+    with_.tickTimer.setActive(enabled_);
     with_.outputs.showCountingEnabled(enabled_);
 }
 
-void WorkIdleEngine::ResetWorkTime1Click() {
+void WorkIdleEngine::resetWorkTime() {
     if (!enabled_)
-        Enable1Click();
-    ResetWorkCountdown();
-    TickNow();
+        toggleCounting();
+    resetWorkCountdown();
+    tickNow();
 }
 
-void WorkIdleEngine::Testalert1Click() {
-    with_.timer1.setActive(true);
-    RemainingWorkSeconds_ = 1;
+void WorkIdleEngine::testAlert() {
+    with_.tickTimer.setActive(true);
+    remainingWorkSeconds_ = 1;
 }
 
-void WorkIdleEngine::BreakAlertClosed() {
-    ResetWorkCountdown();
+void WorkIdleEngine::onBreakAlertClosed() {
+    resetWorkCountdown();
     if (enabled_)
-        TickNow();
+        tickNow();
 }
 
 } // namespace tessaro

@@ -18,49 +18,49 @@ QString trayMinutesText(qint64 seconds); // "19:59", "5:07"
 
 // Counts the work period down once a tick, restarts it when the user has been idle long
 // enough, and opens the break alert at zero. Activity is a cursor that moved since the last
-// tick or a key held down when the key poll looks. One call of Timer1Timer is one second; the
+// tick or a key held down when the key poll looks. One call of tick is one second; the
 // caller owns the real timers.
 class WorkIdleEngine {
 public:
-    using Translate = std::function<QString(const QString&)>;
+    using Translator = std::function<QString(const QString&)>;
 
     struct Collaborators {
         platform::InputProbe& probe;
         IniFile& settings;
         LogWriter& log;
-        TickTimer& timer1;
+        TickTimer& tickTimer;
         EngineOutputs& outputs;
     };
 
-    WorkIdleEngine(Collaborators collaborators, QString productName, Translate translate);
+    WorkIdleEngine(Collaborators collaborators, QString productName, Translator translate);
 
     // Start-up: the period lengths, the starting countdown and the first cursor position.
-    void setMinutes(qint64 minutes) { Minutes_ = minutes; }
-    void setIdleMinutes(qint64 minutes) { IdleMinutes_ = minutes; }
-    void setRemainingWorkSeconds(qint64 seconds) { RemainingWorkSeconds_ = seconds; }
+    void setMinutes(qint64 minutes) { minutes_ = minutes; }
+    void setIdleMinutes(qint64 minutes) { idleMinutes_ = minutes; }
+    void setRemainingWorkSeconds(qint64 seconds) { remainingWorkSeconds_ = seconds; }
     void captureCursor();
 
     // The tick, the key poll and sleep/wake.
-    void Timer1Timer();
-    void TimerDetectKeyPressTimer();
-    void WMPowerBroadcast(platform::PowerEvent event);
+    void tick();
+    void pollKeys();
+    void onPowerEvent(platform::PowerEvent event);
 
-    void ResetWorkCountdown();
-    void TickNow();
+    void resetWorkCountdown();
+    void tickNow();
 
     // Menu commands.
-    void Enable1Click();
-    void ResetWorkTime1Click();
-    void Testalert1Click();
+    void toggleCounting();
+    void resetWorkTime();
+    void testAlert();
 
     // The alert has closed, whichever way.
-    void BreakAlertClosed();
+    void onBreakAlertClosed();
 
-    qint64 RemainingWorkSeconds() const { return RemainingWorkSeconds_; }
-    qint64 IdleSeconds() const { return IdleSeconds_; }
-    bool NoActivityYet() const { return NoActivityYet_; }
-    qint64 Minutes() const { return Minutes_; }
-    qint64 IdleMinutes() const { return IdleMinutes_; }
+    qint64 remainingWorkSeconds() const { return remainingWorkSeconds_; }
+    qint64 idleSeconds() const { return idleSeconds_; }
+    bool noActivityYet() const { return noActivityYet_; }
+    qint64 minutes() const { return minutes_; }
+    qint64 idleMinutes() const { return idleMinutes_; }
     bool isEnabled() const { return enabled_; }
 
 private:
@@ -69,15 +69,15 @@ private:
 
     Collaborators with_;
     QString productName_;
-    Translate translate_;
+    Translator translate_;
 
-    qint64 RemainingWorkSeconds_ = 0;
-    qint64 IdleSeconds_ = 0;
-    bool NoActivityYet_ = true;
-    qint64 LastCursorX_ = 0;
-    qint64 LastCursorY_ = 0;
-    qint64 Minutes_ = 20;
-    qint64 IdleMinutes_ = 3;
+    qint64 remainingWorkSeconds_ = 0;
+    qint64 idleSeconds_ = 0;
+    bool noActivityYet_ = true;
+    qint64 lastCursorX_ = 0;
+    qint64 lastCursorY_ = 0;
+    qint64 minutes_ = 20;
+    qint64 idleMinutes_ = 3;
     bool enabled_ = true;
 };
 

@@ -26,14 +26,14 @@
 using namespace tessaro;
 
 int main(int argc, char* argv[]) {
-    const TEXEVersionData version = ReadVersionData();
+    const VersionRecord version = readVersionData();
     // Held for the whole run so that others can see a copy is running; a second copy is
     // welcome to start all the same.
-    const platform::RunLock runLock(version.CompanyName + u'_' + version.ProductName);
+    const platform::RunLock runLock(version.companyName + u'_' + version.productName);
 
     TessaroApplication app(argc, argv);
     TessaroApplication::setApplicationName(QStringLiteral("Tessaro"));
-    TessaroApplication::setOrganizationName(version.CompanyName);
+    TessaroApplication::setOrganizationName(version.companyName);
     TessaroApplication::setQuitOnLastWindowClosed(false);
     platform::loadDesignFonts();
 
@@ -49,16 +49,16 @@ int main(int argc, char* argv[]) {
             QLocale::system(),
             userInterfaceLanguageId(),
             [](TimeLeftServices services) -> std::unique_ptr<TimeLeftView> {
-                return std::make_unique<TForm2>(std::move(services));
+                return std::make_unique<TimeLeftWindow>(std::move(services));
             },
             QString::fromUtf8(build::kWebHost),
             platform::createSoundPlayer(),
             [](BreakAlertServices services) -> std::unique_ptr<BreakAlertView> {
-                return std::make_unique<TForm4>(std::move(services));
+                return std::make_unique<BreakAlertWindow>(std::move(services));
             },
             [&version](UpdateCheckInputs inputs) -> std::unique_ptr<UpdateChecker> {
-                CheckerSetup setup{
-                    checkStateFilePath(version.CompanyName, version.ProductName),
+                UpdateCheckSetup setup{
+                    checkStateFilePath(version.companyName, version.productName),
                     QString::fromUtf8(build::kWebHost),
                     PostOptions{},
                     [] {
@@ -68,13 +68,13 @@ int main(int argc, char* argv[]) {
                     currentOsDescription(),
                     localeTag(QLocale::system()),
                 };
-                return std::make_unique<TChecker>(std::move(inputs), std::move(setup));
+                return std::make_unique<UpdateCheckThread>(std::move(inputs), std::move(setup));
             },
             [](UpdateNoticeServices services) -> std::unique_ptr<QWidget> {
-                return std::make_unique<TNewVer>(std::move(services));
+                return std::make_unique<UpdateNotice>(std::move(services));
             },
             [](FeedbackInputs inputs) -> std::unique_ptr<QDialog> {
-                return std::make_unique<TFeedbackForm>(FeedbackServices{
+                return std::make_unique<FeedbackWindow>(FeedbackServices{
                     inputs.productName, inputs.titleText, inputs.shortVersion,
                     QString::fromUtf8(build::kWebHost), PostOptions{}, inputs.translate,
                     [](QWidget* parent, const QString& caption, const QString& text, bool error) {
@@ -85,16 +85,16 @@ int main(int argc, char* argv[]) {
                     [] { QApplication::beep(); }});
             },
             [](SettingsDialogServices services) -> QDialog* {
-                return new TForm3(std::move(services));
+                return new SettingsDialog(std::move(services));
             },
             [](AboutBoxServices services) -> std::unique_ptr<QDialog> {
-                return std::make_unique<TAboutBox>(std::move(services));
+                return std::make_unique<AboutBox>(std::move(services));
             },
             TessaroApplication::applicationFilePath(),
         };
-        TAppForm appForm(std::move(environment));
+        MainController mainController(std::move(environment));
         const int exitCode = TessaroApplication::exec();
-        if (appForm.isUpdateCheckRunning()) {
+        if (mainController.isUpdateCheckRunning()) {
             // The check's thread may still be waiting for the server, and an orderly exit would
             // destroy what it uses under it. Nothing is left to save: settings and log are
             // written whole at every change.

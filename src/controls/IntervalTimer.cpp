@@ -6,34 +6,34 @@
 namespace tessaro {
 
 IntervalTimer::IntervalTimer() {
-    QObject::connect(&FTimer, &QTimer::timeout, [this] {
-        if (FOnTimer) {
-            FOnTimer();
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        if (onTick_) {
+            onTick_();
         }
     });
 }
 
-void IntervalTimer::SetEnabled(bool Value) {
-    if (Value == FEnabled) {
+void IntervalTimer::setEnabled(bool value) {
+    if (value == enabled_) {
         return;
     }
-    FEnabled = Value;
-    UpdateTimer();
+    enabled_ = value;
+    updateTimer();
 }
 
-void IntervalTimer::SetInterval(quint32 Value) {
-    if (Value == FInterval) {
+void IntervalTimer::setInterval(quint32 value) {
+    if (value == interval_) {
         return;
     }
-    FInterval = Value;
-    UpdateTimer();
+    interval_ = value;
+    updateTimer();
 }
 
-void IntervalTimer::UpdateTimer() {
-    FTimer.stop();
-    if (FEnabled && FInterval > 0) {
+void IntervalTimer::updateTimer() {
+    timer_.stop();
+    if (enabled_ && interval_ > 0) {
         constexpr quint32 longest = std::numeric_limits<int>::max();
-        FTimer.start(static_cast<int>(std::min(FInterval, longest)));
+        timer_.start(static_cast<int>(std::min(interval_, longest)));
     }
 }
 

@@ -12,24 +12,24 @@ class IntervalTimer {
 public:
     IntervalTimer();
 
-    bool Enabled() const { return FEnabled; }
-    void SetEnabled(bool Value);
-    quint32 Interval() const { return FInterval; }
-    void SetInterval(quint32 Value);
-    void SetOnTimer(std::function<void()> handler) { FOnTimer = std::move(handler); }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool value);
+    quint32 interval() const { return interval_; }
+    void setInterval(quint32 value);
+    void setOnTick(std::function<void()> handler) { onTick_ = std::move(handler); }
 
     // Whether ticks are actually being delivered.
-    bool IsTicking() const { return FTimer.isActive(); }
+    bool isTicking() const { return timer_.isActive(); }
     // The interval the ticks arrive at; long intervals are capped at what QTimer accepts.
-    int TickInterval() const { return FTimer.interval(); }
+    int tickInterval() const { return timer_.interval(); }
 
 private:
-    void UpdateTimer();
+    void updateTimer();
 
-    QTimer FTimer;
-    bool FEnabled = false;
-    quint32 FInterval = 1000;
-    std::function<void()> FOnTimer;
+    QTimer timer_;
+    bool enabled_ = false;
+    quint32 interval_ = 1000;
+    std::function<void()> onTick_;
 };
 
 } // namespace tessaro

@@ -6,7 +6,7 @@ namespace {
 
 // Substring from a 1-based position, empty for a non-positive count or a start past the end.
 // QString::mid and left treat negative counts as "everything", which is not wanted here.
-QString Copy(const QString& text, qsizetype start, qsizetype count) {
+QString substring(const QString& text, qsizetype start, qsizetype count) {
     if (count <= 0 || start < 1 || start > text.size()) {
         return {};
     }
@@ -15,22 +15,22 @@ QString Copy(const QString& text, qsizetype start, qsizetype count) {
 
 } // namespace
 
-QString TextMovedLeft(const QString& text, bool Loop) {
+QString textMovedLeft(const QString& text, bool loop) {
     const qsizetype len = text.size();
-    QString moved = Copy(text, 2, len - 1);
-    if (Loop) {
-        moved += Copy(text, 1, 1);
+    QString moved = substring(text, 2, len - 1);
+    if (loop) {
+        moved += substring(text, 1, 1);
     }
     return moved;
 }
 
-QString TextMovedRight(const QString& text, bool Loop) {
+QString textMovedRight(const QString& text, bool loop) {
     const qsizetype len = text.size();
-    const QString head = Loop ? Copy(text, len, 1) : QStringLiteral(" ");
-    return head + Copy(text, 1, len - 1);
+    const QString head = loop ? substring(text, len, 1) : QStringLiteral(" ");
+    return head + substring(text, 1, len - 1);
 }
 
-QString TextPaddedToCells(const QString& text, int cells) {
+QString textPaddedToCells(const QString& text, int cells) {
     return text.size() < cells ? text + QString(cells - text.size(), u' ') : text;
 }
 

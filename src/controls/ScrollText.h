@@ -6,14 +6,14 @@ namespace tessaro {
 
 // The text one step further to the left: with Loop the first character moves to the end,
 // without it the first character is dropped.
-QString TextMovedLeft(const QString& text, bool Loop);
+QString textMovedLeft(const QString& text, bool loop);
 
 // The text one step further to the right: with Loop the last character moves to the front,
 // without it the last character is dropped and a space enters at the left.
-QString TextMovedRight(const QString& text, bool Loop);
+QString textMovedRight(const QString& text, bool loop);
 
 // The text followed by enough spaces to fill the given number of cells, so a scroll runs
 // through the whole row; a text that already fills them is returned as it is.
-QString TextPaddedToCells(const QString& text, int cells);
+QString textPaddedToCells(const QString& text, int cells);
 
 } // namespace tessaro

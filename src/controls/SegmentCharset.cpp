@@ -112,32 +112,32 @@ bool isDecimalSeparator(QChar ch) {
 
 } // namespace
 
-QChar FoldAsciiCapital(QChar ch) {
+QChar foldAsciiCapital(QChar ch) {
     const char16_t unit = ch.unicode();
     return unit >= u'A' && unit <= u'Z' ? QChar(char16_t(unit - u'A' + u'a')) : ch;
 }
 
-TZof7SegmentFlags GetSegmentsForChar(QChar Ch) {
-    const std::uint8_t bars = barsOf(FoldAsciiCapital(Ch).unicode());
-    TZof7SegmentFlags flags{};
+SegmentFlags segmentsForChar(QChar ch) {
+    const std::uint8_t bars = barsOf(foldAsciiCapital(ch).unicode());
+    SegmentFlags flags{};
     for (int bar = 0; bar < kBarCount; ++bar) {
         flags[static_cast<std::size_t>(bar)] = (bars >> bar) & 1;
     }
     return flags;
 }
 
-CellLamps LampsForCell(QChar Ch, bool AllOff, bool ShowClockDigits) {
-    const Lamp lit = AllOff ? Lamp::Off : Lamp::On;
+CellLamps lampsForCell(QChar ch, bool allOff, bool showClockDigits) {
+    const Lamp lit = allOff ? Lamp::Off : Lamp::On;
     CellLamps lamps{};
-    const TZof7SegmentFlags flags = GetSegmentsForChar(Ch);
+    const SegmentFlags flags = segmentsForChar(ch);
     for (int bar = 0; bar < kBarCount; ++bar) {
         lamps[static_cast<std::size_t>(bar)] =
             flags[static_cast<std::size_t>(bar)] ? lit : Lamp::Off;
     }
-    const Lamp colon = isColon(Ch) ? lit : (ShowClockDigits ? Lamp::Off : Lamp::Hidden);
+    const Lamp colon = isColon(ch) ? lit : (showClockDigits ? Lamp::Off : Lamp::Hidden);
     lamps[kUpperColonDot] = colon;
     lamps[kLowerColonDot] = colon;
-    lamps[kDecimalPoint] = isDecimalSeparator(Ch) ? lit : Lamp::Hidden;
+    lamps[kDecimalPoint] = isDecimalSeparator(ch) ? lit : Lamp::Hidden;
     return lamps;
 }
 

@@ -12,19 +12,19 @@ bool inRange(int value, int count) {
 
 } // namespace
 
-void SegmentGeometry::CalcDigitsPoints(QSize clientSize, int digitCount, int space, int thickness,
-                                       TZof7SegmentShape shape) {
+void SegmentGeometry::calcOutlines(QSize clientSize, int digitCount, int space, int thickness,
+                                       SegmentShape shape) {
     // Plain int division truncates toward zero, which is the rounding the layout is defined
     // with; a narrow or low control yields negative intermediate values on purpose.
     if (digitCount < 1) {
         // The read-out never asks for fewer than one cell; anyone else gets no cells rather
         // than a division by zero.
-        FDigitsPoints.clear();
+        cells_.clear();
         return;
     }
     const int T = thickness;
-    const int Mid = clientSize.height() / 2 - T / 2;
-    FDigitsPoints.resize(static_cast<std::size_t>(digitCount));
+    const int mid = clientSize.height() / 2 - T / 2;
+    cells_.resize(static_cast<std::size_t>(digitCount));
     const int W = clientSize.width() / digitCount;
     for (int i = 0; i < digitCount; ++i) {
         Cell c{};
@@ -32,84 +32,84 @@ void SegmentGeometry::CalcDigitsPoints(QSize clientSize, int digitCount, int spa
         c.R = c.L + W;
         c.Y0 = 0;
         c.B = clientSize.height() - 1;
-        c.M = c.Y0 + Mid;
+        c.M = c.Y0 + mid;
         c.T = T;
         c.S = space;
         c.h = T / 2;
-        if (shape == TZof7SegmentShape::ssRectangle) {
-            CalcRectangleDigit(i, c);
+        if (shape == SegmentShape::rectangle) {
+            calcRectangleDigit(i, c);
         } else {
-            CalcEdgeDigit(i, c);
+            calcEdgeDigit(i, c);
         }
-        CalcDots(i, c, shape);
+        calcDots(i, c, shape);
     }
 }
 
-QPoint SegmentGeometry::GetDigit(int Digit, int Segment, int APoint) const {
-    Q_ASSERT(inRange(Digit, DigitCount()) && inRange(Segment, kElementCount) &&
-             inRange(APoint, kPointsPerElement));
-    return FDigitsPoints[static_cast<std::size_t>(Digit)]
-                        [static_cast<std::size_t>(Segment * kPointsPerElement + APoint)];
+QPoint SegmentGeometry::point(int digit, int segment, int index) const {
+    Q_ASSERT(inRange(digit, digitCount()) && inRange(segment, kElementCount) &&
+             inRange(index, kPointsPerElement));
+    return cells_[static_cast<std::size_t>(digit)]
+                        [static_cast<std::size_t>(segment * kPointsPerElement + index)];
 }
 
-void SegmentGeometry::SetDigit(int Digit, int Segment, int APoint, QPoint Value) {
-    if (!inRange(Digit, DigitCount()) || !inRange(Segment, kElementCount) ||
-        !inRange(APoint, kPointsPerElement)) {
+void SegmentGeometry::setPoint(int digit, int segment, int index, QPoint value) {
+    if (!inRange(digit, digitCount()) || !inRange(segment, kElementCount) ||
+        !inRange(index, kPointsPerElement)) {
         return;
     }
-    FDigitsPoints[static_cast<std::size_t>(Digit)]
-                 [static_cast<std::size_t>(Segment * kPointsPerElement + APoint)] = Value;
+    cells_[static_cast<std::size_t>(digit)]
+                 [static_cast<std::size_t>(segment * kPointsPerElement + index)] = value;
 }
 
-const QPoint* SegmentGeometry::ElementPoints(int Digit, int Segment) const {
-    Q_ASSERT(inRange(Digit, DigitCount()) && inRange(Segment, kElementCount));
-    return &FDigitsPoints[static_cast<std::size_t>(Digit)]
-                         [static_cast<std::size_t>(Segment * kPointsPerElement)];
+const QPoint* SegmentGeometry::elementPoints(int digit, int segment) const {
+    Q_ASSERT(inRange(digit, digitCount()) && inRange(segment, kElementCount));
+    return &cells_[static_cast<std::size_t>(digit)]
+                         [static_cast<std::size_t>(segment * kPointsPerElement)];
 }
 
-void SegmentGeometry::SetElement(int digit, int segment,
+void SegmentGeometry::setElement(int digit, int segment,
                                  const std::array<QPoint, kPointsPerElement>& points) {
     for (int p = 0; p < kPointsPerElement; ++p) {
-        SetDigit(digit, segment, p, points[static_cast<std::size_t>(p)]);
+        setPoint(digit, segment, p, points[static_cast<std::size_t>(p)]);
     }
 }
 
-void SegmentGeometry::CalcRectangleDigit(int digit, const Cell& c) {
+void SegmentGeometry::calcRectangleDigit(int digit, const Cell& c) {
     const auto [L, R, Y0, B, M, T, S, h] = c;
-    SetElement(digit, 0,
+    setElement(digit, 0,
                {{{L + T, Y0 + h},
                  {L + T, Y0},
                  {R - S - T, Y0},
                  {R - S - T, Y0 + h},
                  {R - S - T, Y0 + T},
                  {L + T, Y0 + T}}});
-    SetElement(digit, 1,
+    setElement(digit, 1,
                {{{R - S - h, Y0 + T},
                  {R - S, Y0 + T},
                  {R - S, M},
                  {R - S - h, M},
                  {R - S - T, M},
                  {R - S - T, Y0 + T}}});
-    SetElement(digit, 2,
+    setElement(digit, 2,
                {{{R - S - h, M + T},
                  {R - S, M + T},
                  {R - S, B - T},
                  {R - S - h, B - T},
                  {R - S - T, B - T},
                  {R - S - T, M + T}}});
-    SetElement(digit, 3,
+    setElement(digit, 3,
                {{{L + T, B - h},
                  {L + T, B - T},
                  {R - S - T, B - T},
                  {R - S - T, B - h},
                  {R - S - T, B},
                  {L + T, B}}});
-    SetElement(
+    setElement(
         digit, 4,
         {{{L + h, M + T}, {L + T, M + T}, {L + T, B - T}, {L + h, B - T}, {L, B - T}, {L, M + T}}});
-    SetElement(digit, 5,
+    setElement(digit, 5,
                {{{L + h, Y0 + T}, {L + T, Y0 + T}, {L + T, M}, {L + h, M}, {L, M}, {L, Y0 + T}}});
-    SetElement(digit, 6,
+    setElement(digit, 6,
                {{{L + T, M - h},
                  {L + T, M},
                  {R - S - T, M},
@@ -118,53 +118,53 @@ void SegmentGeometry::CalcRectangleDigit(int digit, const Cell& c) {
                  {L + T, M + T}}});
 }
 
-void SegmentGeometry::CalcEdgeDigit(int digit, const Cell& c) {
+void SegmentGeometry::calcEdgeDigit(int digit, const Cell& c) {
     // The offsets are deliberately uneven (right bars start one pixel higher than left ones,
     // the bottom bar's inner edge is shorter on the right): the read-out's look depends on it.
     const auto [L, R, Y0, B, M, T, S, h] = c;
-    SetElement(digit, 0,
+    setElement(digit, 0,
                {{{L + 1, Y0},
                  {L + 1, Y0},
                  {R - S - 1, Y0},
                  {R - S - 1, Y0},
                  {R - S - T - 1, Y0 + T},
                  {L + T + 1, Y0 + T}}});
-    SetElement(digit, 1,
+    setElement(digit, 1,
                {{{R - S, Y0 + 1},
                  {R - S, Y0 + 1},
                  {R - S, M + h - 2},
                  {R - S, M + h - 2},
                  {R - S - T, M - h - 2},
                  {R - S - T, Y0 + T + 2}}});
-    SetElement(digit, 2,
+    setElement(digit, 2,
                {{{R - S, M + h + 1},
                  {R - S, M + h + 1},
                  {R - S, B - 2},
                  {R - S, B - 2},
                  {R - S - T, B - T - 2},
                  {R - S - T, M + h + T + 2}}});
-    SetElement(digit, 3,
+    setElement(digit, 3,
                {{{L + T + 1, B - T},
                  {L + T + 1, B - T},
                  {R - S - T - 2, B - T - 1},
                  {R - S - T - 2, B - T - 1},
                  {R - S - 1, B},
                  {L + 1, B}}});
-    SetElement(digit, 4,
+    setElement(digit, 4,
                {{{L + T, M + h + T + 2},
                  {L + T, M + h + T + 2},
                  {L + T, B - T - 2},
                  {L + T, B - T - 2},
                  {L, B - 2},
                  {L, M + h + 2}}});
-    SetElement(digit, 5,
+    setElement(digit, 5,
                {{{L + T, Y0 + T + 2},
                  {L + T, Y0 + T + 2},
                  {L + T, M - h - 2},
                  {L + T, M - h - 2},
                  {L, M + h - 2},
                  {L, Y0 + 2}}});
-    SetElement(digit, 6,
+    setElement(digit, 6,
                {{{L + 2, M + h},
                  {L + h + 2, M},
                  {R - S - h - 2, M},
@@ -173,26 +173,26 @@ void SegmentGeometry::CalcEdgeDigit(int digit, const Cell& c) {
                  {L + h + 2, M + T}}});
 }
 
-void SegmentGeometry::CalcDots(int digit, const Cell& c, TZof7SegmentShape shape) {
+void SegmentGeometry::calcDots(int digit, const Cell& c, SegmentShape shape) {
     // The colon sits between the bars that were just laid out, so it is placed from their
     // stored points rather than from the cell frame.
     const int T = c.T;
-    const int XL = GetDigit(digit, 5, 1).x();
-    const int XR = GetDigit(digit, 1, 5).x();
-    const int colonX = XL + (XR - XL) / 2 - T + (shape == TZof7SegmentShape::ssEdge ? 1 : 0);
+    const int XL = point(digit, 5, 1).x();
+    const int XR = point(digit, 1, 5).x();
+    const int colonX = XL + (XR - XL) / 2 - T + (shape == SegmentShape::edge ? 1 : 0);
 
-    const int YA = GetDigit(digit, 0, 5).y();
-    const int YG = GetDigit(digit, 6, 1).y();
-    SetDigit(digit, kUpperColonDot, 0, {colonX, YA + (YG - YA) / 2 - T});
+    const int YA = point(digit, 0, 5).y();
+    const int YG = point(digit, 6, 1).y();
+    setPoint(digit, kUpperColonDot, 0, {colonX, YA + (YG - YA) / 2 - T});
 
-    const int YG2 = GetDigit(digit, 6, 5).y();
-    const int YD = GetDigit(digit, 3, 1).y();
-    SetDigit(digit, kLowerColonDot, 0, {colonX, YG2 + (YD - YG2) / 2 - T});
+    const int YG2 = point(digit, 6, 5).y();
+    const int YD = point(digit, 3, 1).y();
+    setPoint(digit, kLowerColonDot, 0, {colonX, YG2 + (YD - YG2) / 2 - T});
 
-    SetDigit(digit, kDecimalPoint, 0, {c.R - c.S - (c.R - c.L) / 2 - T / 2, c.B - 2 * T});
+    setPoint(digit, kDecimalPoint, 0, {c.R - c.S - (c.R - c.L) / 2 - T / 2, c.B - 2 * T});
 }
 
-DotRowSpan InscribedCircleRow(int side, int row) {
+DotRowSpan inscribedCircleRow(int side, int row) {
     // Doubled coordinates keep pixel centres and the circle's centre integral. Dots are 2T
     // wide, so the offsets are odd, and two odd squares never add up to a square: no pixel
     // centre lies exactly on the rim and no tie needs a rule.

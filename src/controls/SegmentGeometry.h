@@ -7,7 +7,7 @@
 
 namespace tessaro {
 
-enum class TZof7SegmentShape { ssRectangle, ssEdge };
+enum class SegmentShape { rectangle, edge };
 
 // Every cell has ten drawable elements of six outline points each: the seven bars a to g,
 // then the two colon dots and the decimal point, which use only their first point.
@@ -18,49 +18,49 @@ inline constexpr int kUpperColonDot = 7;
 inline constexpr int kLowerColonDot = 8;
 inline constexpr int kDecimalPoint = 9;
 
-using TZof7Segments = std::array<QPoint, kElementCount * kPointsPerElement>;
-using TZof7Digits = std::vector<TZof7Segments>;
+using CellOutline = std::array<QPoint, kElementCount * kPointsPerElement>;
+using CellOutlines = std::vector<CellOutline>;
 
 // The outline points of every cell of a read-out, computed from the client size and the
 // read-out's settings with integer arithmetic only, so it can be checked without a display.
 class SegmentGeometry {
 public:
-    void CalcDigitsPoints(QSize clientSize, int digitCount, int space, int thickness,
-                          TZof7SegmentShape shape);
+    void calcOutlines(QSize clientSize, int digitCount, int space, int thickness,
+                          SegmentShape shape);
 
     // Callers pass indices inside the computed cells; anything else is a programming error.
-    QPoint GetDigit(int Digit, int Segment, int APoint) const;
+    QPoint point(int digit, int segment, int index) const;
     // Out-of-range indices are ignored rather than trusted, as the outline tables are
     // written through this one door.
-    void SetDigit(int Digit, int Segment, int APoint, QPoint Value);
+    void setPoint(int digit, int segment, int index, QPoint value);
 
-    int DigitCount() const { return static_cast<int>(FDigitsPoints.size()); }
+    int digitCount() const { return static_cast<int>(cells_.size()); }
     // The six consecutive outline points of one element, ready to fill as a polygon.
-    const QPoint* ElementPoints(int Digit, int Segment) const;
+    const QPoint* elementPoints(int digit, int segment) const;
 
 private:
     struct Cell {
         int L, R, Y0, B, M, T, S, h;
     };
-    void CalcRectangleDigit(int digit, const Cell& c);
-    void CalcEdgeDigit(int digit, const Cell& c);
-    void CalcDots(int digit, const Cell& c, TZof7SegmentShape shape);
-    void SetElement(int digit, int segment, const std::array<QPoint, kPointsPerElement>& points);
+    void calcRectangleDigit(int digit, const Cell& c);
+    void calcEdgeDigit(int digit, const Cell& c);
+    void calcDots(int digit, const Cell& c, SegmentShape shape);
+    void setElement(int digit, int segment, const std::array<QPoint, kPointsPerElement>& points);
 
-    TZof7Digits FDigitsPoints;
+    CellOutlines cells_;
 };
 
 // One row of a dot drawn round: the columns [Start, Start + Length) of the dot's square,
 // relative to its left edge.
 struct DotRowSpan {
-    int Start;
-    int Length;
+    int start;
+    int length;
     bool operator==(const DotRowSpan&) const = default;
 };
 
 // The pixels of the circle inscribed in a square of the given side whose centres lie inside
 // it: the same pixel-centre rule the bars are filled by, so a dot never spills out of its
 // square and stays symmetric.
-DotRowSpan InscribedCircleRow(int side, int row);
+DotRowSpan inscribedCircleRow(int side, int row);
 
 } // namespace tessaro

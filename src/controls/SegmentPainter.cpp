@@ -4,53 +4,53 @@
 
 namespace tessaro {
 
-SegmentPainter::SegmentPainter(QPainter& painter, TZof7SegmentShape shape, int thickness,
+SegmentPainter::SegmentPainter(QPainter& painter, SegmentShape shape, int thickness,
                                QColor colorOn, QColor colorOff)
-    : FPainter(painter), FShape(shape), FThickness(thickness), FColorOn(colorOn),
-      FColorOff(colorOff) {
-    FPainter.setPen(Qt::NoPen);
-    FPainter.setRenderHint(QPainter::Antialiasing, false);
+    : painter_(painter), shape_(shape), thickness_(thickness), colorOn_(colorOn),
+      colorOff_(colorOff) {
+    painter_.setPen(Qt::NoPen);
+    painter_.setRenderHint(QPainter::Antialiasing, false);
 }
 
-void SegmentPainter::PaintCell(const SegmentGeometry& geometry, int cell, const CellLamps& lamps) {
+void SegmentPainter::paintCell(const SegmentGeometry& geometry, int cell, const CellLamps& lamps) {
     // Order matters where elements overlap: the decimal point lies over the bottom bar.
     for (int element = 0; element < kElementCount; ++element) {
         const Lamp lamp = lamps[static_cast<std::size_t>(element)];
         if (lamp == Lamp::Hidden) {
             continue;
         }
-        UseColour(lamp);
+        useColour(lamp);
         if (element < kBarCount) {
-            PaintSegment(geometry, cell, element);
+            paintSegment(geometry, cell, element);
         } else {
-            PaintDot(geometry, cell, element);
+            paintDot(geometry, cell, element);
         }
     }
 }
 
-void SegmentPainter::PaintSegment(const SegmentGeometry& geometry, int cell, int element) {
+void SegmentPainter::paintSegment(const SegmentGeometry& geometry, int cell, int element) {
     // Odd-even filling: outlines of a too-narrow cell cross over and are drawn as computed.
-    FPainter.drawPolygon(geometry.ElementPoints(cell, element), kPointsPerElement, Qt::OddEvenFill);
+    painter_.drawPolygon(geometry.elementPoints(cell, element), kPointsPerElement, Qt::OddEvenFill);
 }
 
-void SegmentPainter::PaintDot(const SegmentGeometry& geometry, int cell, int element) {
-    const QPoint origin = geometry.GetDigit(cell, element, 0);
-    const int side = 2 * FThickness;
-    if (FShape == TZof7SegmentShape::ssRectangle) {
-        FPainter.drawRect(QRect(origin.x(), origin.y(), side, side));
+void SegmentPainter::paintDot(const SegmentGeometry& geometry, int cell, int element) {
+    const QPoint origin = geometry.point(cell, element, 0);
+    const int side = 2 * thickness_;
+    if (shape_ == SegmentShape::rectangle) {
+        painter_.drawRect(QRect(origin.x(), origin.y(), side, side));
         return;
     }
     // Drawn row by row: the painter's own aliased ellipse is lopsided at these small sizes.
     for (int row = 0; row < side; ++row) {
-        const DotRowSpan span = InscribedCircleRow(side, row);
-        if (span.Length > 0) {
-            FPainter.drawRect(QRect(origin.x() + span.Start, origin.y() + row, span.Length, 1));
+        const DotRowSpan span = inscribedCircleRow(side, row);
+        if (span.length > 0) {
+            painter_.drawRect(QRect(origin.x() + span.start, origin.y() + row, span.length, 1));
         }
     }
 }
 
-void SegmentPainter::UseColour(Lamp lamp) {
-    FPainter.setBrush(lamp == Lamp::On ? FColorOn : FColorOff);
+void SegmentPainter::useColour(Lamp lamp) {
+    painter_.setBrush(lamp == Lamp::On ? colorOn_ : colorOff_);
 }
 
 } // namespace tessaro

@@ -14,21 +14,21 @@ namespace tessaro {
 // unpainted, so a bar from x to x + T is exactly T pixels wide.
 class SegmentPainter {
 public:
-    SegmentPainter(QPainter& painter, TZof7SegmentShape shape, int thickness, QColor colorOn,
+    SegmentPainter(QPainter& painter, SegmentShape shape, int thickness, QColor colorOn,
                    QColor colorOff);
 
-    void PaintCell(const SegmentGeometry& geometry, int cell, const CellLamps& lamps);
+    void paintCell(const SegmentGeometry& geometry, int cell, const CellLamps& lamps);
 
 private:
-    void PaintSegment(const SegmentGeometry& geometry, int cell, int element);
-    void PaintDot(const SegmentGeometry& geometry, int cell, int element);
-    void UseColour(Lamp lamp);
+    void paintSegment(const SegmentGeometry& geometry, int cell, int element);
+    void paintDot(const SegmentGeometry& geometry, int cell, int element);
+    void useColour(Lamp lamp);
 
-    QPainter& FPainter;
-    TZof7SegmentShape FShape;
-    int FThickness;
-    QColor FColorOn;
-    QColor FColorOff;
+    QPainter& painter_;
+    SegmentShape shape_;
+    int thickness_;
+    QColor colorOn_;
+    QColor colorOff_;
 };
 
 } // namespace tessaro

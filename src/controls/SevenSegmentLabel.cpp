@@ -10,141 +10,141 @@
 
 namespace tessaro {
 
-TZof7SegmentLabel::TZof7SegmentLabel(QWidget* parent)
-    : QWidget(parent), FBuffer(0, 0, QImage::Format_RGB32), FText(QStringLiteral("1234567890")),
-      FScrollTimer(std::make_unique<IntervalTimer>()),
-      FScroll(std::make_unique<TZof7SegmentLabelScroll>(this)) {
+SevenSegmentLabel::SevenSegmentLabel(QWidget* parent)
+    : QWidget(parent), buffer_(0, 0, QImage::Format_RGB32), text_(QStringLiteral("1234567890")),
+      scrollTimer_(std::make_unique<IntervalTimer>()),
+      scroll_(std::make_unique<SevenSegmentScroll>(this)) {
     // Every pixel comes from the buffer, so nothing needs erasing beneath the read-out.
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(297, 41);
-    FRecalcDigits = true;
-    FScrollTimer->SetInterval(500);
-    FScrollTimer->SetOnTimer([this] { OnScrollTimer(); });
+    outlinesStale_ = true;
+    scrollTimer_->setInterval(500);
+    scrollTimer_->setOnTick([this] { stepScroll(); });
     // A screen reader reads the cells as the text they show, e.g. "019:59".
-    setAccessibleName(FText);
-    FRedraw = true;
+    setAccessibleName(text_);
+    needsRedraw_ = true;
 }
 
-TZof7SegmentLabel::~TZof7SegmentLabel() = default;
+SevenSegmentLabel::~SevenSegmentLabel() = default;
 
-void TZof7SegmentLabel::Changed(bool geometryStale) {
+void SevenSegmentLabel::markChanged(bool geometryStale) {
     if (geometryStale) {
-        FRecalcDigits = true;
+        outlinesStale_ = true;
     }
-    FRedraw = true;
+    needsRedraw_ = true;
     update();
 }
 
-void TZof7SegmentLabel::SetDigitCount(int Value) {
-    if (Value == FDigits) {
+void SevenSegmentLabel::setDigitCount(int value) {
+    if (value == digitCount_) {
         return;
     }
-    FDigits = std::max(Value, 1);
-    Changed(true);
+    digitCount_ = std::max(value, 1);
+    markChanged(true);
 }
 
-void TZof7SegmentLabel::SetSpace(int Value) {
-    if (Value == FSpace) {
+void SevenSegmentLabel::setSpace(int value) {
+    if (value == space_) {
         return;
     }
-    FSpace = std::max(Value, 1);
-    Changed(true);
+    space_ = std::max(value, 1);
+    markChanged(true);
 }
 
-void TZof7SegmentLabel::SetColorOff(const QColor& Value) {
-    if (Value == FColorOff) {
+void SevenSegmentLabel::setColorOff(const QColor& value) {
+    if (value == colorOff_) {
         return;
     }
-    FColorOff = Value;
-    Changed(false);
+    colorOff_ = value;
+    markChanged(false);
 }
 
-void TZof7SegmentLabel::SetColorOn(const QColor& Value) {
-    if (Value == FColorOn) {
+void SevenSegmentLabel::setColorOn(const QColor& value) {
+    if (value == colorOn_) {
         return;
     }
-    FColorOn = Value;
-    Changed(false);
+    colorOn_ = value;
+    markChanged(false);
 }
 
-void TZof7SegmentLabel::SetSegmentShape(TZof7SegmentShape Value) {
-    if (Value == FShape) {
+void SevenSegmentLabel::setSegmentShape(SegmentShape value) {
+    if (value == shape_) {
         return;
     }
-    FShape = Value;
-    Changed(true);
+    shape_ = value;
+    markChanged(true);
 }
 
-void TZof7SegmentLabel::SetText(const QString& Value) {
-    if (Value == FText) {
+void SevenSegmentLabel::setText(const QString& value) {
+    if (value == text_) {
         return;
     }
-    FText = Value;
-    setAccessibleName(FText);
-    Changed(true);
+    text_ = value;
+    setAccessibleName(text_);
+    markChanged(true);
 }
 
-void TZof7SegmentLabel::SetThickness(int Value) {
-    if (Value == FThickness) {
+void SevenSegmentLabel::setThickness(int value) {
+    if (value == thickness_) {
         return;
     }
-    FThickness = std::max(Value, 2);
-    Changed(true);
+    thickness_ = std::max(value, 2);
+    markChanged(true);
 }
 
-void TZof7SegmentLabel::SetTransparent(bool Value) {
-    if (Value == FTransparent) {
+void SevenSegmentLabel::setTransparent(bool value) {
+    if (value == transparent_) {
         return;
     }
-    FTransparent = Value;
-    Changed(false);
+    transparent_ = value;
+    markChanged(false);
 }
 
-void TZof7SegmentLabel::SetAllOff(bool Value) {
-    if (Value == FAllOff) {
+void SevenSegmentLabel::setAllOff(bool value) {
+    if (value == allOff_) {
         return;
     }
-    FAllOff = Value;
-    Changed(false);
+    allOff_ = value;
+    markChanged(false);
 }
 
-void TZof7SegmentLabel::SetShowClockDigits(bool Value) {
-    if (Value == FShowClockD) {
+void SevenSegmentLabel::setShowClockDigits(bool value) {
+    if (value == showClockDigits_) {
         return;
     }
-    FShowClockD = Value;
-    Changed(false);
+    showClockDigits_ = value;
+    markChanged(false);
 }
 
-QColor TZof7SegmentLabel::Color() const {
+QColor SevenSegmentLabel::color() const {
     // The active group only: the read-out does not change colour when its window loses focus.
     return palette().color(QPalette::Active, QPalette::Window);
 }
 
-void TZof7SegmentLabel::SetColor(const QColor& Value) {
-    if (Value == Color()) {
+void SevenSegmentLabel::setColor(const QColor& value) {
+    if (value == color()) {
         return;
     }
-    KeepOwnColor(Value);
+    keepOwnColor(value);
 }
 
-void TZof7SegmentLabel::KeepOwnColor(const QColor& color) {
+void SevenSegmentLabel::keepOwnColor(const QColor& color) {
     QPalette own = palette();
     own.setColor(QPalette::Window, color);
     // The palette change arrives in changeEvent, which repaints.
     setPalette(own);
 }
 
-bool TZof7SegmentLabel::ParentColor() const {
+bool SevenSegmentLabel::parentColor() const {
     return !palette().isBrushSet(QPalette::Active, QPalette::Window);
 }
 
-void TZof7SegmentLabel::SetParentColor(bool Value) {
-    if (Value == ParentColor()) {
+void SevenSegmentLabel::setParentColor(bool value) {
+    if (value == parentColor()) {
         return;
     }
-    if (!Value) {
-        KeepOwnColor(Color());
+    if (!value) {
+        keepOwnColor(color());
         return;
     }
     // Drop only the window role; any other role someone set on this widget stays its own.
@@ -162,95 +162,95 @@ void TZof7SegmentLabel::SetParentColor(bool Value) {
     setPalette(inherited);
 }
 
-void TZof7SegmentLabel::OnScrollTimer() {
-    if (FScroll->Direction() == TZof7SegmentLabelScrollDirection::sdLeft) {
-        MoveLeft(true);
+void SevenSegmentLabel::stepScroll() {
+    if (scroll_->direction() == ScrollDirection::left) {
+        moveLeft(true);
     } else {
-        MoveRight(true);
+        moveRight(true);
     }
 }
 
-void TZof7SegmentLabel::MoveLeft(bool Loop) {
-    SetText(TextMovedLeft(FText, Loop));
+void SevenSegmentLabel::moveLeft(bool loop) {
+    setText(textMovedLeft(text_, loop));
 }
 
-void TZof7SegmentLabel::MoveRight(bool Loop) {
-    SetText(TextMovedRight(FText, Loop));
+void SevenSegmentLabel::moveRight(bool loop) {
+    setText(textMovedRight(text_, loop));
 }
 
-void TZof7SegmentLabel::resizeEvent(QResizeEvent* event) {
-    FRecalcDigits = true;
+void SevenSegmentLabel::resizeEvent(QResizeEvent* event) {
+    outlinesStale_ = true;
     QWidget::resizeEvent(event);
 }
 
-void TZof7SegmentLabel::changeEvent(QEvent* event) {
+void SevenSegmentLabel::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
-        FRedraw = true;
+        needsRedraw_ = true;
         update();
     }
 }
 
-void TZof7SegmentLabel::CalcDigitsPoints() {
-    FDigitsPoints.CalcDigitsPoints(size(), FDigits, FSpace, FThickness, FShape);
-    ++FGeometryRecalcs;
+void SevenSegmentLabel::calcOutlines() {
+    geometry_.calcOutlines(size(), digitCount_, space_, thickness_, shape_);
+    ++geometryRecalcs_;
 }
 
-void TZof7SegmentLabel::ResizeBuffer(QSize size) {
-    if (FBuffer.size() == size) {
+void SevenSegmentLabel::resizeBuffer(QSize size) {
+    if (buffer_.size() == size) {
         return;
     }
     // A transparent read-out keeps its old pixels; the part that is new gets the background
     // rather than whatever memory the image happened to get.
     QImage resized(size, QImage::Format_RGB32);
     if (resized.isNull()) {
-        FBuffer = resized;
+        buffer_ = resized;
         return;
     }
-    resized.fill(Color());
-    if (!FBuffer.isNull()) {
+    resized.fill(color());
+    if (!buffer_.isNull()) {
         QPainter copy(&resized);
         copy.setCompositionMode(QPainter::CompositionMode_Source);
-        copy.drawImage(QPoint(0, 0), FBuffer);
+        copy.drawImage(QPoint(0, 0), buffer_);
     }
-    FBuffer = resized;
+    buffer_ = resized;
 }
 
-void TZof7SegmentLabel::RebuildBuffer() {
-    FRedraw = false;
-    ++FBufferRebuilds;
-    ResizeBuffer(size());
-    if (FRecalcDigits) {
-        FRecalcDigits = false;
-        CalcDigitsPoints();
+void SevenSegmentLabel::rebuildBuffer() {
+    needsRedraw_ = false;
+    ++bufferRebuilds_;
+    resizeBuffer(size());
+    if (outlinesStale_) {
+        outlinesStale_ = false;
+        calcOutlines();
     }
-    if (FBuffer.isNull()) {
+    if (buffer_.isNull()) {
         return;
     }
-    QPainter painter(&FBuffer);
-    if (!FTransparent) {
-        painter.fillRect(FBuffer.rect(), Color());
+    QPainter painter(&buffer_);
+    if (!transparent_) {
+        painter.fillRect(buffer_.rect(), color());
     }
-    SegmentPainter cells(painter, FShape, FThickness, FColorOn, FColorOff);
-    for (int i = 0; i < FDigits; ++i) {
-        const QChar ch = i < FText.size() ? FoldAsciiCapital(FText.at(i)) : QChar(u' ');
-        cells.PaintCell(FDigitsPoints, i, LampsForCell(ch, FAllOff, FShowClockD));
+    SegmentPainter cells(painter, shape_, thickness_, colorOn_, colorOff_);
+    for (int i = 0; i < digitCount_; ++i) {
+        const QChar ch = i < text_.size() ? foldAsciiCapital(text_.at(i)) : QChar(u' ');
+        cells.paintCell(geometry_, i, lampsForCell(ch, allOff_, showClockDigits_));
     }
 }
 
-void TZof7SegmentLabel::paintEvent(QPaintEvent* /*event*/) {
-    if (FRedraw) {
-        RebuildBuffer();
+void SevenSegmentLabel::paintEvent(QPaintEvent* /*event*/) {
+    if (needsRedraw_) {
+        rebuildBuffer();
     }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect client = rect();
-    const QRect copied = client.intersected(FBuffer.rect());
-    painter.drawImage(copied.topLeft(), FBuffer, copied);
+    const QRect copied = client.intersected(buffer_.rect());
+    painter.drawImage(copied.topLeft(), buffer_, copied);
     // After a resize without Redraw the image may be smaller than the read-out.
     const QRegion uncovered = QRegion(client).subtracted(copied);
     for (const QRect& r : uncovered) {
-        painter.fillRect(r, Color());
+        painter.fillRect(r, color());
     }
 }
 

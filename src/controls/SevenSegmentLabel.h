@@ -15,62 +15,62 @@ namespace tessaro {
 // A row of seven-segment LED cells showing a short text, one character per cell. It paints
 // into an image of its own and copies that to the screen, rebuilding the image only when
 // something visible changed (Redraw) and the outlines only when they went stale
-// (RecalcDigits). It lives on its parent's surface and never asks for a native window.
-class TZof7SegmentLabel : public QWidget {
+// (outlinesStale). It lives on its parent's surface and never asks for a native window.
+class SevenSegmentLabel : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TZof7SegmentLabel(QWidget* parent = nullptr);
-    ~TZof7SegmentLabel() override;
+    explicit SevenSegmentLabel(QWidget* parent = nullptr);
+    ~SevenSegmentLabel() override;
 
     // Every setter ignores the value it already holds (compared before clamping), so callers
     // may set the same text every second without costing a repaint.
-    int DigitCount() const { return FDigits; }
-    void SetDigitCount(int Value); // at least 1
-    int Space() const { return FSpace; }
-    void SetSpace(int Value); // at least 1
-    QColor ColorOff() const { return FColorOff; }
-    void SetColorOff(const QColor& Value);
-    QColor ColorOn() const { return FColorOn; }
-    void SetColorOn(const QColor& Value);
-    TZof7SegmentShape SegmentShape() const { return FShape; }
-    void SetSegmentShape(TZof7SegmentShape Value);
-    QString Text() const { return FText; }
-    void SetText(const QString& Value); // compared exactly, letter case included
-    int Thickness() const { return FThickness; }
-    void SetThickness(int Value); // at least 2
+    int digitCount() const { return digitCount_; }
+    void setDigitCount(int value); // at least 1
+    int space() const { return space_; }
+    void setSpace(int value); // at least 1
+    QColor colorOff() const { return colorOff_; }
+    void setColorOff(const QColor& value);
+    QColor colorOn() const { return colorOn_; }
+    void setColorOn(const QColor& value);
+    SegmentShape segmentShape() const { return shape_; }
+    void setSegmentShape(SegmentShape value);
+    QString text() const { return text_; }
+    void setText(const QString& value); // compared exactly, letter case included
+    int thickness() const { return thickness_; }
+    void setThickness(int value); // at least 2
     // Skips the background fill: between the segments the image keeps what it held before.
-    bool Transparent() const { return FTransparent; }
-    void SetTransparent(bool Value);
-    bool AllOff() const { return FAllOff; }
-    void SetAllOff(bool Value);
-    bool ShowClockDigits() const { return FShowClockD; }
-    void SetShowClockDigits(bool Value);
+    bool transparent() const { return transparent_; }
+    void setTransparent(bool value);
+    bool allOff() const { return allOff_; }
+    void setAllOff(bool value);
+    bool showClockDigits() const { return showClockDigits_; }
+    void setShowClockDigits(bool value);
 
     // The background, kept in the palette's window role so a parent's colour is inherited
     // until one is set here.
-    QColor Color() const;
-    void SetColor(const QColor& Value);
-    bool ParentColor() const;
-    void SetParentColor(bool Value);
+    QColor color() const;
+    void setColor(const QColor& value);
+    bool parentColor() const;
+    void setParentColor(bool value);
 
-    TZof7SegmentLabelScroll& Scroll() { return *FScroll; }
-    IntervalTimer& ScrollTimer() { return *FScrollTimer; }
+    SevenSegmentScroll& scrolling() { return *scroll_; }
+    IntervalTimer& scrollTimer() { return *scrollTimer_; }
     // The scroll timer's tick: one step in the scroll's direction, always wrapping.
-    void OnScrollTimer();
-    void MoveLeft(bool Loop);
-    void MoveRight(bool Loop);
+    void stepScroll();
+    void moveLeft(bool loop);
+    void moveRight(bool loop);
 
     // Plain flags without side effects. A resize only marks the outlines stale; whoever
     // resizes the read-out sets Redraw to have the image rebuilt.
-    bool Redraw() const { return FRedraw; }
-    void SetRedraw(bool Value) { FRedraw = Value; }
-    bool RecalcDigits() const { return FRecalcDigits; }
-    void SetRecalcDigits(bool Value) { FRecalcDigits = Value; }
+    bool needsRedraw() const { return needsRedraw_; }
+    void setNeedsRedraw(bool value) { needsRedraw_ = value; }
+    bool outlinesStale() const { return outlinesStale_; }
+    void setOutlinesStale(bool value) { outlinesStale_ = value; }
 
     // How often the image and the outlines were rebuilt, to make the caching observable.
-    int BufferRebuilds() const { return FBufferRebuilds; }
-    int GeometryRecalcs() const { return FGeometryRecalcs; }
+    int bufferRebuilds() const { return bufferRebuilds_; }
+    int geometryRecalcs() const { return geometryRecalcs_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -78,30 +78,30 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void Changed(bool geometryStale);
-    void KeepOwnColor(const QColor& color);
-    void RebuildBuffer();
-    void ResizeBuffer(QSize size);
-    void CalcDigitsPoints();
+    void markChanged(bool geometryStale);
+    void keepOwnColor(const QColor& color);
+    void rebuildBuffer();
+    void resizeBuffer(QSize size);
+    void calcOutlines();
 
-    QImage FBuffer;
-    bool FRedraw = false;
-    int FDigits = 10;
-    int FSpace = 4;
-    QColor FColorOff{58, 67, 73};
-    QColor FColorOn{213, 229, 229};
-    TZof7SegmentShape FShape = TZof7SegmentShape::ssEdge;
-    QString FText;
-    int FThickness = 3;
-    bool FTransparent = false;
-    bool FAllOff = false;
-    bool FShowClockD = false;
-    std::unique_ptr<IntervalTimer> FScrollTimer;
-    std::unique_ptr<TZof7SegmentLabelScroll> FScroll;
-    bool FRecalcDigits = false;
-    SegmentGeometry FDigitsPoints;
-    int FBufferRebuilds = 0;
-    int FGeometryRecalcs = 0;
+    QImage buffer_;
+    bool needsRedraw_ = false;
+    int digitCount_ = 10;
+    int space_ = 4;
+    QColor colorOff_{58, 67, 73};
+    QColor colorOn_{213, 229, 229};
+    SegmentShape shape_ = SegmentShape::edge;
+    QString text_;
+    int thickness_ = 3;
+    bool transparent_ = false;
+    bool allOff_ = false;
+    bool showClockDigits_ = false;
+    std::unique_ptr<IntervalTimer> scrollTimer_;
+    std::unique_ptr<SevenSegmentScroll> scroll_;
+    bool outlinesStale_ = false;
+    SegmentGeometry geometry_;
+    int bufferRebuilds_ = 0;
+    int geometryRecalcs_ = 0;
 };
 
 } // namespace tessaro

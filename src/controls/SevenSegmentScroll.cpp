@@ -5,36 +5,36 @@
 
 namespace tessaro {
 
-TZof7SegmentLabelScroll::TZof7SegmentLabelScroll(TZof7SegmentLabel* AOwner) : FOwner(AOwner) {}
+SevenSegmentScroll::SevenSegmentScroll(SevenSegmentLabel* owner) : owner_(owner) {}
 
-void TZof7SegmentLabelScroll::SetDirection(TZof7SegmentLabelScrollDirection Value) {
-    FDirection = Value;
+void SevenSegmentScroll::setDirection(ScrollDirection value) {
+    direction_ = value;
 }
 
-bool TZof7SegmentLabelScroll::Active() const {
-    return FOwner->ScrollTimer().Enabled();
+bool SevenSegmentScroll::active() const {
+    return owner_->scrollTimer().enabled();
 }
 
-void TZof7SegmentLabelScroll::SetActive(bool Value) {
-    IntervalTimer& timer = FOwner->ScrollTimer();
-    if (Value == timer.Enabled()) {
+void SevenSegmentScroll::setActive(bool value) {
+    IntervalTimer& timer = owner_->scrollTimer();
+    if (value == timer.enabled()) {
         return;
     }
-    if (Value) {
-        FOriginalText = FOwner->Text();
-        FOwner->SetText(TextPaddedToCells(FOriginalText, FOwner->DigitCount()));
+    if (value) {
+        originalText_ = owner_->text();
+        owner_->setText(textPaddedToCells(originalText_, owner_->digitCount()));
     } else {
-        FOwner->SetText(FOriginalText);
+        owner_->setText(originalText_);
     }
-    timer.SetEnabled(Value);
+    timer.setEnabled(value);
 }
 
-quint32 TZof7SegmentLabelScroll::Interval() const {
-    return FOwner->ScrollTimer().Interval();
+quint32 SevenSegmentScroll::interval() const {
+    return owner_->scrollTimer().interval();
 }
 
-void TZof7SegmentLabelScroll::SetInterval(quint32 Value) {
-    FOwner->ScrollTimer().SetInterval(Value);
+void SevenSegmentScroll::setInterval(quint32 value) {
+    owner_->scrollTimer().setInterval(value);
 }
 
 } // namespace tessaro

@@ -4,33 +4,33 @@
 
 namespace tessaro {
 
-class TZof7SegmentLabel;
+class SevenSegmentLabel;
 
-enum class TZof7SegmentLabelScrollDirection { sdLeft, sdRight };
+enum class ScrollDirection { left, right };
 
 // The scroll settings of a read-out. Active and Interval are views of the read-out's scroll
 // timer rather than state of their own, so the timer and these settings cannot disagree.
-class TZof7SegmentLabelScroll {
+class SevenSegmentScroll {
 public:
-    explicit TZof7SegmentLabelScroll(TZof7SegmentLabel* AOwner);
+    explicit SevenSegmentScroll(SevenSegmentLabel* owner);
 
-    TZof7SegmentLabelScrollDirection Direction() const { return FDirection; }
+    ScrollDirection direction() const { return direction_; }
     // Takes effect at the next tick.
-    void SetDirection(TZof7SegmentLabelScrollDirection Value);
+    void setDirection(ScrollDirection value);
 
-    bool Active() const;
+    bool active() const;
     // Switching on remembers the text and pads it to the whole row; switching off puts the
     // remembered text back, whatever the text became in between.
-    void SetActive(bool Value);
+    void setActive(bool value);
 
-    quint32 Interval() const;
+    quint32 interval() const;
     // Milliseconds; 0 keeps the scroll switched on but still.
-    void SetInterval(quint32 Value);
+    void setInterval(quint32 value);
 
 private:
-    TZof7SegmentLabel* FOwner;
-    TZof7SegmentLabelScrollDirection FDirection = TZof7SegmentLabelScrollDirection::sdLeft;
-    QString FOriginalText;
+    SevenSegmentLabel* owner_;
+    ScrollDirection direction_ = ScrollDirection::left;
+    QString originalText_;
 };
 
 } // namespace tessaro

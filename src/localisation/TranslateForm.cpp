@@ -43,19 +43,19 @@ bool listsBefore(const QString& a, const QString& b) {
 // Hands the drawing of the list's rows to the window's handler, at the fixed row height.
 class LanguageItemDelegate final : public QStyledItemDelegate {
 public:
-    LanguageItemDelegate(const TTranslateForm& form, QObject* parent)
+    LanguageItemDelegate(const LanguageWindow& form, QObject* parent)
         : QStyledItemDelegate(parent), form_(form) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        form_.ComboBox1DrawItem(*painter, index.row(), option.rect, option.state);
+        form_.drawLanguageRow(*painter, index.row(), option.rect, option.state);
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
     }
 
 private:
-    const TTranslateForm& form_;
+    const LanguageWindow& form_;
 };
 
 } // namespace
@@ -67,135 +67,135 @@ QStringList translatorLines(const QString& names) {
     return lines;
 }
 
-TTranslateForm::TTranslateForm(LanguageWindowServices services, QWidget* parent)
+LanguageWindow::LanguageWindow(LanguageWindowServices services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
     // Without a parent, QDialog centres the window on the screen when it is first shown.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(622, 227);
 
-    Label1 = new QLabel(this);
-    Label1->setFont(platform::tahoma(16));
-    Label1->setGeometry(16, 6, 227, 24);
+    languageCaption = new QLabel(this);
+    languageCaption->setFont(platform::tahoma(16));
+    languageCaption->setGeometry(16, 6, 227, 24);
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setEditable(false);
-    ComboBox1->setFont(platform::tahoma(13));
-    ComboBox1->setGeometry(251, 6, 355, 24);
-    ComboBox1->setIconSize(QSize(kImageSize, kImageSize));
-    ComboBox1->setItemDelegate(new LanguageItemDelegate(*this, ComboBox1));
+    languageList = new QComboBox(this);
+    languageList->setEditable(false);
+    languageList->setFont(platform::tahoma(13));
+    languageList->setGeometry(251, 6, 355, 24);
+    languageList->setIconSize(QSize(kImageSize, kImageSize));
+    languageList->setItemDelegate(new LanguageItemDelegate(*this, languageList));
     // The rows are short names; a horizontal scroll bar would only take a row's room.
-    ComboBox1->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ComboBox1->addItem(languageIcon(flagImageName(QStringLiteral("English"))),
+    languageList->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    languageList->addItem(languageIcon(flagImageName(QStringLiteral("English"))),
                        QStringLiteral("English"));
-    ComboBox1->setCurrentIndex(0);
+    languageList->setCurrentIndex(0);
 
-    Label2 = new QLabel(this);
-    Label2->setFont(platform::tahoma(16));
-    Label2->setGeometry(16, 33, 227, 24);
+    translatorsCaption = new QLabel(this);
+    translatorsCaption->setFont(platform::tahoma(16));
+    translatorsCaption->setGeometry(16, 33, 227, 24);
 
-    RichEdit1 = new QPlainTextEdit(this);
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setFont(platform::tahoma(16));
-    QPalette face = RichEdit1->palette();
+    translatorsField = new QPlainTextEdit(this);
+    translatorsField->setReadOnly(true);
+    translatorsField->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    translatorsField->setLineWrapMode(QPlainTextEdit::NoWrap);
+    translatorsField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    translatorsField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    translatorsField->setFont(platform::tahoma(16));
+    QPalette face = translatorsField->palette();
     face.setColor(QPalette::Base, face.color(QPalette::Button));
-    RichEdit1->setPalette(face);
-    RichEdit1->setGeometry(251, 33, 355, 151);
-    RichEdit1->setPlainText(QStringLiteral("Quelima"));
+    translatorsField->setPalette(face);
+    translatorsField->setGeometry(251, 33, 355, 151);
+    translatorsField->setPlainText(QStringLiteral("Quelima"));
 
-    PopupMenu1 = new QMenu(RichEdit1);
-    Copy1 = PopupMenu1->addAction(languageIcon(QStringLiteral("copy")), QString());
-    SelectAll1 = PopupMenu1->addAction(QString());
-    RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(RichEdit1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(at));
+    translatorsMenu = new QMenu(translatorsField);
+    copyItem = translatorsMenu->addAction(languageIcon(QStringLiteral("copy")), QString());
+    selectAllItem = translatorsMenu->addAction(QString());
+    translatorsField->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(translatorsField, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        translatorsMenu->popup(translatorsField->viewport()->mapToGlobal(at));
     });
 
-    Panel2 = new QWidget(this);
-    Panel2->setGeometry(0, 187, 622, 1);
-    Panel2->setAutoFillBackground(true);
-    QPalette line = Panel2->palette();
+    dividerLine = new QWidget(this);
+    dividerLine->setGeometry(0, 187, 622, 1);
+    dividerLine->setAutoFillBackground(true);
+    QPalette line = dividerLine->palette();
     line.setColor(QPalette::Window, line.color(QPalette::Mid));
-    Panel2->setPalette(line);
+    dividerLine->setPalette(line);
 
-    Panel1 = new QWidget(this);
-    Panel1->setGeometry(0, 188, 622, 39);
+    buttonBar = new QWidget(this);
+    buttonBar->setGeometry(0, 188, 622, 39);
 
-    Label3 = new QLabel(Panel1);
+    contributeLink = new QLabel(buttonBar);
     QFont linkFont = platform::tahoma(16);
     linkFont.setUnderline(true);
-    Label3->setFont(linkFont);
-    QPalette link = Label3->palette();
+    contributeLink->setFont(linkFont);
+    QPalette link = contributeLink->palette();
     link.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
-    Label3->setPalette(link);
-    Label3->setCursor(Qt::PointingHandCursor);
-    Label3->setToolTip(translationPage());
+    contributeLink->setPalette(link);
+    contributeLink->setCursor(Qt::PointingHandCursor);
+    contributeLink->setToolTip(translationPage());
 
-    Button1 = new QPushButton(Panel1);
-    Button1->setFont(platform::tahoma(16));
-    Button1->setIcon(languageIcon(QStringLiteral("tick_button")));
-    Button1->setIconSize(QSize(kImageSize, kImageSize));
-    Button1->setGeometry(434, 3, 172, 33);
+    okButton = new QPushButton(buttonBar);
+    okButton->setFont(platform::tahoma(16));
+    okButton->setIcon(languageIcon(QStringLiteral("tick_button")));
+    okButton->setIconSize(QSize(kImageSize, kImageSize));
+    okButton->setGeometry(434, 3, 172, 33);
 
-    setTabOrder(ComboBox1, RichEdit1);
-    setTabOrder(RichEdit1, Button1);
-    ComboBox1->setFocus();
+    setTabOrder(languageList, translatorsField);
+    setTabOrder(translatorsField, okButton);
+    languageList->setFocus();
 
-    FormCreate();
+    populate();
 
     // The link is as wide as its text, so only the text takes the click.
-    Label3->adjustSize();
-    Label3->move(16, (Panel1->height() - Label3->height()) / 2);
+    contributeLink->adjustSize();
+    contributeLink->move(16, (buttonBar->height() - contributeLink->height()) / 2);
 
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TTranslateForm::ComboBox1Change);
-    connect(Button1, &QPushButton::clicked, this, &TTranslateForm::Button1Click);
-    connect(Copy1, &QAction::triggered, this, &TTranslateForm::Copy1Click);
-    connect(SelectAll1, &QAction::triggered, this, &TTranslateForm::SelectAll1Click);
-    for (QObject* watched : {static_cast<QObject*>(Button1), static_cast<QObject*>(ComboBox1),
-                             static_cast<QObject*>(RichEdit1), static_cast<QObject*>(Label3)})
+    connect(languageList, &QComboBox::currentIndexChanged, this, &LanguageWindow::showTranslators);
+    connect(okButton, &QPushButton::clicked, this, &LanguageWindow::applyChoice);
+    connect(copyItem, &QAction::triggered, this, &LanguageWindow::copyTranslators);
+    connect(selectAllItem, &QAction::triggered, this, &LanguageWindow::selectAllTranslators);
+    for (QObject* watched : {static_cast<QObject*>(okButton), static_cast<QObject*>(languageList),
+                             static_cast<QObject*>(translatorsField), static_cast<QObject*>(contributeLink)})
         watched->installEventFilter(this);
 }
 
-TTranslateForm::~TTranslateForm() = default;
+LanguageWindow::~LanguageWindow() = default;
 
-void TTranslateForm::FormCreate() {
+void LanguageWindow::populate() {
     const TranslationCatalogue& catalogue = services_.catalogue;
     setWindowTitle(translated(u"Language"));
-    Label1->setText(translated(u"User Interface Language:"));
-    Label2->setText(translated(u"Translated by:"));
-    Button1->setText(translated(u"OK"));
-    Label3->setText(translated(u"Contribute to Translation"));
-    Copy1->setText(translated(u"Copy"));
-    SelectAll1->setText(translated(u"Select All"));
+    languageCaption->setText(translated(u"User Interface Language:"));
+    translatorsCaption->setText(translated(u"Translated by:"));
+    okButton->setText(translated(u"OK"));
+    contributeLink->setText(translated(u"Contribute to Translation"));
+    copyItem->setText(translated(u"Copy"));
+    selectAllItem->setText(translated(u"Select All"));
 
     for (const QString& file : catalogue.availableFiles())
         addLanguage(languageNameOf(file));
     if (catalogue.isActive()) {
-        for (int i = 0; i < ComboBox1->count(); ++i) {
-            if (ComboBox1->itemText(i) == catalogue.activeLanguageName()) {
-                ComboBox1->setCurrentIndex(i);
+        for (int i = 0; i < languageList->count(); ++i) {
+            if (languageList->itemText(i) == catalogue.activeLanguageName()) {
+                languageList->setCurrentIndex(i);
                 break;
             }
         }
     }
-    ComboBox1Change();
-    initialLanguage_ = ComboBox1->currentText();
+    showTranslators();
+    initialLanguage_ = languageList->currentText();
 }
 
-void TTranslateForm::addLanguage(const QString& name) {
+void LanguageWindow::addLanguage(const QString& name) {
     int position = 0;
-    while (position < ComboBox1->count() && !listsBefore(name, ComboBox1->itemText(position)))
+    while (position < languageList->count() && !listsBefore(name, languageList->itemText(position)))
         ++position;
     // The icon is for the closed box's face; the open list draws its rows itself.
-    ComboBox1->insertItem(position, languageIcon(flagImageName(name)), name);
+    languageList->insertItem(position, languageIcon(flagImageName(name)), name);
 }
 
-void TTranslateForm::ComboBox1Change() {
-    const QString item = ComboBox1->currentText();
+void LanguageWindow::showTranslators() {
+    const QString item = languageList->currentText();
     QString names;
     if (item == u"English") {
         names = QStringLiteral("Quelima");
@@ -204,25 +204,25 @@ void TTranslateForm::ComboBox1Change() {
             services_.catalogue.languagesFolder() + u'/' + item + QStringLiteral(".lang.txt"));
         if (lines)
             names =
-                TranslationCatalogue::TranslateFrom(QStringLiteral("INFO:Translated By"), *lines);
+                TranslationCatalogue::translateFrom(QStringLiteral("INFO:Translated By"), *lines);
     }
-    RichEdit1->setPlainText(translatorLines(names).join(u'\n'));
+    translatorsField->setPlainText(translatorLines(names).join(u'\n'));
 }
 
-void TTranslateForm::ComboBox1DrawItem(QPainter& painter, int index, const QRect& rect,
+void LanguageWindow::drawLanguageRow(QPainter& painter, int index, const QRect& rect,
                                        QStyle::State state) const {
-    const QString text = ComboBox1->itemText(index);
+    const QString text = languageList->itemText(index);
     painter.drawImage(rect.topLeft(),
                       drawLanguageImage(flagImageName(text), painter.device()->devicePixelRatio()));
     // The text in the list's colours, the selection's on the selected row, and only the text:
     // the rest of the row stays as the list painted it.
-    const QPalette& colours = ComboBox1->view()->palette();
+    const QPalette& colours = languageList->view()->palette();
     const bool selected = state.testFlag(QStyle::State_Selected);
     const QRect area(rect.left() + kImageSize, rect.top(), rect.width() - kImageSize,
                      rect.height());
     constexpr int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
     painter.save();
-    painter.setFont(ComboBox1->font());
+    painter.setFont(languageList->font());
     const QRect textRect = painter.boundingRect(area, flags, text);
     if (!text.isEmpty())
         painter.fillRect(textRect.intersected(area),
@@ -232,14 +232,14 @@ void TTranslateForm::ComboBox1DrawItem(QPainter& painter, int index, const QRect
     painter.restore();
 }
 
-void TTranslateForm::Button1Click() {
-    const QString chosen = ComboBox1->currentText();
+void LanguageWindow::applyChoice() {
+    const QString chosen = languageList->currentText();
     if (chosen == initialLanguage_) {
         accept();
         return;
     }
     const QMessageBox::StandardButton answer =
-        TranslatedMessageDlg(this, translated(u"Restart Application?"), QMessageBox::Question,
+        askTranslated(this, translated(u"Restart Application?"), QMessageBox::Question,
                              QMessageBox::Yes | QMessageBox::No, translated(u"Confirmation"),
                              {translated(u"Yes"), translated(u"No")});
     if (answer != QMessageBox::Yes)
@@ -258,56 +258,56 @@ void TTranslateForm::Button1Click() {
     services_.quit();
 }
 
-QString TTranslateForm::translationPage() const {
+QString LanguageWindow::translationPage() const {
     return QStringLiteral("https://") + services_.webHost + QStringLiteral("/translation/");
 }
 
-void TTranslateForm::Label3Click() {
+void LanguageWindow::openTranslationPage() {
     services_.openUrl(QUrl(translationPage()));
 }
 
-void TTranslateForm::Copy1Click() {
-    RichEdit1->copy();
+void LanguageWindow::copyTranslators() {
+    translatorsField->copy();
 }
 
-void TTranslateForm::SelectAll1Click() {
-    RichEdit1->selectAll();
+void LanguageWindow::selectAllTranslators() {
+    translatorsField->selectAll();
 }
 
-bool TTranslateForm::closesOnEscape(const QKeyEvent& key) {
+bool LanguageWindow::closesOnEscape(const QKeyEvent& key) {
     if (key.key() != Qt::Key_Escape)
         return false;
     reject();
     return true;
 }
 
-bool TTranslateForm::Button1KeyDown(const QKeyEvent& key) {
+bool LanguageWindow::onOkButtonKey(const QKeyEvent& key) {
     return closesOnEscape(key);
 }
 
-bool TTranslateForm::ComboBox1KeyDown(const QKeyEvent& key) {
+bool LanguageWindow::onLanguageListKey(const QKeyEvent& key) {
     return closesOnEscape(key);
 }
 
-bool TTranslateForm::RichEdit1KeyDown(const QKeyEvent& key) {
+bool LanguageWindow::onTranslatorsKey(const QKeyEvent& key) {
     return closesOnEscape(key);
 }
 
-bool TTranslateForm::eventFilter(QObject* watched, QEvent* event) {
+bool LanguageWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (watched == Button1)
-            return Button1KeyDown(key);
-        if (watched == ComboBox1)
-            return ComboBox1KeyDown(key);
-        if (watched == RichEdit1)
-            return RichEdit1KeyDown(key);
+        if (watched == okButton)
+            return onOkButtonKey(key);
+        if (watched == languageList)
+            return onLanguageListKey(key);
+        if (watched == translatorsField)
+            return onTranslatorsKey(key);
     }
-    if (watched == Label3 && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == contributeLink && event->type() == QEvent::MouseButtonRelease) {
         const auto& mouse = static_cast<const QMouseEvent&>(*event);
         if (mouse.button() == Qt::LeftButton &&
-            Label3->rect().contains(mouse.position().toPoint())) {
-            Label3Click();
+            contributeLink->rect().contains(mouse.position().toPoint())) {
+            openTranslationPage();
             return true;
         }
     }

@@ -49,52 +49,52 @@ QStringList translatorLines(const QString& names);
 // start-up, who translated each, and a link to the page where users contribute translations.
 // A changed choice is stored and the program restarts, so that every window is built again in
 // the new language.
-class TTranslateForm final : public QDialog {
+class LanguageWindow final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TTranslateForm(LanguageWindowServices services, QWidget* parent = nullptr);
-    ~TTranslateForm() override;
+    explicit LanguageWindow(LanguageWindowServices services, QWidget* parent = nullptr);
+    ~LanguageWindow() override;
 
     // The handlers, called by the controls.
-    void ComboBox1Change();
-    void ComboBox1DrawItem(QPainter& painter, int index, const QRect& rect,
+    void showTranslators();
+    void drawLanguageRow(QPainter& painter, int index, const QRect& rect,
                            QStyle::State state) const;
     // Throws std::runtime_error when the restart script cannot be written; the choice is
     // stored by then and the program keeps running.
-    void Button1Click();
-    void Label3Click();
-    void Copy1Click();
-    void SelectAll1Click();
+    void applyChoice();
+    void openTranslationPage();
+    void copyTranslators();
+    void selectAllTranslators();
 
     // The item selected when the window was filled; OK compares the selection with it.
     const QString& initialLanguage() const { return initialLanguage_; }
 
-    QLabel* Label1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QPlainTextEdit* RichEdit1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Copy1 = nullptr;
-    QAction* SelectAll1 = nullptr;
-    QWidget* Panel1 = nullptr; // bottom bar
-    QWidget* Panel2 = nullptr; // the line above it
-    QLabel* Label3 = nullptr;  // "Contribute to Translation"
-    QPushButton* Button1 = nullptr;
+    QLabel* languageCaption = nullptr;
+    QComboBox* languageList = nullptr;
+    QLabel* translatorsCaption = nullptr;
+    QPlainTextEdit* translatorsField = nullptr;
+    QMenu* translatorsMenu = nullptr;
+    QAction* copyItem = nullptr;
+    QAction* selectAllItem = nullptr;
+    QWidget* buttonBar = nullptr; // bottom bar
+    QWidget* dividerLine = nullptr; // the line above it
+    QLabel* contributeLink = nullptr;  // "Contribute to Translation"
+    QPushButton* okButton = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormCreate();
-    bool Button1KeyDown(const QKeyEvent& key);
-    bool ComboBox1KeyDown(const QKeyEvent& key);
-    bool RichEdit1KeyDown(const QKeyEvent& key);
+    void populate();
+    bool onOkButtonKey(const QKeyEvent& key);
+    bool onLanguageListKey(const QKeyEvent& key);
+    bool onTranslatorsKey(const QKeyEvent& key);
     bool closesOnEscape(const QKeyEvent& key);
     void addLanguage(const QString& name);
     QString translationPage() const;
     QString translated(const char16_t* english) const {
-        return services_.catalogue.Translate(QString::fromUtf16(english));
+        return services_.catalogue.translate(QString::fromUtf16(english));
     }
 
     LanguageWindowServices services_;

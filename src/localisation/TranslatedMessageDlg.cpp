@@ -19,7 +19,7 @@ constexpr QMessageBox::StandardButton creationOrder[] = {
 
 } // namespace
 
-QMessageBox::StandardButton TranslatedMessageDlg(QWidget* parent, const QString& message,
+QMessageBox::StandardButton askTranslated(QWidget* parent, const QString& message,
                                                  QMessageBox::Icon icon,
                                                  QMessageBox::StandardButtons buttons,
                                                  const QString& title,

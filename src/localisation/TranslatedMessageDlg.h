@@ -13,7 +13,7 @@ namespace tessaro {
 // n-th button made gets the n-th caption while captions remain, the others keep Qt's captions.
 // With Yes and No, Enter answers Yes and Escape answers No. Returns the pressed button, or
 // NoButton when the box was closed without one.
-QMessageBox::StandardButton TranslatedMessageDlg(QWidget* parent, const QString& message,
+QMessageBox::StandardButton askTranslated(QWidget* parent, const QString& message,
                                                  QMessageBox::Icon icon,
                                                  QMessageBox::StandardButtons buttons,
                                                  const QString& title, const QStringList& captions);

@@ -58,7 +58,7 @@ void TranslationCatalogue::clear() {
     activeLines_.clear();
 }
 
-void TranslationCatalogue::LoadLanguage(const QString& languagesFolder, const QString& setting,
+void TranslationCatalogue::loadLanguage(const QString& languagesFolder, const QString& setting,
                                         int uiLanguageId) {
     clear();
     languagesFolder_ = languagesFolder;
@@ -89,7 +89,7 @@ void TranslationCatalogue::LoadLanguage(const QString& languagesFolder, const QS
     activeLines_ = std::move(*lines);
 }
 
-QString TranslationCatalogue::Translate(const QString& english) const {
+QString TranslationCatalogue::translate(const QString& english) const {
     for (const QString& line : activeLines_) {
         if (isEntryFor(line, english)) {
             const QStringView translation = translationOf(line);
@@ -99,7 +99,7 @@ QString TranslationCatalogue::Translate(const QString& english) const {
     return english;
 }
 
-QString TranslationCatalogue::TranslateFrom(const QString& key, const QStringList& lines) {
+QString TranslationCatalogue::translateFrom(const QString& key, const QStringList& lines) {
     for (const QString& line : lines) {
         if (isEntryFor(line, key))
             return translationOf(line).toString();

@@ -23,15 +23,15 @@ public:
     // when it is blank, "LanguageCodes.csv" picks the file for `uiLanguageId` (a numeric
     // Windows language identifier, 0 when unknown) for this run only. A choice that is not a
     // plain file name, or a file that is missing or cannot be read, leaves English active.
-    void LoadLanguage(const QString& languagesFolder, const QString& setting, int uiLanguageId);
+    void loadLanguage(const QString& languagesFolder, const QString& setting, int uiLanguageId);
 
     // The translation of `english` in the active language, or `english` itself when there is
     // no active language, no entry, or an empty entry.
-    QString Translate(const QString& english) const;
+    QString translate(const QString& english) const;
 
     // The same lookup over lines the caller loaded itself, except that it gives `key` when
     // there is no entry and gives an empty entry as it is.
-    static QString TranslateFrom(const QString& key, const QStringList& lines);
+    static QString translateFrom(const QString& key, const QStringList& lines);
 
     // True for a name that can only mean a file directly inside the languages folder.
     static bool isPlainFileName(const QString& name);

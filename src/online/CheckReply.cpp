@@ -24,7 +24,7 @@ bool readsAsInteger(const QString& text) {
 
 } // namespace
 
-QString ExtractTagValue(const QString& line, const QString& tag) {
+QString extractTagValue(const QString& line, const QString& tag) {
     if (line.isEmpty() || tag.isEmpty())
         return {};
     const QString open = u'<' + tag.toLower() + u'>';
@@ -49,11 +49,11 @@ std::optional<CheckReply> parseCheckReply(const std::optional<QString>& reply) {
     const QStringList lines = splitReplyLines(*reply);
     if (lines.size() < 4)
         return std::nullopt;
-    const QString result = ExtractTagValue(lines[3], QStringLiteral("result"));
+    const QString result = extractTagValue(lines[3], QStringLiteral("result"));
     if (result != u'0' && result != u'1')
         return std::nullopt;
-    return CheckReply{ExtractTagValue(lines[0], QStringLiteral("version")),
-                      ExtractTagValue(lines[1], QStringLiteral("url"))};
+    return CheckReply{extractTagValue(lines[0], QStringLiteral("version")),
+                      extractTagValue(lines[1], QStringLiteral("url"))};
 }
 
 QString safeDownloadUrl(const QString& url) {

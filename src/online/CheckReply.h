@@ -8,7 +8,7 @@ namespace tessaro {
 
 // The value of a line that is exactly "<tag>value</tag>" (tag lower-cased, nothing before or
 // after); empty for any other line, an empty line or an empty tag.
-QString ExtractTagValue(const QString& line, const QString& tag);
+QString extractTagValue(const QString& line, const QString& tag);
 
 // Lines split at CR LF, a lone LF or a lone CR.
 QStringList splitReplyLines(const QString& text);

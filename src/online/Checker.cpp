@@ -13,29 +13,29 @@ constexpr int kCheckTimeoutMs = 10000;
 
 } // namespace
 
-TChecker::TChecker(UpdateCheckInputs inputs, CheckerSetup setup)
+UpdateCheckThread::UpdateCheckThread(UpdateCheckInputs inputs, UpdateCheckSetup setup)
     : inputs_(std::move(inputs)), setup_(std::move(setup)) {}
 
-TChecker::~TChecker() = default;
+UpdateCheckThread::~UpdateCheckThread() = default;
 
-void TChecker::start() {
+void UpdateCheckThread::start() {
     // Detached: a program that ends while the server keeps it waiting must not wait too.
     // The thread owns copies of what it reads and a share of what it writes.
     std::thread([inputs = inputs_, setup = setup_, shared = shared_] {
-        Execute(inputs, setup, *shared);
+        runCheck(inputs, setup, *shared);
     }).detach();
 }
 
-void TChecker::Execute(const UpdateCheckInputs& inputs, const CheckerSetup& setup, Shared& shared) {
+void UpdateCheckThread::runCheck(const UpdateCheckInputs& inputs, const UpdateCheckSetup& setup, Shared& shared) {
     shared.done.store(false, std::memory_order_relaxed);
     try {
         shared.store = std::make_unique<CheckStateFile>(setup.stateFile);
         const QString address = setup.webHost + kCheckScript;
-        shared.results = RunUpdateCheck(CheckEnvironment{
+        shared.results = runUpdateCheck(CheckEnvironment{
             *shared.store,
             setup.todayText,
             [&](const QStringList& fields) {
-                return PostFormWithFallback(address, fields, kCheckTimeoutMs, setup.postOptions);
+                return postFormWithFallback(address, fields, kCheckTimeoutMs, setup.postOptions);
             },
             inputs.titleText,
             inputs.shortVersion,
@@ -51,15 +51,15 @@ void TChecker::Execute(const UpdateCheckInputs& inputs, const CheckerSetup& setu
     shared.done.store(true, std::memory_order_release);
 }
 
-bool TChecker::isDone() const {
+bool UpdateCheckThread::isDone() const {
     return shared_->done.load(std::memory_order_acquire);
 }
 
-CheckResults TChecker::results() const {
+CheckResults UpdateCheckThread::results() const {
     return shared_->results;
 }
 
-void TChecker::setShowUpdate(bool on) {
+void UpdateCheckThread::setShowUpdate(bool on) {
     if (shared_->store)
         shared_->store->writeString(QStringLiteral("ShowUpdate"),
                                     on ? QStringLiteral("1") : QStringLiteral("0"));

@@ -10,7 +10,7 @@
 namespace tessaro {
 
 // Everything the check needs besides the start-up values.
-struct CheckerSetup {
+struct UpdateCheckSetup {
     // The per-user state file.
     QString stateFile;
     // The maker's web site: host, optionally with a port.
@@ -23,10 +23,10 @@ struct CheckerSetup {
 
 // The update check's background thread. start() runs Execute once on a thread of its own that
 // outlives this object if it must; the results are handed over through a flag published last.
-class TChecker final : public UpdateChecker {
+class UpdateCheckThread final : public UpdateChecker {
 public:
-    TChecker(UpdateCheckInputs inputs, CheckerSetup setup);
-    ~TChecker() override;
+    UpdateCheckThread(UpdateCheckInputs inputs, UpdateCheckSetup setup);
+    ~UpdateCheckThread() override;
 
     void start() override;
     bool isDone() const override;
@@ -39,10 +39,10 @@ private:
         CheckResults results;
         std::unique_ptr<CheckStateStore> store;
     };
-    static void Execute(const UpdateCheckInputs& inputs, const CheckerSetup& setup, Shared& shared);
+    static void runCheck(const UpdateCheckInputs& inputs, const UpdateCheckSetup& setup, Shared& shared);
 
     UpdateCheckInputs inputs_;
-    CheckerSetup setup_;
+    UpdateCheckSetup setup_;
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };
 

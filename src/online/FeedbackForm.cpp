@@ -40,7 +40,7 @@ QFrame* choicePanel(const QString& caption, QLabel*& image, TrayImage picture, Q
 
 } // namespace
 
-TFeedbackForm::TFeedbackForm(FeedbackServices services, QWidget* parent)
+FeedbackWindow::FeedbackWindow(FeedbackServices services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
     const auto& tr = services_.translate;
     setWindowTitle(services_.productName + u' ' + tr(QStringLiteral("feedback")));
@@ -49,82 +49,82 @@ TFeedbackForm::TFeedbackForm(FeedbackServices services, QWidget* parent)
     setFont(platform::tahoma(13));
 
     auto* column = new QVBoxLayout(this);
-    auto* Panel3 = new QWidget(this);
-    Panel3->setFixedHeight(46);
-    auto* choices = new QHBoxLayout(Panel3);
+    auto* choiceBar = new QWidget(this);
+    choiceBar->setFixedHeight(46);
+    auto* choices = new QHBoxLayout(choiceBar);
     choices->setContentsMargins(0, 0, 0, 0);
     likeCaption_ = tr(QStringLiteral("I like it!"));
     dislikeCaption_ = tr(QStringLiteral("I dislike it!"));
-    Panel4 = choicePanel(likeCaption_, Image1, TrayImage::bell, Panel3);
-    Panel5 = choicePanel(dislikeCaption_, Image2, TrayImage::belldisabled, Panel3);
-    Panel5->setFixedWidth(256);
-    choices->addWidget(Panel4, 1);
-    choices->addWidget(Panel5);
-    column->addWidget(Panel3);
+    likePanel = choicePanel(likeCaption_, likeImage, TrayImage::bell, choiceBar);
+    dislikePanel = choicePanel(dislikeCaption_, dislikeImage, TrayImage::bellDisabled, choiceBar);
+    dislikePanel->setFixedWidth(256);
+    choices->addWidget(likePanel, 1);
+    choices->addWidget(dislikePanel);
+    column->addWidget(choiceBar);
 
-    Label1 = new QLabel(tr(QStringLiteral("We would really appreciate your feedback.")), this);
-    Label1->setFont(platform::tahoma(16));
-    column->addWidget(Label1);
-    Label2 = new QLabel(tr(QStringLiteral("What did you like or dislike?")), this);
-    Label2->setFont(platform::tahoma(13, true));
-    column->addWidget(Label2);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    column->addWidget(Memo1, 1);
+    invitationCaption = new QLabel(tr(QStringLiteral("We would really appreciate your feedback.")), this);
+    invitationCaption->setFont(platform::tahoma(16));
+    column->addWidget(invitationCaption);
+    questionCaption = new QLabel(tr(QStringLiteral("What did you like or dislike?")), this);
+    questionCaption->setFont(platform::tahoma(13, true));
+    column->addWidget(questionCaption);
+    feedbackField = new QPlainTextEdit(this);
+    feedbackField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    column->addWidget(feedbackField, 1);
     // The edit has no length limit of its own; the longest text is cut as it is typed.
-    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
+    connect(feedbackField, &QPlainTextEdit::textChanged, this, [this] {
         constexpr int kMaxText = 10000;
-        if (Memo1->document()->characterCount() - 1 > kMaxText) {
-            Memo1->setPlainText(Memo1->toPlainText().left(kMaxText));
-            Memo1->moveCursor(QTextCursor::End);
+        if (feedbackField->document()->characterCount() - 1 > kMaxText) {
+            feedbackField->setPlainText(feedbackField->toPlainText().left(kMaxText));
+            feedbackField->moveCursor(QTextCursor::End);
         }
     });
 
-    auto* Panel1 = new QWidget(this);
-    Panel1->setFixedHeight(30);
-    auto* emailRow = new QHBoxLayout(Panel1);
+    auto* emailBar = new QWidget(this);
+    emailBar->setFixedHeight(30);
+    auto* emailRow = new QHBoxLayout(emailBar);
     emailRow->setContentsMargins(0, 0, 0, 0);
-    Label3 = new QLabel(tr(QStringLiteral("Include my e-mail:")), Panel1);
-    emailRow->addWidget(Label3);
-    Edit1 = new QLineEdit(Panel1);
-    Edit1->setMaxLength(100);
-    emailRow->addWidget(Edit1, 1);
-    column->addWidget(Panel1);
+    emailCaption = new QLabel(tr(QStringLiteral("Include my e-mail:")), emailBar);
+    emailRow->addWidget(emailCaption);
+    emailField = new QLineEdit(emailBar);
+    emailField->setMaxLength(100);
+    emailRow->addWidget(emailField, 1);
+    column->addWidget(emailBar);
 
-    auto* Panel2 = new QWidget(this);
-    Panel2->setFixedHeight(39);
-    auto* buttonRow = new QHBoxLayout(Panel2);
+    auto* buttonBar = new QWidget(this);
+    buttonBar->setFixedHeight(39);
+    auto* buttonRow = new QHBoxLayout(buttonBar);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->addStretch();
-    BitBtn1 = new QPushButton(tr(QStringLiteral("Send")), Panel2);
-    BitBtn1->setFixedSize(172, 33);
-    BitBtn1->setFont(platform::tahoma(16));
-    BitBtn1->setAutoDefault(false);
-    buttonRow->addWidget(BitBtn1);
-    column->addWidget(Panel2);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFeedbackForm::BitBtn1Click);
+    sendButton = new QPushButton(tr(QStringLiteral("Send")), buttonBar);
+    sendButton->setFixedSize(172, 33);
+    sendButton->setFont(platform::tahoma(16));
+    sendButton->setAutoDefault(false);
+    buttonRow->addWidget(sendButton);
+    column->addWidget(buttonBar);
+    connect(sendButton, &QPushButton::clicked, this, &FeedbackWindow::send);
 
-    for (QWidget* handle : {static_cast<QWidget*>(Panel4), static_cast<QWidget*>(Image1),
-                            static_cast<QWidget*>(Panel5), static_cast<QWidget*>(Image2)})
+    for (QWidget* handle : {static_cast<QWidget*>(likePanel), static_cast<QWidget*>(likeImage),
+                            static_cast<QWidget*>(dislikePanel), static_cast<QWidget*>(dislikeImage)})
         handle->installEventFilter(this);
     showChoices();
 }
 
-TFeedbackForm::~TFeedbackForm() = default;
+FeedbackWindow::~FeedbackWindow() = default;
 
-bool TFeedbackForm::eventFilter(QObject* watched, QEvent* event) {
+bool FeedbackWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonPress)
         return false;
     if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
         return true;
-    if (watched == Panel4 || watched == Image1)
+    if (watched == likePanel || watched == likeImage)
         choose(likeSelected_, dislikeSelected_);
     else
         choose(dislikeSelected_, likeSelected_);
     return true;
 }
 
-void TFeedbackForm::choose(bool& chosen, bool& other) {
+void FeedbackWindow::choose(bool& chosen, bool& other) {
     if (chosen) {
         chosen = false;
     } else {
@@ -134,9 +134,9 @@ void TFeedbackForm::choose(bool& chosen, bool& other) {
     showChoices();
 }
 
-void TFeedbackForm::showChoices() {
+void FeedbackWindow::showChoices() {
     for (const auto& [panel, selected] :
-         {std::pair{Panel4, likeSelected_}, std::pair{Panel5, dislikeSelected_}}) {
+         {std::pair{likePanel, likeSelected_}, std::pair{dislikePanel, dislikeSelected_}}) {
         QPalette colours = palette();
         colours.setColor(QPalette::Window,
                          palette().color(selected ? QPalette::Highlight : QPalette::Button));
@@ -147,19 +147,19 @@ void TFeedbackForm::showChoices() {
     }
 }
 
-void TFeedbackForm::BitBtn1Click() {
+void FeedbackWindow::send() {
     const auto& tr = services_.translate;
     const QString feedback = feedbackValue(
         FeedbackChoices{likeSelected_, likeCaption_, dislikeSelected_, dislikeCaption_},
-        Memo1->toPlainText());
-    if (trimBlanks(Memo1->toPlainText()).isEmpty()) {
-        Memo1->setFocus();
+        feedbackField->toPlainText());
+    if (trimBlanks(feedbackField->toPlainText()).isEmpty()) {
+        feedbackField->setFocus();
         services_.beep();
         return;
     }
-    const QString email = trimBlanks(Edit1->text());
-    if (!email.isEmpty() && !IsValidEmail(email)) {
-        Edit1->setFocus();
+    const QString email = trimBlanks(emailField->text());
+    if (!email.isEmpty() && !isValidEmail(email)) {
+        emailField->setFocus();
         services_.message(this, tr(QStringLiteral("Failure")),
                           tr(QStringLiteral("Invalid e-mail address!")), true);
         return;
@@ -185,13 +185,13 @@ void TFeedbackForm::BitBtn1Click() {
     }
 }
 
-std::optional<QString> TFeedbackForm::postWithoutFreezing(const QStringList& fields) {
+std::optional<QString> FeedbackWindow::postWithoutFreezing(const QStringList& fields) {
     // The post may take two time-outs; the window keeps painting meanwhile but takes no input.
     std::optional<QString> reply;
     QEventLoop loop;
     const QString address = services_.webHost + kFeedbackScript;
     std::thread worker([&] {
-        reply = PostFormWithFallback(address, fields, kFeedbackTimeoutMs, services_.postOptions);
+        reply = postFormWithFallback(address, fields, kFeedbackTimeoutMs, services_.postOptions);
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     loop.exec(QEventLoop::ExcludeUserInputEvents);

@@ -29,26 +29,26 @@ struct FeedbackServices {
 
 // The feedback window: a like or dislike choice, the user's text and an optional e-mail
 // address, sent to the maker's feedback script with one form post.
-class TFeedbackForm final : public QDialog {
+class FeedbackWindow final : public QDialog {
     Q_OBJECT
 public:
-    explicit TFeedbackForm(FeedbackServices services, QWidget* parent = nullptr);
-    ~TFeedbackForm() override;
+    explicit FeedbackWindow(FeedbackServices services, QWidget* parent = nullptr);
+    ~FeedbackWindow() override;
 
-    void BitBtn1Click();
+    void send();
     bool likeSelected() const { return likeSelected_; }
     bool dislikeSelected() const { return dislikeSelected_; }
 
-    QFrame* Panel4;
-    QFrame* Panel5;
-    QLabel* Image1;
-    QLabel* Image2;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QPlainTextEdit* Memo1;
-    QLineEdit* Edit1;
-    QPushButton* BitBtn1;
+    QFrame* likePanel;
+    QFrame* dislikePanel;
+    QLabel* likeImage;
+    QLabel* dislikeImage;
+    QLabel* invitationCaption;
+    QLabel* questionCaption;
+    QLabel* emailCaption;
+    QPlainTextEdit* feedbackField;
+    QLineEdit* emailField;
+    QPushButton* sendButton;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,7 +6,7 @@
 
 namespace tessaro {
 
-bool IsValidEmail(const QString& text) {
+bool isValidEmail(const QString& text) {
     static const QRegularExpression address(
         QStringLiteral(R"(^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\.[a-zA-Z0-9-.]*[a-zA-Z0-9]+$)"));
     const QRegularExpressionMatch match = address.match(text);

@@ -7,7 +7,7 @@
 namespace tessaro {
 
 // Whether the whole text is an e-mail address of the form the feedback script accepts.
-bool IsValidEmail(const QString& text);
+bool isValidEmail(const QString& text);
 
 // The text without the blanks and control characters at either end.
 QString trimBlanks(const QString& text);

@@ -79,7 +79,7 @@ QString decodeReply(const QByteArray& body, const char* contentType) {
 
 } // namespace
 
-QString PostForm(const QString& address, const QStringList& fields, int timeoutMs,
+QString postForm(const QString& address, const QStringList& fields, int timeoutMs,
                  const PostOptions& options) {
     const CurlApi* api = curlApi();
     if (!api)
@@ -132,12 +132,12 @@ QString PostForm(const QString& address, const QStringList& fields, int timeoutM
     return decodeReply(reply, contentType);
 }
 
-std::optional<QString> PostFormWithFallback(const QString& addressWithoutScheme,
+std::optional<QString> postFormWithFallback(const QString& addressWithoutScheme,
                                             const QStringList& fields, int timeoutMs,
                                             const PostOptions& options) {
     for (const QString& scheme : {QStringLiteral("https://"), QStringLiteral("http://")}) {
         try {
-            return PostForm(scheme + addressWithoutScheme, fields, timeoutMs, options);
+            return postForm(scheme + addressWithoutScheme, fields, timeoutMs, options);
         } catch (...) {
             // Either attempt may fail; the callers treat no reply as a failed exchange.
         }

@@ -26,12 +26,12 @@ inline constexpr qsizetype kMaxReplyBytes = 1024 * 1024;
 // Posts the fields form-encoded to the address and returns the reply body. A new client is
 // made for every call, so nothing survives from one call to the next. The time-out bounds the
 // connection and, separately, the wait for the reply. Throws PostError on failure.
-QString PostForm(const QString& address, const QStringList& fields, int timeoutMs,
+QString postForm(const QString& address, const QStringList& fields, int timeoutMs,
                  const PostOptions& options = {});
 
 // Posts to "https://" + address and, only when that fails, once to "http://" + address.
 // Returns the first reply, whatever it holds, or nothing when both attempts fail; never throws.
-std::optional<QString> PostFormWithFallback(const QString& addressWithoutScheme,
+std::optional<QString> postFormWithFallback(const QString& addressWithoutScheme,
                                             const QStringList& fields, int timeoutMs,
                                             const PostOptions& options = {});
 

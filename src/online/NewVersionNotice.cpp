@@ -32,7 +32,7 @@ QRect centreLine(const QRect& full) {
 
 } // namespace
 
-TNewVer::TNewVer(UpdateNoticeServices services, QWidget* parent)
+UpdateNotice::UpdateNotice(UpdateNoticeServices services, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       services_(std::move(services)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -42,83 +42,83 @@ TNewVer::TNewVer(UpdateNoticeServices services, QWidget* parent)
 
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* Panel1 = new QFrame(this);
-    Panel1->setFrameShape(QFrame::Panel);
-    Panel1->setFrameShadow(QFrame::Raised);
-    outer->addWidget(Panel1);
-    auto* row = new QHBoxLayout(Panel1);
+    auto* framePanel = new QFrame(this);
+    framePanel->setFrameShape(QFrame::Panel);
+    framePanel->setFrameShadow(QFrame::Raised);
+    outer->addWidget(framePanel);
+    auto* row = new QHBoxLayout(framePanel);
     row->setContentsMargins(3, 3, 0, 3);
     row->setSpacing(4);
 
-    Image1 = new QLabel(Panel1);
-    Image1->setFixedSize(60, 60);
-    Image1->setAlignment(Qt::AlignCenter);
+    iconImage = new QLabel(framePanel);
+    iconImage->setFixedSize(60, 60);
+    iconImage->setAlignment(Qt::AlignCenter);
     // The program's icon is the tray's bell, drawn in code.
-    Image1->setPixmap(trayIcon(TrayImage::bell).pixmap(60, 60));
-    row->addWidget(Image1);
+    iconImage->setPixmap(trayIcon(TrayImage::bell).pixmap(60, 60));
+    row->addWidget(iconImage);
 
-    auto* Panel2 = new QWidget(Panel1);
-    auto* texts = new QVBoxLayout(Panel2);
+    auto* textPanel = new QWidget(framePanel);
+    auto* texts = new QVBoxLayout(textPanel);
     texts->setContentsMargins(0, 0, 0, 0);
-    Label1 = new QLabel(services_.translate(QStringLiteral("UPDATE AVAILABLE")), Panel2);
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setFont(platform::tahoma(13, true));
-    texts->addWidget(Label1);
-    Label2 = new QLabel(services_.translate(QStringLiteral("Click to download")) + u' ' +
+    titleCaption = new QLabel(services_.translate(QStringLiteral("UPDATE AVAILABLE")), textPanel);
+    titleCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    titleCaption->setFont(platform::tahoma(13, true));
+    texts->addWidget(titleCaption);
+    downloadLink = new QLabel(services_.translate(QStringLiteral("Click to download")) + u' ' +
                             services_.productName + u' ' + services_.serverVersion,
-                        Panel2);
-    Label2->setAlignment(Qt::AlignCenter);
-    Label2->setWordWrap(true);
+                        textPanel);
+    downloadLink->setAlignment(Qt::AlignCenter);
+    downloadLink->setWordWrap(true);
     QFont underlined = font;
     underlined.setUnderline(true);
-    Label2->setFont(underlined);
-    Label2->setCursor(Qt::PointingHandCursor);
-    texts->addWidget(Label2, 1);
-    row->addWidget(Panel2, 1);
+    downloadLink->setFont(underlined);
+    downloadLink->setCursor(Qt::PointingHandCursor);
+    texts->addWidget(downloadLink, 1);
+    row->addWidget(textPanel, 1);
 
-    Panel3 = new QWidget(Panel1);
-    Panel3->setFixedWidth(22);
-    auto* closeColumn = new QVBoxLayout(Panel3);
+    closePanel = new QWidget(framePanel);
+    closePanel->setFixedWidth(22);
+    auto* closeColumn = new QVBoxLayout(closePanel);
     closeColumn->setContentsMargins(0, 0, 0, 0);
-    Button1 = new QToolButton(Panel3);
-    Button1->setFixedSize(22, 22);
-    Button1->setCursor(Qt::PointingHandCursor);
-    Button1->setAutoRaise(true);
-    Button1->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    closeColumn->addWidget(Button1);
+    closeButton = new QToolButton(closePanel);
+    closeButton->setFixedSize(22, 22);
+    closeButton->setCursor(Qt::PointingHandCursor);
+    closeButton->setAutoRaise(true);
+    closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    closeColumn->addWidget(closeButton);
     closeColumn->addStretch();
-    row->addWidget(Panel3);
+    row->addWidget(closePanel);
 
     linkColour_ = palette().color(QPalette::WindowText);
     hoverColour_ = palette().color(QPalette::Highlight);
 
-    for (QWidget* dragHandle : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(Image1),
-                                static_cast<QWidget*>(Label1), Panel3})
+    for (QWidget* dragHandle : {static_cast<QWidget*>(framePanel), static_cast<QWidget*>(iconImage),
+                                static_cast<QWidget*>(titleCaption), closePanel})
         dragHandle->installEventFilter(this);
-    Label2->installEventFilter(this);
-    connect(Button1, &QToolButton::clicked, this, &TNewVer::Button1Click);
+    downloadLink->installEventFilter(this);
+    connect(closeButton, &QToolButton::clicked, this, &UpdateNotice::dismiss);
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     fullGeometry_ =
         QRect(screen.x() + screen.width() - kWidth - kEdge, screen.y() + kEdge, kWidth, kHeight);
     setGeometry(fullGeometry_);
 
-    TimerStart.setInterval(1);
-    TimerStart.setSingleShot(true);
-    connect(&TimerStart, &QTimer::timeout, this, &TNewVer::TimerStartTimer);
-    TimerClose.setInterval(1000);
-    connect(&TimerClose, &QTimer::timeout, this, &TNewVer::TimerCloseTimer);
-    TimerLink.setInterval(100);
-    connect(&TimerLink, &QTimer::timeout, this, &TNewVer::TimerLinkTimer);
-    TimerStart.start();
-    TimerClose.start();
-    TimerLink.start();
+    growTimer.setInterval(1);
+    growTimer.setSingleShot(true);
+    connect(&growTimer, &QTimer::timeout, this, &UpdateNotice::growIntoView);
+    countdownTimer.setInterval(1000);
+    connect(&countdownTimer, &QTimer::timeout, this, &UpdateNotice::countDown);
+    hoverTimer.setInterval(100);
+    connect(&hoverTimer, &QTimer::timeout, this, &UpdateNotice::updateLinkColour);
+    growTimer.start();
+    countdownTimer.start();
+    hoverTimer.start();
 }
 
-TNewVer::~TNewVer() = default;
+UpdateNotice::~UpdateNotice() = default;
 
-void TNewVer::TimerStartTimer() {
-    TimerStart.stop();
+void UpdateNotice::growIntoView() {
+    growTimer.stop();
     setGeometry(centreLine(fullGeometry_));
     show();
     auto* grow = new QPropertyAnimation(this, "geometry", this);
@@ -128,11 +128,11 @@ void TNewVer::TimerStartTimer() {
     grow->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void TNewVer::TimerCloseTimer() {
-    --NoticeSecondsLeft;
-    if (NoticeSecondsLeft > 0)
+void UpdateNotice::countDown() {
+    --secondsLeft_;
+    if (secondsLeft_ > 0)
         return;
-    TimerClose.stop();
+    countdownTimer.stop();
     const QRect current = geometry();
     auto* shrink = new QPropertyAnimation(this, "geometry", this);
     shrink->setDuration(kEffectMs);
@@ -142,18 +142,18 @@ void TNewVer::TimerCloseTimer() {
     shrink->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void TNewVer::TimerLinkTimer() {
-    const bool over = Label2->rect().contains(Label2->mapFromGlobal(QCursor::pos()));
+void UpdateNotice::updateLinkColour() {
+    const bool over = downloadLink->rect().contains(downloadLink->mapFromGlobal(QCursor::pos()));
     setLinkColour(over ? hoverColour_ : linkColour_);
 }
 
-void TNewVer::setLinkColour(const QColor& colour) {
-    QPalette linkPalette = Label2->palette();
+void UpdateNotice::setLinkColour(const QColor& colour) {
+    QPalette linkPalette = downloadLink->palette();
     linkPalette.setColor(QPalette::WindowText, colour);
-    Label2->setPalette(linkPalette);
+    downloadLink->setPalette(linkPalette);
 }
 
-void TNewVer::Label2Click() {
+void UpdateNotice::openDownloadPage() {
     const QString address = services_.downloadUrl.isEmpty()
                                 ? QStringLiteral("http://") + services_.webHost
                                 : services_.downloadUrl;
@@ -161,70 +161,70 @@ void TNewVer::Label2Click() {
     close();
 }
 
-void TNewVer::Button1Click() {
+void UpdateNotice::dismiss() {
     close();
 }
 
-void TNewVer::closeEvent(QCloseEvent* event) {
+void UpdateNotice::closeEvent(QCloseEvent* event) {
     // Nothing is left to count down or to colour once the window is gone.
-    TimerClose.stop();
-    TimerLink.stop();
+    countdownTimer.stop();
+    hoverTimer.stop();
     QWidget::closeEvent(event);
 }
 
-bool TNewVer::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Label2) {
+bool UpdateNotice::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == downloadLink) {
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            Label2Click();
+            openDownloadPage();
             return true;
         }
         return false;
     }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        return FormMouseDown(static_cast<QMouseEvent*>(event));
+        return startDrag(static_cast<QMouseEvent*>(event));
     case QEvent::MouseMove:
-        return FormMouseMove(static_cast<QMouseEvent*>(event));
+        return continueDrag(static_cast<QMouseEvent*>(event));
     case QEvent::MouseButtonRelease:
-        return FormMouseUp(static_cast<QMouseEvent*>(event));
+        return endDrag(static_cast<QMouseEvent*>(event));
     default:
         return false;
     }
 }
 
-void TNewVer::mousePressEvent(QMouseEvent* event) {
-    FormMouseDown(event);
+void UpdateNotice::mousePressEvent(QMouseEvent* event) {
+    startDrag(event);
 }
-void TNewVer::mouseMoveEvent(QMouseEvent* event) {
-    FormMouseMove(event);
+void UpdateNotice::mouseMoveEvent(QMouseEvent* event) {
+    continueDrag(event);
 }
-void TNewVer::mouseReleaseEvent(QMouseEvent* event) {
-    FormMouseUp(event);
+void UpdateNotice::mouseReleaseEvent(QMouseEvent* event) {
+    endDrag(event);
 }
 
-bool TNewVer::FormMouseDown(QMouseEvent* event) {
+bool UpdateNotice::startDrag(QMouseEvent* event) {
     if (event->button() == Qt::RightButton)
         return false;
-    dragging = true;
+    dragging_ = true;
     const QPoint at = event->globalPosition().toPoint();
-    dx = at.x();
-    dy = at.y();
+    dragX_ = at.x();
+    dragY_ = at.y();
     return true;
 }
 
-bool TNewVer::FormMouseMove(QMouseEvent* event) {
-    if (!dragging)
+bool UpdateNotice::continueDrag(QMouseEvent* event) {
+    if (!dragging_)
         return false;
     const QPoint at = event->globalPosition().toPoint();
-    move(pos() + QPoint(at.x() - dx, at.y() - dy));
-    dx = at.x();
-    dy = at.y();
+    move(pos() + QPoint(at.x() - dragX_, at.y() - dragY_));
+    dragX_ = at.x();
+    dragY_ = at.y();
     return true;
 }
 
-bool TNewVer::FormMouseUp(QMouseEvent*) {
-    dragging = false;
+bool UpdateNotice::endDrag(QMouseEvent*) {
+    dragging_ = false;
     return false;
 }
 

@@ -15,26 +15,26 @@ namespace tessaro {
 // The "UPDATE AVAILABLE" panel in the top-right corner of the primary screen: a link to the
 // download page and a close button. It grows into view, can be dragged, and shrinks away
 // eleven seconds after it was made unless the user closed it first.
-class TNewVer final : public QWidget {
+class UpdateNotice final : public QWidget {
     Q_OBJECT
 public:
-    explicit TNewVer(UpdateNoticeServices services, QWidget* parent = nullptr);
-    ~TNewVer() override;
+    explicit UpdateNotice(UpdateNoticeServices services, QWidget* parent = nullptr);
+    ~UpdateNotice() override;
 
-    void Label2Click();
-    void Button1Click();
-    void TimerStartTimer();
-    void TimerCloseTimer();
-    void TimerLinkTimer();
+    void openDownloadPage();
+    void dismiss();
+    void growIntoView();
+    void countDown();
+    void updateLinkColour();
 
-    QLabel* Image1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QWidget* Panel3;
-    QToolButton* Button1;
-    QTimer TimerStart;
-    QTimer TimerClose;
-    QTimer TimerLink;
+    QLabel* iconImage;
+    QLabel* titleCaption;
+    QLabel* downloadLink;
+    QWidget* closePanel;
+    QToolButton* closeButton;
+    QTimer growTimer;
+    QTimer countdownTimer;
+    QTimer hoverTimer;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,19 +44,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool FormMouseDown(QMouseEvent* event);
-    bool FormMouseMove(QMouseEvent* event);
-    bool FormMouseUp(QMouseEvent* event);
+    bool startDrag(QMouseEvent* event);
+    bool continueDrag(QMouseEvent* event);
+    bool endDrag(QMouseEvent* event);
     void setLinkColour(const QColor& colour);
 
     UpdateNoticeServices services_;
-    qint64 NoticeSecondsLeft = 11;
+    qint64 secondsLeft_ = 11;
     QRect fullGeometry_;
     QColor linkColour_;
     QColor hoverColour_;
-    bool dragging = false;
-    int dx = 0;
-    int dy = 0;
+    bool dragging_ = false;
+    int dragX_ = 0;
+    int dragY_ = 0;
 };
 
 } // namespace tessaro

@@ -31,7 +31,7 @@ int hexDigit(char16_t c) {
 
 } // namespace
 
-QString ScrambleText(const QString& text) {
+QString scrambleText(const QString& text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     QString result;
     std::uint16_t key = kSeed;
@@ -45,7 +45,7 @@ QString ScrambleText(const QString& text) {
     return result;
 }
 
-QString UnscrambleText(const QString& text) {
+QString unscrambleText(const QString& text) {
     const QString upper = text.toUpper();
     QByteArray plain;
     std::uint16_t key = kSeed;

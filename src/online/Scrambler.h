@@ -5,9 +5,9 @@
 namespace tessaro {
 
 // Keeps the stored download address from being read or edited at a glance; it is not
-// encryption. ScrambleText gives two upper-case hexadecimal digits per UTF-8 byte.
-QString ScrambleText(const QString& text);
-// The inverse of ScrambleText; a text with a pair that is not hexadecimal gives empty.
-QString UnscrambleText(const QString& text);
+// encryption. scrambleText gives two upper-case hexadecimal digits per UTF-8 byte.
+QString scrambleText(const QString& text);
+// The inverse of scrambleText; a text with a pair that is not hexadecimal gives empty.
+QString unscrambleText(const QString& text);
 
 } // namespace tessaro

@@ -39,7 +39,7 @@ QStringList checkRequestFields(const QString& titleText, const QString& shortVer
     };
 }
 
-CheckResults RunUpdateCheck(const CheckEnvironment& environment) {
+CheckResults runUpdateCheck(const CheckEnvironment& environment) {
     CheckStateStore& store = environment.store;
     CheckResults results;
 
@@ -56,7 +56,7 @@ CheckResults RunUpdateCheck(const CheckEnvironment& environment) {
 
     const QString storedUrl = readText(store, QStringLiteral("CurrentURL"));
     if (!storedUrl.isEmpty())
-        results.downloadUrl = safeDownloadUrl(UnscrambleText(storedUrl));
+        results.downloadUrl = safeDownloadUrl(unscrambleText(storedUrl));
 
     results.showUpdate = readInteger(store, QStringLiteral("ShowUpdate"), 1);
     if (results.showUpdate == 0) {
@@ -86,7 +86,7 @@ CheckResults RunUpdateCheck(const CheckEnvironment& environment) {
 
     results.serverVersion = reply->serverVersion;
     results.downloadUrl = safeDownloadUrl(reply->downloadUrl);
-    store.writeString(QStringLiteral("CurrentURL"), ScrambleText(results.downloadUrl));
+    store.writeString(QStringLiteral("CurrentURL"), scrambleText(results.downloadUrl));
     results.succeeded = true;
     results.newVersionAvailable =
         isNewVersionToAnnounce(results.serverVersion, environment.shortVersion, count);

@@ -38,6 +38,6 @@ QStringList checkRequestFields(const QString& titleText, const QString& shortVer
 
 // One update check: the run and day counters, at most five requests a day, the request and
 // what its reply means. Failures are silent: they leave succeeded false.
-CheckResults RunUpdateCheck(const CheckEnvironment& environment);
+CheckResults runUpdateCheck(const CheckEnvironment& environment);
 
 } // namespace tessaro

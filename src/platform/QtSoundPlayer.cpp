@@ -36,12 +36,12 @@ QtSoundPlayer::~QtSoundPlayer() = default;
 QMediaPlayer& QtSoundPlayer::mediaPlayer() {
     // Made at the first sound, not at start-up: until a break comes, the program keeps no
     // audio connection and no media threads.
-    if (mp)
-        return *mp;
+    if (mediaPlayer_)
+        return *mediaPlayer_;
     output_ = std::make_unique<QAudioOutput>();
-    mp = std::make_unique<QMediaPlayer>();
-    mp->setAudioOutput(output_.get());
-    QObject::connect(mp.get(), &QMediaPlayer::mediaStatusChanged, mp.get(),
+    mediaPlayer_ = std::make_unique<QMediaPlayer>();
+    mediaPlayer_->setAudioOutput(output_.get());
+    QObject::connect(mediaPlayer_.get(), &QMediaPlayer::mediaStatusChanged, mediaPlayer_.get(),
                      [this](QMediaPlayer::MediaStatus status) {
                          if (status == QMediaPlayer::LoadedMedia ||
                              status == QMediaPlayer::BufferedMedia ||
@@ -52,14 +52,14 @@ QMediaPlayer& QtSoundPlayer::mediaPlayer() {
                              beep();
                          }
                      });
-    QObject::connect(mp.get(), &QMediaPlayer::errorOccurred, mp.get(),
+    QObject::connect(mediaPlayer_.get(), &QMediaPlayer::errorOccurred, mediaPlayer_.get(),
                      [this](QMediaPlayer::Error error, const QString&) {
                          if (error != QMediaPlayer::NoError && opening_) {
                              opening_ = false;
                              beep();
                          }
                      });
-    return *mp;
+    return *mediaPlayer_;
 }
 
 void QtSoundPlayer::play(const QString& file) {
@@ -73,21 +73,21 @@ void QtSoundPlayer::play(const QString& file) {
 }
 
 bool QtSoundPlayer::isPlaying() const {
-    return mp && mp->playbackState() == QMediaPlayer::PlayingState;
+    return mediaPlayer_ && mediaPlayer_->playbackState() == QMediaPlayer::PlayingState;
 }
 
 void QtSoundPlayer::stop() {
-    if (mp)
-        mp->stop();
+    if (mediaPlayer_)
+        mediaPlayer_->stop();
 }
 
 void QtSoundPlayer::close() {
     opening_ = false;
-    if (!mp)
+    if (!mediaPlayer_)
         return;
-    mp->stop();
+    mediaPlayer_->stop();
     // Without this the same file again would be taken as already open and not start anew.
-    mp->setSource(QUrl());
+    mediaPlayer_->setSource(QUrl());
 }
 
 void QtSoundPlayer::playDefault(const QString& wavFile) {

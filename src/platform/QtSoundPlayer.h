@@ -33,7 +33,7 @@ public:
 private:
     Beep beep_;
     std::unique_ptr<QAudioOutput> output_;
-    std::unique_ptr<QMediaPlayer> mp;
+    std::unique_ptr<QMediaPlayer> mediaPlayer_;
     std::unique_ptr<QSoundEffect> wave_;
     // Set from play() until the media has loaded: a failure then means the file could not be
     // opened after all, which is worth a beep; later failures are not reported.

@@ -29,16 +29,16 @@ constexpr int kClientHeight = 374;
 constexpr int kRainIntervalMs = 50;
 constexpr int kSlideIntervalMs = 5;
 constexpr int kSlideStep = 5;
-constexpr QRect kPanelEggGeometry{0, 0, 324, 220};
-constexpr QRect kImageEggGeometry{2, 3, 320, 214};
-constexpr QRect kPanel1Geometry{48, 42, 350, 291};
-constexpr QRect kImage2Geometry{3, 3, 344, 105};
-constexpr QRect kBevel1Geometry{9, 122, 34, 34};
-constexpr QRect kImage1Geometry{10, 123, 32, 32};
-constexpr QRect kLabel2Geometry{49, 122, 290, 40};
-constexpr QRect kBitBtn1Geometry{49, 224, 122, 33};
-constexpr QRect kBitBtn2Geometry{177, 224, 122, 33};
-constexpr QRect kLabel5Geometry{3, 275, 344, 13};
+constexpr QRect kHiddenPicturePanelGeometry{0, 0, 324, 220};
+constexpr QRect kHiddenPictureGeometry{2, 3, 320, 214};
+constexpr QRect kInfoPanelGeometry{48, 42, 350, 291};
+constexpr QRect kLogoGeometry{3, 3, 344, 105};
+constexpr QRect kIconFrameGeometry{9, 122, 34, 34};
+constexpr QRect kAppIconGeometry{10, 123, 32, 32};
+constexpr QRect kProductCaptionGeometry{49, 122, 290, 40};
+constexpr QRect kOkButtonGeometry{49, 224, 122, 33};
+constexpr QRect kInfoButtonGeometry{177, 224, 122, 33};
+constexpr QRect kSiteLinkGeometry{3, 275, 344, 13};
 const QColor kLime(0x00, 0xFF, 0x00);
 
 // The free MS Sans Serif is a bitmap face with a single size: on a denser screen Qt would
@@ -109,7 +109,7 @@ bool isMouseButtonEvent(const QEvent* event) {
 // The rain's drawing surface: an image the size of the client area, painted onto the window in
 // paintEvent, because Qt draws on a window only while it paints. It remembers what changed, so
 // a tick repaints a few cells instead of the window.
-class TAboutBox::RainImage final : public RainCanvas {
+class AboutBox::RainImage final : public RainCanvas {
 public:
     void reset(QSize size, qreal devicePixelRatio) {
         finish();
@@ -121,14 +121,14 @@ public:
         dirty_ = QRegion(QRect(QPoint(0, 0), size));
     }
 
-    void FillBlack(const QRect& area) override {
+    void fillBlack(const QRect& area) override {
         painter().fillRect(area, Qt::black);
         dirty_ += area;
     }
 
     // Characters come from a small alphabet in at most 253 shades, so each look is drawn once
     // and then copied: the rain draws hundreds of cells a second.
-    void DrawChar(const QRect& cell, QChar c, const QColor& color) override {
+    void drawChar(const QRect& cell, QChar c, const QColor& color) override {
         const quint64 key = (quint64(c.unicode()) << 32) | color.rgb();
         auto found = glyphs_.constFind(key);
         if (found == glyphs_.cend())
@@ -177,21 +177,21 @@ private:
     QHash<quint64, QImage> glyphs_;
 };
 
-TAboutBox::TAboutBox(AboutBoxServices services, QWidget* parent, AboutBoxDrivers drivers)
+AboutBox::AboutBox(AboutBoxServices services, QWidget* parent, AboutBoxDrivers drivers)
     : QDialog(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       services_(std::move(services)),
       popups_(drivers.popups ? *drivers.popups : processPopupGuard()),
-      outCanvas(std::make_unique<RainImage>()) {
+      rainImage_(std::make_unique<RainImage>()) {
     rain_ = std::make_unique<MatrixRain>(drivers.rain ? *drivers.rain : processRainState(),
                                          drivers.random ? *drivers.random : processRainRandom(),
-                                         *outCanvas);
-    FormCreate();
+                                         *rainImage_);
+    setUp();
 }
 
-TAboutBox::~TAboutBox() = default;
+AboutBox::~AboutBox() = default;
 
-void TAboutBox::FormCreate() {
+void AboutBox::setUp() {
     setFixedSize(kClientWidth, kClientHeight);
     paintBlack(this);
     setFont(platform::tahoma(11));
@@ -199,236 +199,236 @@ void TAboutBox::FormCreate() {
 
     // The rain's grid takes the window's size now. The window manager has not framed the
     // window yet, so that is the client area: 446 × 374 pixels, 55 × 31 cells, 110 drops.
-    rain_->state().RainAlphabet = QStringLiteral("qeq");
-    outCanvas->reset(size(), devicePixelRatioF());
-    rain_->MatrixStart(frameGeometry().size());
-    tmTimer.setInterval(kRainIntervalMs);
-    connect(&tmTimer, &QTimer::timeout, this, &TAboutBox::tmTimerTimer);
-    tmTimer.start();
+    rain_->state().rainAlphabet = QStringLiteral("qeq");
+    rainImage_->reset(size(), devicePixelRatioF());
+    rain_->start(frameGeometry().size());
+    rainTimer.setInterval(kRainIntervalMs);
+    connect(&rainTimer, &QTimer::timeout, this, &AboutBox::tickRain);
+    rainTimer.start();
 
     setWindowTitle(
         formatWithProduct(services_.translate(QStringLiteral("About %s")), services_.productName));
-    Image1->setPixmap(applicationIcon(devicePixelRatioF()));
-    Label2->setText(services_.productName + u' ' + services_.shortVersion);
+    appIcon->setPixmap(applicationIcon(devicePixelRatioF()));
+    productCaption->setText(services_.productName + u' ' + services_.shortVersion);
 
-    BitBtn1->setText(services_.translate(QStringLiteral("OK")));
-    BitBtn2->setText(services_.translate(QStringLiteral("Info")));
-    Credits1->setText(services_.translate(QStringLiteral("Acknowledgements...")));
-    Howtouninstall1->setText(services_.translate(QStringLiteral("How to uninstall...")));
-    LicensePrivacyPolicy1->setText(services_.translate(QStringLiteral("License...")));
+    okButton->setText(services_.translate(QStringLiteral("OK")));
+    infoButton->setText(services_.translate(QStringLiteral("Info")));
+    acknowledgementsAction->setText(services_.translate(QStringLiteral("Acknowledgements...")));
+    uninstallAction->setText(services_.translate(QStringLiteral("How to uninstall...")));
+    licenseAction->setText(services_.translate(QStringLiteral("License...")));
 
-    HighDPIImageYukle();
+    drawPictures();
 
-    PanelEgg->move((width() - PanelEgg->width()) / 2, (height() - PanelEgg->height()) / 2);
+    hiddenPicturePanel->move((width() - hiddenPicturePanel->width()) / 2, (height() - hiddenPicturePanel->height()) / 2);
 
-    TimerEgg.setInterval(kSlideIntervalMs);
-    connect(&TimerEgg, &QTimer::timeout, this, &TAboutBox::TimerEggTimer);
+    slideTimer.setInterval(kSlideIntervalMs);
+    connect(&slideTimer, &QTimer::timeout, this, &AboutBox::slideInfoPanel);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 }
 
-void TAboutBox::createControls() {
-    PanelEgg = new QWidget(this);
-    PanelEgg->setGeometry(kPanelEggGeometry);
-    paintBlack(PanelEgg);
+void AboutBox::createControls() {
+    hiddenPicturePanel = new QWidget(this);
+    hiddenPicturePanel->setGeometry(kHiddenPicturePanelGeometry);
+    paintBlack(hiddenPicturePanel);
     // Its thin margins around the picture are no handle for dragging.
-    PanelEgg->setAttribute(Qt::WA_NoMousePropagation);
-    PanelEgg->hide();
-    ImageEgg = new QLabel(PanelEgg);
-    ImageEgg->setGeometry(kImageEggGeometry);
-    ImageEgg->setScaledContents(true);
+    hiddenPicturePanel->setAttribute(Qt::WA_NoMousePropagation);
+    hiddenPicturePanel->hide();
+    hiddenPicture = new QLabel(hiddenPicturePanel);
+    hiddenPicture->setGeometry(kHiddenPictureGeometry);
+    hiddenPicture->setScaledContents(true);
 
     // Created after the hidden picture, so it lies above it.
-    Panel1 = new QWidget(this);
-    Panel1->setGeometry(kPanel1Geometry);
-    paintBlack(Panel1);
+    infoPanel = new QWidget(this);
+    infoPanel->setGeometry(kInfoPanelGeometry);
+    paintBlack(infoPanel);
 
-    Image2 = new QLabel(Panel1);
-    Image2->setGeometry(kImage2Geometry);
-    Image2->setScaledContents(true);
+    logo = new QLabel(infoPanel);
+    logo->setGeometry(kLogoGeometry);
+    logo->setScaledContents(true);
 
-    Bevel1 = new QFrame(Panel1);
-    Bevel1->setGeometry(kBevel1Geometry);
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    QPalette bevel = Bevel1->palette();
+    iconFrame = new QFrame(infoPanel);
+    iconFrame->setGeometry(kIconFrameGeometry);
+    iconFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    QPalette bevel = iconFrame->palette();
     bevel.setColor(QPalette::WindowText, QColor(0x3D, 0x45, 0x40));
-    Bevel1->setPalette(bevel);
-    Image1 = new QLabel(Panel1);
-    Image1->setGeometry(kImage1Geometry);
-    Image1->setAlignment(Qt::AlignCenter);
+    iconFrame->setPalette(bevel);
+    appIcon = new QLabel(infoPanel);
+    appIcon->setGeometry(kAppIconGeometry);
+    appIcon->setAlignment(Qt::AlignCenter);
 
-    Label2 = new QLabel(Panel1);
-    Label2->setGeometry(kLabel2Geometry);
-    Label2->setFont(platform::tahoma(16));
-    Label2->setWordWrap(true);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    productCaption = new QLabel(infoPanel);
+    productCaption->setGeometry(kProductCaptionGeometry);
+    productCaption->setFont(platform::tahoma(16));
+    productCaption->setWordWrap(true);
+    productCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    BitBtn1 = new QPushButton(Panel1);
-    BitBtn1->setGeometry(kBitBtn1Geometry);
-    BitBtn1->setFont(platform::tahoma(16));
-    BitBtn1->setStyleSheet(kButtonStyle);
-    connect(BitBtn1, &QPushButton::clicked, this, &TAboutBox::BitBtn1Click);
+    okButton = new QPushButton(infoPanel);
+    okButton->setGeometry(kOkButtonGeometry);
+    okButton->setFont(platform::tahoma(16));
+    okButton->setStyleSheet(kButtonStyle);
+    connect(okButton, &QPushButton::clicked, this, &AboutBox::closeBox);
 
-    BitBtn2 = new QPushButton(Panel1);
-    BitBtn2->setGeometry(kBitBtn2Geometry);
-    BitBtn2->setFont(platform::tahoma(16));
-    BitBtn2->setStyleSheet(kButtonStyle);
+    infoButton = new QPushButton(infoPanel);
+    infoButton->setGeometry(kInfoButtonGeometry);
+    infoButton->setFont(platform::tahoma(16));
+    infoButton->setStyleSheet(kButtonStyle);
     // Right to left puts the arrow after the caption.
-    BitBtn2->setLayoutDirection(Qt::RightToLeft);
-    BitBtn2->setIconSize(kArrowSize);
-    connect(BitBtn2, &QPushButton::clicked, this, &TAboutBox::BitBtn2Click);
+    infoButton->setLayoutDirection(Qt::RightToLeft);
+    infoButton->setIconSize(kArrowSize);
+    connect(infoButton, &QPushButton::clicked, this, &AboutBox::openInfoMenu);
 
-    Label5 = new QLabel(Panel1);
-    Label5->setGeometry(kLabel5Geometry);
-    Label5->setFont(linkFont(devicePixelRatioF()));
-    QPalette lime = Label5->palette();
+    siteLink = new QLabel(infoPanel);
+    siteLink->setGeometry(kSiteLinkGeometry);
+    siteLink->setFont(linkFont(devicePixelRatioF()));
+    QPalette lime = siteLink->palette();
     lime.setColor(QPalette::WindowText, kLime);
-    Label5->setPalette(lime);
-    Label5->setAlignment(Qt::AlignCenter);
-    Label5->setCursor(Qt::PointingHandCursor);
-    Label5->setText(services_.webHost);
-    Label5->setToolTip(QStringLiteral("http://") + services_.webHost + u'/');
+    siteLink->setPalette(lime);
+    siteLink->setAlignment(Qt::AlignCenter);
+    siteLink->setCursor(Qt::PointingHandCursor);
+    siteLink->setText(services_.webHost);
+    siteLink->setToolTip(QStringLiteral("http://") + services_.webHost + u'/');
 
-    PopupMenu1 = new QMenu(this);
-    Credits1 = PopupMenu1->addAction(QString());
-    Howtouninstall1 = PopupMenu1->addAction(QString());
-    LicensePrivacyPolicy1 = PopupMenu1->addAction(QString());
-    connect(Credits1, &QAction::triggered, this, &TAboutBox::Credits1Click);
-    connect(Howtouninstall1, &QAction::triggered, this, &TAboutBox::Howtouninstall1Click);
-    connect(LicensePrivacyPolicy1, &QAction::triggered, this,
-            &TAboutBox::LicensePrivacyPolicy1Click);
+    infoMenu = new QMenu(this);
+    acknowledgementsAction = infoMenu->addAction(QString());
+    uninstallAction = infoMenu->addAction(QString());
+    licenseAction = infoMenu->addAction(QString());
+    connect(acknowledgementsAction, &QAction::triggered, this, &AboutBox::openAcknowledgements);
+    connect(uninstallAction, &QAction::triggered, this, &AboutBox::openUninstallHelp);
+    connect(licenseAction, &QAction::triggered, this,
+            &AboutBox::openLicense);
 
-    for (QWidget* handle : {static_cast<QWidget*>(ImageEgg), Panel1, static_cast<QWidget*>(Image1),
-                            static_cast<QWidget*>(Image2), static_cast<QWidget*>(Label2),
-                            static_cast<QWidget*>(Label5), static_cast<QWidget*>(BitBtn1),
-                            static_cast<QWidget*>(BitBtn2)})
+    for (QWidget* handle : {static_cast<QWidget*>(hiddenPicture), infoPanel, static_cast<QWidget*>(appIcon),
+                            static_cast<QWidget*>(logo), static_cast<QWidget*>(productCaption),
+                            static_cast<QWidget*>(siteLink), static_cast<QWidget*>(okButton),
+                            static_cast<QWidget*>(infoButton)})
         handle->installEventFilter(this);
 }
 
-void TAboutBox::HighDPIImageYukle() {
+void AboutBox::drawPictures() {
     const qreal ratio = devicePixelRatioF();
-    Image2->clear();
-    Image2->setPixmap(drawQuelimaLogo(ratio));
-    ImageEgg->clear();
-    ImageEgg->setPixmap(drawCat(ratio));
-    BitBtn2->setIcon(QIcon(drawMenuArrow(ratio)));
+    logo->clear();
+    logo->setPixmap(drawQuelimaLogo(ratio));
+    hiddenPicture->clear();
+    hiddenPicture->setPixmap(drawCat(ratio));
+    infoButton->setIcon(QIcon(drawMenuArrow(ratio)));
 }
 
-void TAboutBox::FormAfterMonitorDpiChanged() {
-    HighDPIImageYukle();
-    Image1->setPixmap(applicationIcon(devicePixelRatioF()));
-    Label5->setFont(linkFont(devicePixelRatioF()));
+void AboutBox::adaptToPixelDensity() {
+    drawPictures();
+    appIcon->setPixmap(applicationIcon(devicePixelRatioF()));
+    siteLink->setFont(linkFont(devicePixelRatioF()));
     // The drawn letters were made for the old density; the rain fills the new image again.
-    outCanvas->reset(size(), devicePixelRatioF());
+    rainImage_->reset(size(), devicePixelRatioF());
     update();
 }
 
-void TAboutBox::showEvent(QShowEvent* event) {
+void AboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // The screen the window opened on may be denser than the one it was created for.
-    if (!qFuzzyCompare(devicePixelRatioF(), outCanvas->image.devicePixelRatio()))
-        FormAfterMonitorDpiChanged();
+    if (!qFuzzyCompare(devicePixelRatioF(), rainImage_->image.devicePixelRatio()))
+        adaptToPixelDensity();
     if (QWindow* window = windowHandle()) {
-        connect(window, &QWindow::screenChanged, this, &TAboutBox::FormAfterMonitorDpiChanged,
+        connect(window, &QWindow::screenChanged, this, &AboutBox::adaptToPixelDensity,
                 Qt::UniqueConnection);
     }
 }
 
-void TAboutBox::resizeEvent(QResizeEvent* event) {
+void AboutBox::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    FormResize();
+    restartRainOnResize();
 }
 
-void TAboutBox::FormResize() {
+void AboutBox::restartRainOnResize() {
     // Qt reports the size set at creation once more when the window first shows; only a real
     // change of size starts the drops afresh.
-    if (!rain_ || outCanvas->image.deviceIndependentSize().toSize() == size())
+    if (!rain_ || rainImage_->image.deviceIndependentSize().toSize() == size())
         return;
-    outCanvas->reset(size(), devicePixelRatioF());
-    rain_->MatrixSetup(size());
+    rainImage_->reset(size(), devicePixelRatioF());
+    rain_->restartDrops(size());
     update();
 }
 
-void TAboutBox::paintEvent(QPaintEvent* event) {
+void AboutBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const qreal ratio = outCanvas->image.devicePixelRatio();
+    const qreal ratio = rainImage_->image.devicePixelRatio();
     for (const QRect& area : event->region()) {
         const QRectF source(area.x() * ratio, area.y() * ratio, area.width() * ratio,
                             area.height() * ratio);
-        painter.drawImage(QRectF(area), outCanvas->image, source);
+        painter.drawImage(QRectF(area), rainImage_->image, source);
     }
 }
 
-void TAboutBox::tmTimerTimer() {
-    rain_->MatrixTick();
+void AboutBox::tickRain() {
+    rain_->tick();
     // What the panels cover is drawn into the image but need not reach the screen.
-    update(outCanvas->takeDirty() - childrenRegion());
+    update(rainImage_->takeDirty() - childrenRegion());
 }
 
-void TAboutBox::Image1DblClick() {
-    if (TimerEgg.isActive())
+void AboutBox::revealHiddenPicture() {
+    if (slideTimer.isActive())
         return;
-    PanelEgg->show();
-    TimerEgg.start();
+    hiddenPicturePanel->show();
+    slideTimer.start();
 }
 
-void TAboutBox::TimerEggTimer() {
-    Panel1->move(Panel1->x() + kSlideStep, Panel1->y());
-    if (width() < Panel1->x())
-        TimerEgg.stop();
+void AboutBox::slideInfoPanel() {
+    infoPanel->move(infoPanel->x() + kSlideStep, infoPanel->y());
+    if (width() < infoPanel->x())
+        slideTimer.stop();
 }
 
-void TAboutBox::ImageEggDblClick() {
-    if (TimerEgg.isActive())
+void AboutBox::coverHiddenPicture() {
+    if (slideTimer.isActive())
         return;
-    PanelEgg->hide();
-    Panel1->move((width() - Panel1->width()) / 2, Panel1->y());
+    hiddenPicturePanel->hide();
+    infoPanel->move((width() - infoPanel->width()) / 2, infoPanel->y());
 }
 
-void TAboutBox::BitBtn1Click() {
+void AboutBox::closeBox() {
     close();
 }
 
-void TAboutBox::BitBtn1KeyDown(QKeyEvent* event) {
+void AboutBox::handleOkButtonKey(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape)
         close();
 }
 
-void TAboutBox::BitBtn2KeyDown(QKeyEvent* event) {
+void AboutBox::handleInfoButtonKey(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape)
         close();
 }
 
-void TAboutBox::BitBtn2Click() {
-    ShowMenuBelowButton(BitBtn2, PopupMenu1);
+void AboutBox::openInfoMenu() {
+    showMenuBelowButton(infoButton, infoMenu);
 }
 
-void TAboutBox::ShowMenuBelowButton(QPushButton* button, QMenu* menu) {
-    popups_.ShowMenuBelowButton(button, menu, [button, menu] {
+void AboutBox::showMenuBelowButton(QPushButton* button, QMenu* menu) {
+    popups_.showMenuBelowButton(button, menu, [button, menu] {
         menu->exec(button->mapToGlobal(QPoint(0, button->height())));
     });
 }
 
-QUrl TAboutBox::siteAddress(const QString& scheme, const QString& path) const {
+QUrl AboutBox::siteAddress(const QString& scheme, const QString& path) const {
     return QUrl(scheme + QStringLiteral("://") + services_.webHost + path);
 }
 
-void TAboutBox::Label5Click() {
+void AboutBox::openSite() {
     services_.openUrl(siteAddress(QStringLiteral("http"), QStringLiteral("/")));
 }
 
-void TAboutBox::Credits1Click() {
+void AboutBox::openAcknowledgements() {
     services_.openUrl(siteAddress(QStringLiteral("https"),
                                   QStringLiteral("/blog/credits-and-acknowledgements/")));
 }
 
-void TAboutBox::Howtouninstall1Click() {
+void AboutBox::openUninstallHelp() {
     services_.openUrl(siteAddress(QStringLiteral("http"),
                                   QStringLiteral("/blog/how-to-uninstall-quelima-software/")));
 }
 
-void TAboutBox::LicensePrivacyPolicy1Click() {
+void AboutBox::openLicense() {
     const QFileInfo license(services_.licenseFile);
     if (license.isFile()) {
         services_.openUrl(QUrl::fromLocalFile(license.absoluteFilePath()));
@@ -439,30 +439,30 @@ void TAboutBox::LicensePrivacyPolicy1Click() {
     box.exec();
 }
 
-void TAboutBox::FormMouseDown(QMouseEvent* event) {
+void AboutBox::beginDrag(QMouseEvent* event) {
     if (event->button() == Qt::RightButton)
         return;
     drag_.start(*event);
 }
 
-void TAboutBox::FormMouseMove(QMouseEvent* event) {
+void AboutBox::continueDrag(QMouseEvent* event) {
     if (const std::optional<QPoint> target = drag_.step(pos(), *event))
         move(*target);
 }
 
-void TAboutBox::FormMouseUp(QMouseEvent* /*event*/) {
+void AboutBox::endDrag(QMouseEvent* /*event*/) {
     drag_.stop();
 }
 
-bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == BitBtn1 || watched == BitBtn2) {
+bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == okButton || watched == infoButton) {
         if (event->type() != QEvent::KeyPress)
             return QDialog::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == BitBtn1)
-            BitBtn1KeyDown(key);
+        if (watched == okButton)
+            handleOkButtonKey(key);
         else
-            BitBtn2KeyDown(key);
+            handleInfoButtonKey(key);
         // Escape has done its work; the dialog must not see it a second time.
         return key->key() == Qt::Key_Escape;
     }
@@ -471,46 +471,46 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
 
     // The web address is a link, not a handle: a left click on it opens the site.
-    if (watched == Label5) {
+    if (watched == siteLink) {
         if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
-            Label5->rect().contains(mouse->position().toPoint()))
-            Label5Click();
+            siteLink->rect().contains(mouse->position().toPoint()))
+            openSite();
         return true;
     }
 
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        FormMouseDown(mouse);
+        beginDrag(mouse);
         break;
     case QEvent::MouseButtonDblClick:
-        FormMouseDown(mouse);
+        beginDrag(mouse);
         if (mouse->button() == Qt::LeftButton) {
-            if (watched == Image1)
-                Image1DblClick();
-            else if (watched == ImageEgg)
-                ImageEggDblClick();
+            if (watched == appIcon)
+                revealHiddenPicture();
+            else if (watched == hiddenPicture)
+                coverHiddenPicture();
         }
         break;
     case QEvent::MouseMove:
-        FormMouseMove(mouse);
+        continueDrag(mouse);
         break;
     default:
-        FormMouseUp(mouse);
+        endDrag(mouse);
         break;
     }
     return true;
 }
 
-void TAboutBox::mousePressEvent(QMouseEvent* event) {
-    FormMouseDown(event);
+void AboutBox::mousePressEvent(QMouseEvent* event) {
+    beginDrag(event);
 }
 
-void TAboutBox::mouseMoveEvent(QMouseEvent* event) {
-    FormMouseMove(event);
+void AboutBox::mouseMoveEvent(QMouseEvent* event) {
+    continueDrag(event);
 }
 
-void TAboutBox::mouseReleaseEvent(QMouseEvent* event) {
-    FormMouseUp(event);
+void AboutBox::mouseReleaseEvent(QMouseEvent* event) {
+    endDrag(event);
 }
 
 } // namespace tessaro

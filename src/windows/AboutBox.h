@@ -29,46 +29,46 @@ struct AboutBoxDrivers {
 // The about box: product and version, the maker's logo and links, the licence text, a rain of
 // green letters around the information panel and a picture hidden beneath it. The caller owns
 // the box and shows it modally; closing only ends the modal loop.
-class TAboutBox final : public QDialog {
+class AboutBox final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TAboutBox(AboutBoxServices services, QWidget* parent = nullptr,
+    explicit AboutBox(AboutBoxServices services, QWidget* parent = nullptr,
                        AboutBoxDrivers drivers = {});
-    ~TAboutBox() override;
+    ~AboutBox() override;
 
     // Draws the logo and the hidden picture for the screen's current pixel density.
-    void HighDPIImageYukle();
+    void drawPictures();
 
     // The handlers, called by the timers, buttons, menu and labels.
-    void tmTimerTimer();
-    void TimerEggTimer();
-    void Image1DblClick();
-    void ImageEggDblClick();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void Label5Click();
-    void Credits1Click();
-    void Howtouninstall1Click();
-    void LicensePrivacyPolicy1Click();
-    void ShowMenuBelowButton(QPushButton* button, QMenu* menu);
+    void tickRain();
+    void slideInfoPanel();
+    void revealHiddenPicture();
+    void coverHiddenPicture();
+    void closeBox();
+    void openInfoMenu();
+    void openSite();
+    void openAcknowledgements();
+    void openUninstallHelp();
+    void openLicense();
+    void showMenuBelowButton(QPushButton* button, QMenu* menu);
 
-    QWidget* PanelEgg = nullptr;
-    QLabel* ImageEgg = nullptr;
-    QWidget* Panel1 = nullptr;
-    QLabel* Image2 = nullptr;
-    QFrame* Bevel1 = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
-    QLabel* Label5 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Credits1 = nullptr;
-    QAction* Howtouninstall1 = nullptr;
-    QAction* LicensePrivacyPolicy1 = nullptr;
-    QTimer tmTimer;
-    QTimer TimerEgg;
+    QWidget* hiddenPicturePanel = nullptr;
+    QLabel* hiddenPicture = nullptr;
+    QWidget* infoPanel = nullptr;
+    QLabel* logo = nullptr;
+    QFrame* iconFrame = nullptr;
+    QLabel* appIcon = nullptr;
+    QLabel* productCaption = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* infoButton = nullptr;
+    QLabel* siteLink = nullptr;
+    QMenu* infoMenu = nullptr;
+    QAction* acknowledgementsAction = nullptr;
+    QAction* uninstallAction = nullptr;
+    QAction* licenseAction = nullptr;
+    QTimer rainTimer;
+    QTimer slideTimer;
 
     const MatrixRain& rain() const { return *rain_; }
 
@@ -84,20 +84,20 @@ protected:
 private:
     class RainImage;
 
-    void FormCreate();
-    void FormResize();
-    void FormAfterMonitorDpiChanged();
-    void FormMouseDown(QMouseEvent* event);
-    void FormMouseMove(QMouseEvent* event);
-    void FormMouseUp(QMouseEvent* event);
-    void BitBtn1KeyDown(QKeyEvent* event);
-    void BitBtn2KeyDown(QKeyEvent* event);
+    void setUp();
+    void restartRainOnResize();
+    void adaptToPixelDensity();
+    void beginDrag(QMouseEvent* event);
+    void continueDrag(QMouseEvent* event);
+    void endDrag(QMouseEvent* event);
+    void handleOkButtonKey(QKeyEvent* event);
+    void handleInfoButtonKey(QKeyEvent* event);
     void createControls();
     QUrl siteAddress(const QString& scheme, const QString& path) const;
 
     AboutBoxServices services_;
     PopupGuard& popups_;
-    std::unique_ptr<RainImage> outCanvas;
+    std::unique_ptr<RainImage> rainImage_;
     std::unique_ptr<MatrixRain> rain_;
     WindowDrag drag_;
 };

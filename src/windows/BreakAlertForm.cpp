@@ -36,172 +36,172 @@ constexpr qreal kIgnoredOpacity = 128.0 / 255.0;
 
 } // namespace
 
-TForm4::TForm4(BreakAlertServices services)
+BreakAlertWindow::BreakAlertWindow(BreakAlertServices services)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowStaysOnTopHint),
       services_(std::move(services)) {
-    FormCreate();
+    setUp();
 }
 
-TForm4::~TForm4() = default;
+BreakAlertWindow::~BreakAlertWindow() = default;
 
-void TForm4::FormCreate() {
+void BreakAlertWindow::setUp() {
     setWindowTitle(services_.productName);
-    setFixedSize(ScaleDimension(kClientWidth), ScaleDimension(kClientHeight));
+    setFixedSize(scaleDimension(kClientWidth), scaleDimension(kClientHeight));
     // The window itself holds the keyboard focus, so that Enter means "Start Working" and
     // nothing else until the user tabs to "Ignore".
     setFocusPolicy(Qt::StrongFocus);
 
-    Label1 = new QLabel(this);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setWordWrap(true);
-    Label1->setFont(platform::tahoma(ScaleDimension(kAlertTextPixels), true));
-    Label1->setAutoFillBackground(true);
-    QPalette yellow = Label1->palette();
+    alertText = new QLabel(this);
+    alertText->setAlignment(Qt::AlignCenter);
+    alertText->setWordWrap(true);
+    alertText->setFont(platform::tahoma(scaleDimension(kAlertTextPixels), true));
+    alertText->setAutoFillBackground(true);
+    QPalette yellow = alertText->palette();
     yellow.setColor(QPalette::Window, kAlertYellow);
-    Label1->setPalette(yellow);
-    Label1->setText(services_.translate(QStringLiteral("BREAK TIME!")));
-    if (services_.settings.ValueExists(QStringLiteral("Settings"), QStringLiteral("Alert")))
-        Label1->setText(services_.settings.ReadString(QStringLiteral("Settings"),
+    alertText->setPalette(yellow);
+    alertText->setText(services_.translate(QStringLiteral("BREAK TIME!")));
+    if (services_.settings.valueExists(QStringLiteral("Settings"), QStringLiteral("Alert")))
+        alertText->setText(services_.settings.readString(QStringLiteral("Settings"),
                                                       QStringLiteral("Alert"), QString()));
 
-    Panel1 = new QWidget(this);
-    Label2 = new QLabel(Panel1);
-    Label2->setFont(platform::tahoma(ScaleDimension(kClockPixels), true));
-    Button1 = new QPushButton(QStringLiteral("5"), Panel1);
-    Button1->setFont(platform::tahoma(ScaleDimension(kButtonPixels), true));
-    Button1->setEnabled(false);
-    Button1->setDefault(true);
-    Button2 = new QPushButton(services_.translate(QStringLiteral("Ignore")), Panel1);
-    Button2->setFont(platform::tahoma(ScaleDimension(kButtonPixels), true));
-    connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
-    for (QObject* part : {static_cast<QObject*>(Label1), static_cast<QObject*>(Panel1),
-                          static_cast<QObject*>(Label2), static_cast<QObject*>(Button1)})
+    bottomBar = new QWidget(this);
+    breakClock = new QLabel(bottomBar);
+    breakClock->setFont(platform::tahoma(scaleDimension(kClockPixels), true));
+    startWorkingButton = new QPushButton(QStringLiteral("5"), bottomBar);
+    startWorkingButton->setFont(platform::tahoma(scaleDimension(kButtonPixels), true));
+    startWorkingButton->setEnabled(false);
+    startWorkingButton->setDefault(true);
+    ignoreButton = new QPushButton(services_.translate(QStringLiteral("Ignore")), bottomBar);
+    ignoreButton->setFont(platform::tahoma(scaleDimension(kButtonPixels), true));
+    connect(startWorkingButton, &QPushButton::clicked, this, &BreakAlertWindow::startWorking);
+    connect(ignoreButton, &QPushButton::clicked, this, &BreakAlertWindow::ignore);
+    for (QObject* part : {static_cast<QObject*>(alertText), static_cast<QObject*>(bottomBar),
+                          static_cast<QObject*>(breakClock), static_cast<QObject*>(startWorkingButton)})
         part->installEventFilter(this);
 
     elapsedSeconds_ = 0;
     layOut();
 
-    SlideOut.setTargetObject(this);
-    SlideOut.setPropertyName("pos");
-    SlideOut.setDuration(kSlideOutMs);
-    connect(&SlideOut, &QPropertyAnimation::finished, this, &TForm4::shrinkIntoCorner);
-    SlideIn.setTargetObject(this);
-    SlideIn.setPropertyName("pos");
-    SlideIn.setDuration(kSlideInMs);
-    connect(&SlideIn, &QPropertyAnimation::finished, this, &TForm4::becomeTranslucent);
+    slideOut.setTargetObject(this);
+    slideOut.setPropertyName("pos");
+    slideOut.setDuration(kSlideOutMs);
+    connect(&slideOut, &QPropertyAnimation::finished, this, &BreakAlertWindow::shrinkIntoCorner);
+    slideIn.setTargetObject(this);
+    slideIn.setPropertyName("pos");
+    slideIn.setDuration(kSlideInMs);
+    connect(&slideIn, &QPropertyAnimation::finished, this, &BreakAlertWindow::becomeTranslucent);
 
-    Timer1.setInterval(1000);
-    connect(&Timer1, &QTimer::timeout, this, &TForm4::Timer1Timer);
-    Timer1.start();
-    Timer2.setInterval(1000);
-    connect(&Timer2, &QTimer::timeout, this, &TForm4::Timer2Timer);
-    Timer2.start();
+    countdownTimer.setInterval(1000);
+    connect(&countdownTimer, &QTimer::timeout, this, &BreakAlertWindow::countDown);
+    countdownTimer.start();
+    breakClockTimer.setInterval(1000);
+    connect(&breakClockTimer, &QTimer::timeout, this, &BreakAlertWindow::tickBreakClock);
+    breakClockTimer.start();
 }
 
-void TForm4::layOut() {
-    const int barHeight = ScaleDimension(kBarHeight);
-    const int margin = ScaleDimension(kMargin);
-    const int gap = ScaleDimension(kButtonGap);
-    const int buttonHeight = ScaleDimension(kButtonHeight);
-    Label1->setGeometry(margin, margin, width() - 2 * margin, height() - barHeight - 2 * margin);
-    Panel1->setGeometry(0, height() - barHeight, width(), barHeight);
-    Button1->setGeometry(width() - gap - ScaleDimension(kStartWorkingWidth), gap,
-                         ScaleDimension(kStartWorkingWidth), buttonHeight);
-    Button2->setGeometry(Button1->x() - gap - ScaleDimension(kIgnoreWidth), gap,
-                         ScaleDimension(kIgnoreWidth), buttonHeight);
-    Label2->adjustSize();
-    Label2->move(margin, (barHeight - Label2->height()) / 2);
+void BreakAlertWindow::layOut() {
+    const int barHeight = scaleDimension(kBarHeight);
+    const int margin = scaleDimension(kMargin);
+    const int gap = scaleDimension(kButtonGap);
+    const int buttonHeight = scaleDimension(kButtonHeight);
+    alertText->setGeometry(margin, margin, width() - 2 * margin, height() - barHeight - 2 * margin);
+    bottomBar->setGeometry(0, height() - barHeight, width(), barHeight);
+    startWorkingButton->setGeometry(width() - gap - scaleDimension(kStartWorkingWidth), gap,
+                         scaleDimension(kStartWorkingWidth), buttonHeight);
+    ignoreButton->setGeometry(startWorkingButton->x() - gap - scaleDimension(kIgnoreWidth), gap,
+                         scaleDimension(kIgnoreWidth), buttonHeight);
+    breakClock->adjustSize();
+    breakClock->move(margin, (barHeight - breakClock->height()) / 2);
 }
 
-void TForm4::showModal() {
+void BreakAlertWindow::showModal() {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     move(screen.center() - rect().center());
     exec();
 }
 
-void TForm4::showEvent(QShowEvent* event) {
+void BreakAlertWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
-        FormShow();
+        announceBreak();
     }
 }
 
-void TForm4::FormShow() {
+void BreakAlertWindow::announceBreak() {
     services_.addLog(QStringLiteral("Break time."));
     setFocus();
 }
 
-void TForm4::Timer1Timer() {
+void BreakAlertWindow::countDown() {
     const CountdownStep step =
-        countdownStep(Button1->text(), services_.translate(QStringLiteral("Start Working")));
-    Button1->setText(step.caption);
+        countdownStep(startWorkingButton->text(), services_.translate(QStringLiteral("Start Working")));
+    startWorkingButton->setText(step.caption);
     if (step.enableButton)
-        Button1->setEnabled(true);
+        startWorkingButton->setEnabled(true);
     if (step.playSound)
         services_.playAlertSound();
 }
 
-void TForm4::Timer2Timer() {
+void BreakAlertWindow::tickBreakClock() {
     ++elapsedSeconds_;
     if (elapsedSeconds_ > 9) {
-        Label2->setText(breakClockText(elapsedSeconds_));
-        Label2->adjustSize();
+        breakClock->setText(breakClockText(elapsedSeconds_));
+        breakClock->adjustSize();
     }
 }
 
-void TForm4::Button1Click() {
-    if (services_.mp.isPlaying())
-        services_.mp.stop();
+void BreakAlertWindow::startWorking() {
+    if (services_.soundPlayer.isPlaying())
+        services_.soundPlayer.stop();
     services_.handBackMainWindow();
     services_.bringTimeLeftToFront();
     close();
 }
 
-void TForm4::Button2Click() {
-    Button2->hide();
-    SlideOut.setStartValue(pos());
-    SlideOut.setEndValue(pos() - QPoint(0, frameGeometry().height()));
-    SlideOut.start();
+void BreakAlertWindow::ignore() {
+    ignoreButton->hide();
+    slideOut.setStartValue(pos());
+    slideOut.setEndValue(pos() - QPoint(0, frameGeometry().height()));
+    slideOut.start();
 }
 
-void TForm4::shrinkIntoCorner() {
+void BreakAlertWindow::shrinkIntoCorner() {
     // Hiding would end the modal loop; above the screen's top edge the window is out of sight.
     const QSize frame = frameGeometry().size() - size();
     const QRect outer =
         ignoredAlertFrame(frameGeometry().size(), QGuiApplication::primaryScreen()->geometry());
     setFixedSize(outer.size() - frame);
-    QFont font = Label1->font();
+    QFont font = alertText->font();
     font.setPixelSize(font.pixelSize() / 2);
-    Label1->setFont(font);
+    alertText->setFont(font);
     // The slide comes down from above the screen's top edge to the corner.
-    SlideIn.setStartValue(outer.topLeft() - QPoint(0, outer.height()));
-    SlideIn.setEndValue(outer.topLeft());
-    move(SlideIn.startValue().toPoint());
-    SlideIn.start();
+    slideIn.setStartValue(outer.topLeft() - QPoint(0, outer.height()));
+    slideIn.setEndValue(outer.topLeft());
+    move(slideIn.startValue().toPoint());
+    slideIn.start();
 }
 
-void TForm4::becomeTranslucent() {
+void BreakAlertWindow::becomeTranslucent() {
     setWindowOpacity(kIgnoredOpacity);
 }
 
-void TForm4::closeEvent(QCloseEvent* event) {
-    FormClose();
+void BreakAlertWindow::closeEvent(QCloseEvent* event) {
+    finish();
     QDialog::closeEvent(event);
 }
 
-void TForm4::FormClose() {
+void BreakAlertWindow::finish() {
     if (closed_)
         return;
     closed_ = true;
-    Timer1.stop();
-    Timer2.stop();
+    countdownTimer.stop();
+    breakClockTimer.stop();
     services_.closed();
 }
 
-void TForm4::keyPressEvent(QKeyEvent* event) {
+void BreakAlertWindow::keyPressEvent(QKeyEvent* event) {
     // The break ends through "Start Working" only, not through Escape.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
@@ -210,59 +210,59 @@ void TForm4::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void TForm4::resizeEvent(QResizeEvent* event) {
+void BreakAlertWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     layOut();
 }
 
-void TForm4::FormMouseDown(QMouseEvent* event) {
+void BreakAlertWindow::beginDrag(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton)
         return;
     drag_.start(*event);
 }
 
-void TForm4::FormMouseMove(QMouseEvent* event) {
+void BreakAlertWindow::continueDrag(QMouseEvent* event) {
     if (const std::optional<QPoint> target = drag_.step(pos(), *event))
         move(*target);
 }
 
-void TForm4::FormMouseUp(QMouseEvent* /*event*/) {
+void BreakAlertWindow::endDrag(QMouseEvent* /*event*/) {
     drag_.stop();
 }
 
-bool TForm4::eventFilter(QObject* watched, QEvent* event) {
+bool BreakAlertWindow::eventFilter(QObject* watched, QEvent* event) {
     const bool mouse = event->type() == QEvent::MouseButtonPress ||
                        event->type() == QEvent::MouseMove ||
                        event->type() == QEvent::MouseButtonRelease;
     // The clock and the buttons are not handles: a press there, or on "Start Working" while
     // it is still disabled, must not reach the bar beneath and start a drag.
-    if (watched == Label2 || watched == Button1)
-        return mouse && !(watched == Button1 && Button1->isEnabled());
+    if (watched == breakClock || watched == startWorkingButton)
+        return mouse && !(watched == startWorkingButton && startWorkingButton->isEnabled());
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        FormMouseDown(static_cast<QMouseEvent*>(event));
+        beginDrag(static_cast<QMouseEvent*>(event));
         return true;
     case QEvent::MouseMove:
-        FormMouseMove(static_cast<QMouseEvent*>(event));
+        continueDrag(static_cast<QMouseEvent*>(event));
         return true;
     case QEvent::MouseButtonRelease:
-        FormMouseUp(static_cast<QMouseEvent*>(event));
+        endDrag(static_cast<QMouseEvent*>(event));
         return true;
     default:
         return QDialog::eventFilter(watched, event);
     }
 }
 
-void TForm4::mousePressEvent(QMouseEvent* event) {
-    FormMouseDown(event);
+void BreakAlertWindow::mousePressEvent(QMouseEvent* event) {
+    beginDrag(event);
 }
 
-void TForm4::mouseMoveEvent(QMouseEvent* event) {
-    FormMouseMove(event);
+void BreakAlertWindow::mouseMoveEvent(QMouseEvent* event) {
+    continueDrag(event);
 }
 
-void TForm4::mouseReleaseEvent(QMouseEvent* event) {
-    FormMouseUp(event);
+void BreakAlertWindow::mouseReleaseEvent(QMouseEvent* event) {
+    endDrag(event);
 }
 
 } // namespace tessaro

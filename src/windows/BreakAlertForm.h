@@ -15,34 +15,34 @@ namespace tessaro {
 // The break alert: the alert text in large letters, the sound at the first second, "Start
 // Working" after a five-second countdown, the break clock, and "Ignore", which shrinks the
 // window into the top right corner once. Top-most and modal; every break gets a new one.
-class TForm4 final : public QDialog, public BreakAlertView {
+class BreakAlertWindow final : public QDialog, public BreakAlertView {
     Q_OBJECT
 
 public:
-    explicit TForm4(BreakAlertServices services);
-    ~TForm4() override;
+    explicit BreakAlertWindow(BreakAlertServices services);
+    ~BreakAlertWindow() override;
 
     // BreakAlertView
     void showModal() override;
 
     // The handlers, called by the timers and the buttons.
-    void Timer1Timer();
-    void Timer2Timer();
-    void Button1Click();
-    void Button2Click();
+    void countDown();
+    void tickBreakClock();
+    void startWorking();
+    void ignore();
 
-    QLabel* Label1 = nullptr;       // alert text
-    QWidget* Panel1 = nullptr;      // bottom bar
-    QLabel* Label2 = nullptr;       // break clock
-    QPushButton* Button1 = nullptr; // countdown, then "Start Working"
-    QPushButton* Button2 = nullptr; // "Ignore"
-    QTimer Timer1;                  // countdown
-    QTimer Timer2;                  // break clock
+    QLabel* alertText = nullptr;       // alert text
+    QWidget* bottomBar = nullptr;      // bottom bar
+    QLabel* breakClock = nullptr;       // break clock
+    QPushButton* startWorkingButton = nullptr; // countdown, then "Start Working"
+    QPushButton* ignoreButton = nullptr; // "Ignore"
+    QTimer countdownTimer;                  // countdown
+    QTimer breakClockTimer;                  // break clock
     // "Ignore" slides the window out, shrinks it, and slides it in at its new place.
-    QPropertyAnimation SlideOut;
-    QPropertyAnimation SlideIn;
+    QPropertyAnimation slideOut;
+    QPropertyAnimation slideIn;
 
-    qint64 ElapsedSeconds() const { return elapsedSeconds_; }
+    qint64 elapsedSeconds() const { return elapsedSeconds_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,12 +55,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void FormCreate();
-    void FormShow();
-    void FormClose();
-    void FormMouseDown(QMouseEvent* event);
-    void FormMouseMove(QMouseEvent* event);
-    void FormMouseUp(QMouseEvent* event);
+    void setUp();
+    void announceBreak();
+    void finish();
+    void beginDrag(QMouseEvent* event);
+    void continueDrag(QMouseEvent* event);
+    void endDrag(QMouseEvent* event);
     void layOut();
     void shrinkIntoCorner();
     void becomeTranslucent();

@@ -17,7 +17,7 @@ int FontCaptionMeasure::textHeight(const QString&) const {
     return qRound(QFontMetricsF(font_).height());
 }
 
-int MulDiv(int a, int b, int c) {
+int mulDiv(int a, int b, int c) {
     if (c == 0)
         return -1;
     const qint64 product = qint64(a) * b;
@@ -37,7 +37,7 @@ int fit(CaptionMeasure& measure, const QString& text, int target, const Extent& 
     int result = startSize;
     if (startExtent != target) {
         // A text that measures nothing gives no estimate; the search starts where it is.
-        int size = startExtent > 0 ? MulDiv(startSize, target, startExtent) : startSize;
+        int size = startExtent > 0 ? mulDiv(startSize, target, startExtent) : startSize;
         size = std::clamp(size, kSmallestCaptionSize, kLargestCaptionSize);
         const auto extentAt = [&](int at) {
             measure.setSize(at);
@@ -65,20 +65,20 @@ int fit(CaptionMeasure& measure, const QString& text, int target, const Extent& 
 
 } // namespace
 
-int FitFontToWidth(CaptionMeasure& measure, const QString& text, int target) {
+int fitFontToWidth(CaptionMeasure& measure, const QString& text, int target) {
     return fit(measure, text, target,
                [](CaptionMeasure& m, const QString& t) { return m.textWidth(t); });
 }
 
-int FitFontToHeight(CaptionMeasure& measure, const QString& text, int target) {
+int fitFontToHeight(CaptionMeasure& measure, const QString& text, int target) {
     return fit(measure, text, target,
                [](CaptionMeasure& m, const QString& t) { return m.textHeight(t); });
 }
 
-int FitFontToBox(CaptionMeasure& measure, const QString& text, int width, int height) {
+int fitFontToBox(CaptionMeasure& measure, const QString& text, int width, int height) {
     if (text.isEmpty())
         return measure.size();
-    return std::min(FitFontToWidth(measure, text, width), FitFontToHeight(measure, text, height));
+    return std::min(fitFontToWidth(measure, text, width), fitFontToHeight(measure, text, height));
 }
 
 } // namespace tessaro

@@ -40,13 +40,13 @@ constexpr int kLargestCaptionSize = 400;
 // narrower than the target, the search grows from the estimate until the text is too wide and
 // takes the size before; wider, it shrinks from the estimate until the text fits. Either way
 // it takes at least one step. The measure's size is left as it was.
-int FitFontToWidth(CaptionMeasure& measure, const QString& text, int target);
+int fitFontToWidth(CaptionMeasure& measure, const QString& text, int target);
 // The same for the text's height.
-int FitFontToHeight(CaptionMeasure& measure, const QString& text, int target);
+int fitFontToHeight(CaptionMeasure& measure, const QString& text, int target);
 // The smaller of both; the measure's size for an empty text.
-int FitFontToBox(CaptionMeasure& measure, const QString& text, int width, int height);
+int fitFontToBox(CaptionMeasure& measure, const QString& text, int width, int height);
 
 // a × b ÷ c rounded to the nearest integer, halves away from zero; -1 when c is 0.
-int MulDiv(int a, int b, int c);
+int mulDiv(int a, int b, int c);
 
 } // namespace tessaro

@@ -20,11 +20,11 @@ public:
 };
 
 // True when the rectangles share at least one pixel; rectangles that only touch do not.
-bool RectanglesOverlap(const QRect& a, const QRect& b);
+bool rectanglesOverlap(const QRect& a, const QRect& b);
 
 // Whether the keep-on-top timer must lift our window (own rectangle and id) above the active
 // one: only when another window is active and covers part of ours.
-bool ForegroundOverlaps(const QRect& own, WId ownId,
+bool foregroundOverlaps(const QRect& own, WId ownId,
                         const std::optional<ForegroundWindow>& foreground);
 
 } // namespace tessaro

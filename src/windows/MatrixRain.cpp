@@ -13,7 +13,7 @@ constexpr int kBrightnessLevels = 100;
 
 class GeneratorRandom final : public RainRandom {
 public:
-    int Random(int range) override {
+    int random(int range) override {
         return range > 0 ? static_cast<int>(QRandomGenerator::global()->bounded(range)) : 0;
     }
 };
@@ -30,80 +30,80 @@ RainRandom& processRainRandom() {
     return random;
 }
 
-QColor RainColor(int level) {
+QColor rainColor(int level) {
     return QColor(level * 150 / 255, level, level * 100 / 255);
 }
 
 MatrixRain::MatrixRain(RainState& state, RainRandom& random, RainCanvas& canvas)
     : state_(state), random_(random), canvas_(canvas) {}
 
-void MatrixRain::MatrixStart(QSize area) {
-    state_.RainTicks = 0;
+void MatrixRain::start(QSize area) {
+    state_.rainTicks = 0;
     bitmapWidth = area.width();
     bitmapHeight = area.height();
-    MatrixSetup(area);
+    restartDrops(area);
 }
 
-void MatrixRain::MatrixSetup(QSize current) {
-    canvas_.FillBlack(QRect(QPoint(0, 0), current));
+void MatrixRain::restartDrops(QSize current) {
+    canvas_.fillBlack(QRect(QPoint(0, 0), current));
     charWidth = 8;
     charHeight = 12;
     matrixWidth = bitmapWidth / charWidth;
     matrixHeight = bitmapHeight / charHeight;
-    MatrixInitDrops();
+    initDrops();
 }
 
-void MatrixRain::MatrixInitDrops() {
-    state_.RainDropCount = 0;
+void MatrixRain::initDrops() {
+    state_.rainDropCount = 0;
     for (int i = 0; i < 2 * matrixWidth; ++i)
-        MatrixAddDrop();
+        addDrop();
 }
 
-void MatrixRain::MatrixAddDrop() {
+void MatrixRain::addDrop() {
     // Without a column there is nowhere to put a drop.
-    if (state_.RainDropCount >= kMaxRainDrops || matrixWidth <= 0)
+    if (state_.rainDropCount >= kMaxRainDrops || matrixWidth <= 0)
         return;
-    RainDrop& drop = state_.RainDrops[state_.RainDropCount];
-    drop.Column = state_.RainDropCount % matrixWidth;
-    drop.Row = random_.Random(matrixHeight);
-    drop.Speed = random_.Random(kSpeeds) + 1;
-    drop.Brightness = random_.Random(kBrightnessLevels);
-    ++state_.RainDropCount;
+    RainDrop& drop = state_.rainDrops[state_.rainDropCount];
+    drop.column = state_.rainDropCount % matrixWidth;
+    drop.row = random_.random(matrixHeight);
+    drop.speed = random_.random(kSpeeds) + 1;
+    drop.brightness = random_.random(kBrightnessLevels);
+    ++state_.rainDropCount;
 }
 
-void MatrixRain::MatrixTick() {
-    const int letters = static_cast<int>(state_.RainAlphabet.size());
-    for (int i = 0; i < state_.RainDropCount; ++i) {
-        RainDrop& drop = state_.RainDrops[i];
-        const int pick = random_.Random(letters);
-        MatrixDrawChar(drop, letters > 0 ? state_.RainAlphabet.at(pick) : QChar(u' '));
-        if (state_.RainTicks % drop.Speed != 0)
+void MatrixRain::tick() {
+    const int letters = static_cast<int>(state_.rainAlphabet.size());
+    for (int i = 0; i < state_.rainDropCount; ++i) {
+        RainDrop& drop = state_.rainDrops[i];
+        const int pick = random_.random(letters);
+        drawDrop(drop, letters > 0 ? state_.rainAlphabet.at(pick) : QChar(u' '));
+        if (state_.rainTicks % drop.speed != 0)
             continue;
-        ++drop.Row;
+        ++drop.row;
         // Two rows past the bottom, so the trail's last cells run off the grid before the drop
         // comes back at the top.
-        if (drop.Row > matrixHeight + 1) {
-            drop.Row = 0;
-            drop.Speed = random_.Random(kSpeeds) + 1;
-            drop.Brightness = random_.Random(kBrightnessLevels);
+        if (drop.row > matrixHeight + 1) {
+            drop.row = 0;
+            drop.speed = random_.random(kSpeeds) + 1;
+            drop.brightness = random_.random(kBrightnessLevels);
         }
     }
-    ++state_.RainTicks;
+    ++state_.rainTicks;
 }
 
-void MatrixRain::MatrixDrawChar(const RainDrop& drop, QChar c) {
+void MatrixRain::drawDrop(const RainDrop& drop, QChar c) {
     // The tail's end wraps around like the drops do, so a drop near the top wipes a cell near
     // the bottom: what is left there belongs to its previous fall.
-    int t = drop.Row - kTrailCells;
+    int t = drop.row - kTrailCells;
     while (t < 0)
         t += matrixHeight + 1;
-    canvas_.FillBlack(cell(drop.Column, t));
+    canvas_.fillBlack(cell(drop.column, t));
 
-    const int b = RainHeadLevel(drop.Brightness);
-    const int d = RainTrailLevel(b);
-    if (drop.Row > 0)
-        canvas_.DrawChar(cell(drop.Column, drop.Row - 1), c, RainColor(d));
-    canvas_.DrawChar(cell(drop.Column, drop.Row), c, RainColor(b));
+    const int b = rainHeadLevel(drop.brightness);
+    const int d = rainTrailLevel(b);
+    if (drop.row > 0)
+        canvas_.drawChar(cell(drop.column, drop.row - 1), c, rainColor(d));
+    canvas_.drawChar(cell(drop.column, drop.row), c, rainColor(b));
 }
 
 QRect MatrixRain::cell(int column, int row) const {

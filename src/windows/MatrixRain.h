@@ -12,10 +12,10 @@ namespace tessaro {
 // One falling trail: it moves down a cell every `Speed` ticks (1 to 3) and shines at
 // `Brightness` percent (0 to 99).
 struct RainDrop {
-    int Column = 0;
-    int Row = 0;
-    int Speed = 1;
-    int Brightness = 0;
+    int column = 0;
+    int row = 0;
+    int speed = 1;
+    int brightness = 0;
 };
 
 inline constexpr int kMaxRainDrops = 5000;
@@ -23,10 +23,10 @@ inline constexpr int kMaxRainDrops = 5000;
 // The rain outlives the about box that shows it: one set for the whole process, so a box opened
 // again starts it afresh instead of adding a second rain.
 struct RainState {
-    QString RainAlphabet;
-    std::vector<RainDrop> RainDrops = std::vector<RainDrop>(kMaxRainDrops);
-    int RainDropCount = 0;
-    qint64 RainTicks = 0;
+    QString rainAlphabet;
+    std::vector<RainDrop> rainDrops = std::vector<RainDrop>(kMaxRainDrops);
+    int rainDropCount = 0;
+    qint64 rainTicks = 0;
 };
 
 RainState& processRainState();
@@ -36,7 +36,7 @@ class RainRandom {
 public:
     virtual ~RainRandom() = default;
     // A number from 0 to range - 1 (0 when range is not positive).
-    virtual int Random(int range) = 0;
+    virtual int random(int range) = 0;
 };
 
 // Evenly spread numbers from the process's generator.
@@ -47,22 +47,22 @@ RainRandom& processRainRandom();
 class RainCanvas {
 public:
     virtual ~RainCanvas() = default;
-    virtual void FillBlack(const QRect& area) = 0;
-    virtual void DrawChar(const QRect& cell, QChar c, const QColor& color) = 0;
+    virtual void fillBlack(const QRect& area) = 0;
+    virtual void drawChar(const QRect& cell, QChar c, const QColor& color) = 0;
 };
 
 // The level of a drop's head for its brightness: 0 to 252.
-constexpr int RainHeadLevel(int brightness) {
+constexpr int rainHeadLevel(int brightness) {
     return brightness * 255 / 100;
 }
 
 // The cell above the head keeps the head's character at a third of its level.
-constexpr int RainTrailLevel(int headLevel) {
+constexpr int rainTrailLevel(int headLevel) {
     return headLevel / 3;
 }
 
 // Green with a little red and less blue, so the trails read as phosphor rather than pure green.
-QColor RainColor(int level);
+QColor rainColor(int level);
 
 // Falling characters in shades of green on a grid of 8 × 12 pixel cells.
 class MatrixRain {
@@ -71,14 +71,14 @@ public:
 
     // Starts the rain over an area of the given size: the tick counter and the drops begin
     // again. The grid keeps this size for as long as this rain runs.
-    void MatrixStart(QSize area);
+    void start(QSize area);
     // Blacks out `current` (the area as it is now) and puts new drops on the grid.
-    void MatrixSetup(QSize current);
-    void MatrixInitDrops();
-    void MatrixAddDrop();
+    void restartDrops(QSize current);
+    void initDrops();
+    void addDrop();
     // One step of the animation: every drop draws its head, some move on.
-    void MatrixTick();
-    void MatrixDrawChar(const RainDrop& drop, QChar c);
+    void tick();
+    void drawDrop(const RainDrop& drop, QChar c);
 
     RainState& state() { return state_; }
 

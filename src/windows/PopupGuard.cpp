@@ -12,19 +12,19 @@ std::uint32_t steadyMilliseconds() {
 
 PopupGuard::PopupGuard(MillisecondTicks ticks) : ticks_(std::move(ticks)) {}
 
-void PopupGuard::ShowMenuBelowButton(const QObject* button, const QObject* menu,
+void PopupGuard::showMenuBelowButton(const QObject* button, const QObject* menu,
                                      const std::function<void()>& popUp) {
     // Unsigned arithmetic keeps the difference right across the counter's wrap-around.
-    const std::uint32_t elapsed = ticks_() - LastPopupTick;
-    if (button == LastPopupButton && menu == LastPopupMenu && elapsed < kReopenDelayMs) {
-        LastPopupButton = nullptr;
-        LastPopupMenu = nullptr;
+    const std::uint32_t elapsed = ticks_() - lastPopupTick;
+    if (button == lastPopupButton && menu == lastPopupMenu && elapsed < kReopenDelayMs) {
+        lastPopupButton = nullptr;
+        lastPopupMenu = nullptr;
         return;
     }
     popUp();
-    LastPopupTick = ticks_();
-    LastPopupButton = button;
-    LastPopupMenu = menu;
+    lastPopupTick = ticks_();
+    lastPopupButton = button;
+    lastPopupMenu = menu;
 }
 
 PopupGuard& processPopupGuard() {

@@ -26,13 +26,13 @@ public:
     // Shows `menu` for `button` through `popUp`, which returns once the menu has closed, unless
     // this very pair closed less than kReopenDelayMs ago; that refusal is used up, so the next
     // press opens the menu.
-    void ShowMenuBelowButton(const QObject* button, const QObject* menu,
+    void showMenuBelowButton(const QObject* button, const QObject* menu,
                              const std::function<void()>& popUp);
 
     // Compared, never followed: the button and menu may be gone by the next press.
-    const QObject* LastPopupButton = nullptr;
-    const QObject* LastPopupMenu = nullptr;
-    std::uint32_t LastPopupTick = 0;
+    const QObject* lastPopupButton = nullptr;
+    const QObject* lastPopupMenu = nullptr;
+    std::uint32_t lastPopupTick = 0;
 
 private:
     MillisecondTicks ticks_;

@@ -6,10 +6,10 @@ namespace tessaro {
 constexpr int kDesignDpi = 96;
 
 // x × dpi ÷ 96, rounded to the nearest integer with halves away from zero.
-int ScaleDimension(int x, int dpi);
+int scaleDimension(int x, int dpi);
 
 // The same at the primary screen's logical pixel density.
-int ScaleDimension(int x);
-int ScreenDpi();
+int scaleDimension(int x);
+int screenDpi();
 
 } // namespace tessaro

@@ -56,12 +56,12 @@ const QColor kMissingSoundRed(255, 0, 0);
 const QColor kWorkShorterGrey(128, 128, 128);
 
 QFont scaledTahoma(int designPixels) {
-    return platform::tahoma(ScaleDimension(designPixels));
+    return platform::tahoma(scaleDimension(designPixels));
 }
 
 QRect designRect(int left, int top, int width, int height) {
-    return QRect(ScaleDimension(left), ScaleDimension(top), ScaleDimension(width),
-                 ScaleDimension(height));
+    return QRect(scaleDimension(left), scaleDimension(top), scaleDimension(width),
+                 scaleDimension(height));
 }
 
 // A control of the given design height, centred on the row's caption.
@@ -139,189 +139,189 @@ void ColourSwatch::mouseReleaseEvent(QMouseEvent* event) {
         Q_EMIT clicked();
 }
 
-TForm3::TForm3(SettingsDialogServices services, SettingsChoosers choosers)
+SettingsDialog::SettingsDialog(SettingsDialogServices services, SettingsChoosers choosers)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       services_(std::move(services)), choosers_(std::move(choosers)) {
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
-    FormCreate();
+    loadCaptionsAndSettings();
 }
 
-TForm3::~TForm3() = default;
+SettingsDialog::~SettingsDialog() = default;
 
-void TForm3::buildControls() {
-    setFixedSize(ScaleDimension(kClientWidth), ScaleDimension(kClientHeight));
+void SettingsDialog::buildControls() {
+    setFixedSize(scaleDimension(kClientWidth), scaleDimension(kClientHeight));
     setFont(scaledTahoma(kCaptionPixels));
 
-    Label1 = makeCaption(this, 0, kCaptionWidth);
-    Label3 = makeCaption(this, 1, kCaptionWidth);
-    Label8 = makeCaption(this, 2, kCaptionWidth);
-    Label9 = makeCaption(this, 3, kCaptionWidth);
-    Label10 = makeCaption(this, 4, kCaptionWidth);
-    Label6 = makeCaption(this, 5, kSoundCaptionWidth);
-    Label7 = makeCaption(this, 6, kCaptionWidth);
-    Label11 = makeCaption(this, 7, kCaptionWidth);
-    Label12 = makeCaption(this, 8, kCaptionWidth);
+    workTimeCaption = makeCaption(this, 0, kCaptionWidth);
+    idleTimeCaption = makeCaption(this, 1, kCaptionWidth);
+    showIdleTimeCaption = makeCaption(this, 2, kCaptionWidth);
+    screenSnapCaption = makeCaption(this, 3, kCaptionWidth);
+    trayNotificationsCaption = makeCaption(this, 4, kCaptionWidth);
+    soundCaption = makeCaption(this, 5, kSoundCaptionWidth);
+    alertTextCaption = makeCaption(this, 6, kCaptionWidth);
+    litColourCaption = makeCaption(this, 7, kCaptionWidth);
+    unlitColourCaption = makeCaption(this, 8, kCaptionWidth);
 
-    SpinEdit1 = new MinutesSpinEdit(this);
-    SpinEdit1->setGeometry(rowRect(0, kFieldLeft, kSpinWidth, kFieldHeight));
-    Label2 = makeCaption(this, 0, kUnitWidth);
-    Label2->move(ScaleDimension(kFieldLeft + kSpinWidth + 4), Label2->y());
-    SpinEdit2 = new MinutesSpinEdit(this);
-    SpinEdit2->setGeometry(rowRect(1, kFieldLeft, kSpinWidth, kFieldHeight));
-    Label4 = makeCaption(this, 1, kUnitWidth);
-    Label4->move(ScaleDimension(kFieldLeft + kSpinWidth + 4), Label4->y());
+    workMinutesField = new MinutesSpinEdit(this);
+    workMinutesField->setGeometry(rowRect(0, kFieldLeft, kSpinWidth, kFieldHeight));
+    workMinutesUnit = makeCaption(this, 0, kUnitWidth);
+    workMinutesUnit->move(scaleDimension(kFieldLeft + kSpinWidth + 4), workMinutesUnit->y());
+    idleMinutesField = new MinutesSpinEdit(this);
+    idleMinutesField->setGeometry(rowRect(1, kFieldLeft, kSpinWidth, kFieldHeight));
+    idleMinutesUnit = makeCaption(this, 1, kUnitWidth);
+    idleMinutesUnit->move(scaleDimension(kFieldLeft + kSpinWidth + 4), idleMinutesUnit->y());
 
-    Label5 = new QLabel(this);
-    Label5->setTextFormat(Qt::PlainText);
-    Label5->setGeometry(designRect(kClientWidth - 8 - 209, 8, 209, 81));
-    Label5->setAlignment(Qt::AlignCenter);
-    Label5->setWordWrap(true);
-    Label5->setFont(scaledTahoma(kExplanationPixels));
-    Label5->setAutoFillBackground(true);
-    QPalette explanation = Label5->palette();
+    idleTimeExplanation = new QLabel(this);
+    idleTimeExplanation->setTextFormat(Qt::PlainText);
+    idleTimeExplanation->setGeometry(designRect(kClientWidth - 8 - 209, 8, 209, 81));
+    idleTimeExplanation->setAlignment(Qt::AlignCenter);
+    idleTimeExplanation->setWordWrap(true);
+    idleTimeExplanation->setFont(scaledTahoma(kExplanationPixels));
+    idleTimeExplanation->setAutoFillBackground(true);
+    QPalette explanation = idleTimeExplanation->palette();
     explanation.setColor(QPalette::Window, Qt::black);
     explanation.setColor(QPalette::WindowText, Qt::yellow);
-    Label5->setPalette(explanation);
+    idleTimeExplanation->setPalette(explanation);
 
-    CheckBox1 = new QCheckBox(this);
-    CheckBox2 = new QCheckBox(this);
-    CheckBox3 = new QCheckBox(this);
+    showIdleTimeBox = new QCheckBox(this);
+    screenSnapBox = new QCheckBox(this);
+    trayNotificationsBox = new QCheckBox(this);
     int row = 2;
-    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3})
+    for (QCheckBox* box : {showIdleTimeBox, screenSnapBox, trayNotificationsBox})
         box->setGeometry(rowRect(row++, kFieldLeft, 250, kCaptionHeight + 4));
 
-    SpeedButton6 = new QToolButton(this);
-    SpeedButton6->setGeometry(rowRect(5, 159, 24, 24));
-    SpeedButton6->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    SpeedButton6->setAutoRaise(true);
-    Edit1 = new QLineEdit(this);
-    Edit1->setGeometry(rowRect(5, kFieldLeft, 207, kFieldHeight));
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setGeometry(rowRect(5, 398, 24, 24));
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_MediaVolumeMuted));
-    SpeedButton1->setAutoRaise(true);
-    BitBtn3 = new QPushButton(this);
-    BitBtn3->setGeometry(rowRect(5, 424, 121, kFieldHeight + 2));
-    BitBtn3->setAutoDefault(false);
+    playButton = new QToolButton(this);
+    playButton->setGeometry(rowRect(5, 159, 24, 24));
+    playButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    playButton->setAutoRaise(true);
+    soundField = new QLineEdit(this);
+    soundField->setGeometry(rowRect(5, kFieldLeft, 207, kFieldHeight));
+    noSoundButton = new QToolButton(this);
+    noSoundButton->setGeometry(rowRect(5, 398, 24, 24));
+    noSoundButton->setIcon(style()->standardIcon(QStyle::SP_MediaVolumeMuted));
+    noSoundButton->setAutoRaise(true);
+    browseButton = new QPushButton(this);
+    browseButton->setGeometry(rowRect(5, 424, 121, kFieldHeight + 2));
+    browseButton->setAutoDefault(false);
 
-    Edit2 = new QLineEdit(this);
-    Edit2->setGeometry(rowRect(6, kFieldLeft, 360, kFieldHeight));
+    alertTextField = new QLineEdit(this);
+    alertTextField->setGeometry(rowRect(6, kFieldLeft, 360, kFieldHeight));
 
-    Panel3 = new ColourSwatch(this);
-    Panel3->setGeometry(rowRect(7, kFieldLeft, 24, 23));
-    Panel4 = new ColourSwatch(this);
-    Panel4->setGeometry(rowRect(8, kFieldLeft, 24, 23));
+    litColourSwatch = new ColourSwatch(this);
+    litColourSwatch->setGeometry(rowRect(7, kFieldLeft, 24, 23));
+    unlitColourSwatch = new ColourSwatch(this);
+    unlitColourSwatch->setGeometry(rowRect(8, kFieldLeft, 24, 23));
 
-    Panel2 = new QWidget(this);
-    Panel2->setGeometry(designRect(0, kClientHeight - kBarHeight - 1, kClientWidth, 1));
-    Panel2->setAutoFillBackground(true);
-    Panel2->setBackgroundRole(QPalette::Mid);
-    Panel1 = new QWidget(this);
-    Panel1->setGeometry(designRect(0, kClientHeight - kBarHeight, kClientWidth, kBarHeight));
-    Panel1->setAutoFillBackground(true);
-    Panel1->setBackgroundRole(QPalette::Button);
+    buttonBarRule = new QWidget(this);
+    buttonBarRule->setGeometry(designRect(0, kClientHeight - kBarHeight - 1, kClientWidth, 1));
+    buttonBarRule->setAutoFillBackground(true);
+    buttonBarRule->setBackgroundRole(QPalette::Mid);
+    buttonBar = new QWidget(this);
+    buttonBar->setGeometry(designRect(0, kClientHeight - kBarHeight, kClientWidth, kBarHeight));
+    buttonBar->setAutoFillBackground(true);
+    buttonBar->setBackgroundRole(QPalette::Button);
 
-    BitBtn4 = new QPushButton(Panel1);
-    BitBtn4->setGeometry(designRect(3, 3, 203, 35));
-    BitBtn4->setFont(scaledTahoma(kResetPixels));
-    BitBtn4->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
-    BitBtn4->setAutoDefault(false);
-    BitBtn2 = new QPushButton(Panel1);
-    BitBtn2->setGeometry(designRect(kClientWidth - 3 - 110, 3, 110, 35));
-    BitBtn2->setFont(scaledTahoma(kSmallButtonPixels));
-    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    BitBtn2->setAutoDefault(false);
-    BitBtn1 = new QPushButton(Panel1);
-    BitBtn1->setGeometry(designRect(kClientWidth - 3 - 110 - 6 - 110, 3, 110, 35));
-    BitBtn1->setFont(scaledTahoma(kSmallButtonPixels));
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    BitBtn1->setDefault(true);
+    resetButton = new QPushButton(buttonBar);
+    resetButton->setGeometry(designRect(3, 3, 203, 35));
+    resetButton->setFont(scaledTahoma(kResetPixels));
+    resetButton->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+    resetButton->setAutoDefault(false);
+    cancelButton = new QPushButton(buttonBar);
+    cancelButton->setGeometry(designRect(kClientWidth - 3 - 110, 3, 110, 35));
+    cancelButton->setFont(scaledTahoma(kSmallButtonPixels));
+    cancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    cancelButton->setAutoDefault(false);
+    saveButton = new QPushButton(buttonBar);
+    saveButton->setGeometry(designRect(kClientWidth - 3 - 110 - 6 - 110, 3, 110, 35));
+    saveButton->setFont(scaledTahoma(kSmallButtonPixels));
+    saveButton->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    saveButton->setDefault(true);
 
     // Tab order follows the rows, the buttons last.
-    QWidget* order[] = {SpinEdit1,    SpinEdit2, CheckBox1,    CheckBox2, CheckBox3,
-                        SpeedButton6, Edit1,     SpeedButton1, BitBtn3,   Edit2,
-                        BitBtn1,      BitBtn2,   BitBtn4};
+    QWidget* order[] = {workMinutesField,    idleMinutesField, showIdleTimeBox,    screenSnapBox, trayNotificationsBox,
+                        playButton, soundField,     noSoundButton, browseButton,   alertTextField,
+                        saveButton,      cancelButton,   resetButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
-    connect(Panel3, &ColourSwatch::clicked, this, [this] { Panel3Click(); });
-    connect(Panel4, &ColourSwatch::clicked, this, [this] { Panel4Click(); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(SpeedButton6, &QToolButton::clicked, this, [this] { SpeedButton6Click(); });
-    connect(SpinEdit1, &QSpinBox::textChanged, this, [this] { SpinEdit1Change(); });
-    connect(SpinEdit2, &QSpinBox::textChanged, this, [this] { SpinEdit1Change(); });
-    TimerSoundExists.setInterval(kSoundCheckInterval);
-    connect(&TimerSoundExists, &QTimer::timeout, this, [this] { TimerSoundExistsTimer(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(browseButton, &QPushButton::clicked, this, [this] { browseForSound(); });
+    connect(resetButton, &QPushButton::clicked, this, [this] { resetToDefaults(); });
+    connect(soundField, &QLineEdit::textChanged, this, [this] { showNoSoundWhenBlank(); });
+    connect(litColourSwatch, &ColourSwatch::clicked, this, [this] { chooseLitColour(); });
+    connect(unlitColourSwatch, &ColourSwatch::clicked, this, [this] { chooseUnlitColour(); });
+    connect(noSoundButton, &QToolButton::clicked, this, [this] { chooseNoSound(); });
+    connect(playButton, &QToolButton::clicked, this, [this] { previewSound(); });
+    connect(workMinutesField, &QSpinBox::textChanged, this, [this] { warnIfWorkShorterThanIdle(); });
+    connect(idleMinutesField, &QSpinBox::textChanged, this, [this] { warnIfWorkShorterThanIdle(); });
+    soundCheckTimer.setInterval(kSoundCheckInterval);
+    connect(&soundCheckTimer, &QTimer::timeout, this, [this] { checkSoundExists(); });
 }
 
-void TForm3::FormCreate() {
-    OpenDialog1Filter = Translate(QStringLiteral("Audio File")) + QStringLiteral(" (*.wav *.mp3)");
+void SettingsDialog::loadCaptionsAndSettings() {
+    soundFileFilter = translate(QStringLiteral("Audio File")) + QStringLiteral(" (*.wav *.mp3)");
 
-    setWindowTitle(Translate(QStringLiteral("Settings")));
+    setWindowTitle(translate(QStringLiteral("Settings")));
     const std::pair<QLabel*, const char*> captions[] = {
-        {Label1, "Work Time:"},
-        {Label2, "minutes"},
-        {Label3, "Idle Time:"},
-        {Label4, "minutes"},
-        {Label5, "If no keyboard or mouse events occur for \"Idle Time\", \"Work Time\" resets."},
-        {Label6, "Sound:"},
-        {Label7, "Alert Text:"},
-        {Label8, "Show Idle Time:"},
-        {Label9, "ScreenSnap:"},
-        {Label10, "Tray Notifications:"},
-        {Label11, "LED Color (ON):"},
-        {Label12, "LED Color (OFF):"},
+        {workTimeCaption, "Work Time:"},
+        {workMinutesUnit, "minutes"},
+        {idleTimeCaption, "Idle Time:"},
+        {idleMinutesUnit, "minutes"},
+        {idleTimeExplanation, "If no keyboard or mouse events occur for \"Idle Time\", \"Work Time\" resets."},
+        {soundCaption, "Sound:"},
+        {alertTextCaption, "Alert Text:"},
+        {showIdleTimeCaption, "Show Idle Time:"},
+        {screenSnapCaption, "ScreenSnap:"},
+        {trayNotificationsCaption, "Tray Notifications:"},
+        {litColourCaption, "LED Color (ON):"},
+        {unlitColourCaption, "LED Color (OFF):"},
     };
     for (const auto& [label, english] : captions)
-        label->setText(Translate(QString::fromUtf8(english)));
-    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3})
-        box->setText(Translate(QStringLiteral("Enabled")));
-    BitBtn3->setText(Translate(QStringLiteral("Browse...")));
-    BitBtn1->setText(Translate(QStringLiteral("Save")));
-    BitBtn2->setText(Translate(QStringLiteral("Cancel")));
-    BitBtn4->setText(Translate(QStringLiteral("Reset to Defaults")));
-    SpeedButton6->setToolTip(Translate(QStringLiteral("Play")));
-    SpeedButton1->setToolTip(Translate(QStringLiteral("No Sound")));
+        label->setText(translate(QString::fromUtf8(english)));
+    for (QCheckBox* box : {showIdleTimeBox, screenSnapBox, trayNotificationsBox})
+        box->setText(translate(QStringLiteral("Enabled")));
+    browseButton->setText(translate(QStringLiteral("Browse...")));
+    saveButton->setText(translate(QStringLiteral("Save")));
+    cancelButton->setText(translate(QStringLiteral("Cancel")));
+    resetButton->setText(translate(QStringLiteral("Reset to Defaults")));
+    playButton->setToolTip(translate(QStringLiteral("Play")));
+    noSoundButton->setToolTip(translate(QStringLiteral("No Sound")));
 
     fitCaptions();
 
     if (services_.timeLeft) {
-        Panel3->setColour(services_.timeLeft->segmentColourOn());
-        Panel4->setColour(services_.timeLeft->segmentColourOff());
+        litColourSwatch->setColour(services_.timeLeft->segmentColourOn());
+        unlitColourSwatch->setColour(services_.timeLeft->segmentColourOff());
     }
 
-    normalIdleBackground_ = SpinEdit2->palette().color(QPalette::Base);
-    normalEditBackground_ = Edit1->palette().color(QPalette::Base);
+    normalIdleBackground_ = idleMinutesField->palette().color(QPalette::Base);
+    normalEditBackground_ = soundField->palette().color(QPalette::Base);
 
-    SpinEdit1->setValue(
-        int(std::clamp<qint64>(services_.engine.Minutes(), kSmallestMinutes, kLargestMinutes)));
-    SpinEdit2->setValue(
-        int(std::clamp<qint64>(services_.engine.IdleMinutes(), kSmallestMinutes, kLargestMinutes)));
+    workMinutesField->setValue(
+        int(std::clamp<qint64>(services_.engine.minutes(), kSmallestMinutes, kLargestMinutes)));
+    idleMinutesField->setValue(
+        int(std::clamp<qint64>(services_.engine.idleMinutes(), kSmallestMinutes, kLargestMinutes)));
 
     const IniFile& settings = services_.settings;
-    const QString sound = settings.ReadString(kSection, QStringLiteral("Sound"), QString());
-    Edit1->setText(isBlank(sound) ? services_.defaultSoundFile : sound);
-    const QString alert = settings.ReadString(kSection, QStringLiteral("Alert"), QString());
-    Edit2->setText(alert.isEmpty() ? Translate(QStringLiteral("BREAK TIME!")) : alert);
-    CheckBox1->setChecked(
-        !isBlank(settings.ReadString(kSection, QStringLiteral("ShowIdleTime"), QString())));
-    CheckBox2->setChecked(settings.ValueExists(kSection, QStringLiteral("ScreenSnap")) &&
-                          settings.ReadString(kSection, QStringLiteral("ScreenSnap"), QString()) ==
+    const QString sound = settings.readString(kSection, QStringLiteral("Sound"), QString());
+    soundField->setText(isBlank(sound) ? services_.defaultSoundFile : sound);
+    const QString alert = settings.readString(kSection, QStringLiteral("Alert"), QString());
+    alertTextField->setText(alert.isEmpty() ? translate(QStringLiteral("BREAK TIME!")) : alert);
+    showIdleTimeBox->setChecked(
+        !isBlank(settings.readString(kSection, QStringLiteral("ShowIdleTime"), QString())));
+    screenSnapBox->setChecked(settings.valueExists(kSection, QStringLiteral("ScreenSnap")) &&
+                          settings.readString(kSection, QStringLiteral("ScreenSnap"), QString()) ==
                               u"ON");
-    CheckBox3->setChecked(
-        !(settings.ValueExists(kSection, QStringLiteral("TrayNotifications")) &&
-          settings.ReadString(kSection, QStringLiteral("TrayNotifications"), QString()) == u"OFF"));
+    trayNotificationsBox->setChecked(
+        !(settings.valueExists(kSection, QStringLiteral("TrayNotifications")) &&
+          settings.readString(kSection, QStringLiteral("TrayNotifications"), QString()) == u"OFF"));
 
-    TimerSoundExistsTimer();
-    TimerSoundExists.start();
-    SpinEdit1->setFocus();
+    checkSoundExists();
+    soundCheckTimer.start();
+    workMinutesField->setFocus();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), size());
@@ -330,17 +330,17 @@ void TForm3::FormCreate() {
     }
 }
 
-void TForm3::fitCaptions() {
+void SettingsDialog::fitCaptions() {
     FontCaptionMeasure measure(scaledTahoma(kCaptionPixels));
-    for (QLabel* label : {Label1, Label2, Label3, Label4, Label6, Label7, Label8, Label9, Label10,
-                          Label11, Label12}) {
+    for (QLabel* label : {workTimeCaption, workMinutesUnit, idleTimeCaption, idleMinutesUnit, soundCaption, alertTextCaption, showIdleTimeCaption, screenSnapCaption, trayNotificationsCaption,
+                          litColourCaption, unlitColourCaption}) {
         QFont font = label->font();
-        font.setPixelSize(FitFontToBox(measure, label->text(), label->width(), label->height()));
+        font.setPixelSize(fitFontToBox(measure, label->text(), label->width(), label->height()));
         label->setFont(font);
     }
 }
 
-void TForm3::setFieldBase(QWidget* field, const QColor& colour) {
+void SettingsDialog::setFieldBase(QWidget* field, const QColor& colour) {
     QPalette palette = field->palette();
     if (palette.color(QPalette::Base) == colour)
         return;
@@ -348,140 +348,140 @@ void TForm3::setFieldBase(QWidget* field, const QColor& colour) {
     field->setPalette(palette);
 }
 
-void TForm3::BitBtn1Click() {
+void SettingsDialog::save() {
     IniFile& settings = services_.settings;
     TimeLeftView* timeLeft = services_.timeLeft;
-    const QColor on = Panel3->colour();
-    const QColor off = Panel4->colour();
-    settings.WriteString(kSection, QStringLiteral("7SegmentOn"), ColorToString(QColorToColor(on)));
-    settings.WriteString(kSection, QStringLiteral("7SegmentOff"),
-                         ColorToString(QColorToColor(off)));
+    const QColor on = litColourSwatch->colour();
+    const QColor off = unlitColourSwatch->colour();
+    settings.writeString(kSection, QStringLiteral("7SegmentOn"), colorToString(qColorToColor(on)));
+    settings.writeString(kSection, QStringLiteral("7SegmentOff"),
+                         colorToString(qColorToColor(off)));
     if (timeLeft)
         timeLeft->setSegmentColours(on, off);
 
     // Read once, so the file and the engine get the same numbers even when Enter saved while
     // a field still held text it had not interpreted.
-    const int workMinutes = SpinEdit1->minutes();
-    const int idleMinutes = SpinEdit2->minutes();
-    SpinEdit1->setValue(workMinutes);
-    SpinEdit2->setValue(idleMinutes);
-    settings.WriteInteger(kSection, QStringLiteral("Minutes"), workMinutes);
-    settings.WriteInteger(kSection, QStringLiteral("IdleMinutes"), idleMinutes);
+    const int workMinutes = workMinutesField->minutes();
+    const int idleMinutes = idleMinutesField->minutes();
+    workMinutesField->setValue(workMinutes);
+    idleMinutesField->setValue(idleMinutes);
+    settings.writeInteger(kSection, QStringLiteral("Minutes"), workMinutes);
+    settings.writeInteger(kSection, QStringLiteral("IdleMinutes"), idleMinutes);
 
-    settings.WriteString(kSection, QStringLiteral("Sound"), Edit1->text());
-    settings.WriteString(kSection, QStringLiteral("Alert"), Edit2->text());
+    settings.writeString(kSection, QStringLiteral("Sound"), soundField->text());
+    settings.writeString(kSection, QStringLiteral("Alert"), alertTextField->text());
 
-    if (CheckBox1->isChecked()) {
+    if (showIdleTimeBox->isChecked()) {
         if (timeLeft)
-            timeLeft->ensureHeightAtLeast(ScaleDimension(100));
-        settings.WriteString(kSection, QStringLiteral("ShowIdleTime"), QStringLiteral("ON"));
+            timeLeft->ensureHeightAtLeast(scaleDimension(100));
+        settings.writeString(kSection, QStringLiteral("ShowIdleTime"), QStringLiteral("ON"));
     } else {
-        settings.WriteString(kSection, QStringLiteral("ShowIdleTime"), QString());
+        settings.writeString(kSection, QStringLiteral("ShowIdleTime"), QString());
     }
-    const bool snap = CheckBox2->isChecked();
-    settings.WriteString(kSection, QStringLiteral("ScreenSnap"),
+    const bool snap = screenSnapBox->isChecked();
+    settings.writeString(kSection, QStringLiteral("ScreenSnap"),
                          snap ? QStringLiteral("ON") : QString());
     if (timeLeft)
         timeLeft->setScreenSnap(snap);
-    settings.WriteString(kSection, QStringLiteral("TrayNotifications"),
-                         CheckBox3->isChecked() ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    settings.writeString(kSection, QStringLiteral("TrayNotifications"),
+                         trayNotificationsBox->isChecked() ? QStringLiteral("ON") : QStringLiteral("OFF"));
 
     WorkIdleEngine& engine = services_.engine;
     engine.setMinutes(workMinutes);
-    engine.ResetWorkCountdown();
+    engine.resetWorkCountdown();
     engine.setIdleMinutes(idleMinutes);
 
-    if (services_.saatSifirla)
-        services_.saatSifirla();
+    if (services_.resetTimeLeftDisplay)
+        services_.resetTimeLeftDisplay();
     if (timeLeft)
         timeLeft->showWindow();
     accept();
 }
 
-void TForm3::BitBtn2Click() {
+void SettingsDialog::cancel() {
     reject();
 }
 
-void TForm3::BitBtn3Click() {
+void SettingsDialog::browseForSound() {
     if (!choosers_.chooseSoundFile)
         return;
     if (const std::optional<QString> chosen =
-            choosers_.chooseSoundFile(this, OpenDialog1Filter, Edit1->text()))
-        Edit1->setText(*chosen);
+            choosers_.chooseSoundFile(this, soundFileFilter, soundField->text()))
+        soundField->setText(*chosen);
 }
 
-void TForm3::BitBtn4Click() {
-    const QMessageBox::StandardButton answer = TranslatedMessageDlg(
-        this, Translate(QStringLiteral("Restart Application?")), QMessageBox::Question,
-        QMessageBox::Yes | QMessageBox::No, Translate(QStringLiteral("Confirmation")),
-        {Translate(QStringLiteral("Yes")), Translate(QStringLiteral("No"))});
+void SettingsDialog::resetToDefaults() {
+    const QMessageBox::StandardButton answer = askTranslated(
+        this, translate(QStringLiteral("Restart Application?")), QMessageBox::Question,
+        QMessageBox::Yes | QMessageBox::No, translate(QStringLiteral("Confirmation")),
+        {translate(QStringLiteral("Yes")), translate(QStringLiteral("No"))});
     if (answer != QMessageBox::Yes)
         return;
     // Nothing may write the window's size into the fresh file while this copy winds down.
     if (services_.timeLeft)
         services_.timeLeft->stopSavingSize();
     // A file that is already gone is just as good.
-    QFile::remove(services_.settings.FileName());
+    QFile::remove(services_.settings.fileName());
     QCoreApplication::processEvents();
     if (services_.restartProgram)
         services_.restartProgram();
 }
 
-void TForm3::Edit1Change() {
-    if (isBlank(Edit1->text()))
-        Edit1->setText(kNoSound);
+void SettingsDialog::showNoSoundWhenBlank() {
+    if (isBlank(soundField->text()))
+        soundField->setText(kNoSound);
 }
 
-void TForm3::Panel3Click() {
+void SettingsDialog::chooseLitColour() {
     if (!choosers_.chooseColour)
         return;
-    if (const std::optional<QColor> chosen = choosers_.chooseColour(this, Panel3->colour()))
-        Panel3->setColour(*chosen);
+    if (const std::optional<QColor> chosen = choosers_.chooseColour(this, litColourSwatch->colour()))
+        litColourSwatch->setColour(*chosen);
 }
 
-void TForm3::Panel4Click() {
+void SettingsDialog::chooseUnlitColour() {
     if (!choosers_.chooseColour)
         return;
-    if (const std::optional<QColor> chosen = choosers_.chooseColour(this, Panel4->colour()))
-        Panel4->setColour(*chosen);
+    if (const std::optional<QColor> chosen = choosers_.chooseColour(this, unlitColourSwatch->colour()))
+        unlitColourSwatch->setColour(*chosen);
 }
 
-void TForm3::SpeedButton1Click() {
-    Edit1->clear();
-    services_.mp.close();
+void SettingsDialog::chooseNoSound() {
+    soundField->clear();
+    services_.soundPlayer.close();
 }
 
-void TForm3::SpeedButton6Click() {
-    if (Edit1->text() == kNoSound)
+void SettingsDialog::previewSound() {
+    if (soundField->text() == kNoSound)
         return;
     try {
-        services_.playSound2(Edit1->text());
+        services_.playSound(soundField->text());
     } catch (const std::exception&) {
-        services_.mp.beep();
+        services_.soundPlayer.beep();
     }
 }
 
-void TForm3::SpinEdit1Change() {
-    setFieldBase(SpinEdit2, SpinEdit1->minutes() < SpinEdit2->minutes() ? kWorkShorterGrey
+void SettingsDialog::warnIfWorkShorterThanIdle() {
+    setFieldBase(idleMinutesField, workMinutesField->minutes() < idleMinutesField->minutes() ? kWorkShorterGrey
                                                                         : normalIdleBackground_);
 }
 
-void TForm3::TimerSoundExistsTimer() {
-    setFieldBase(Edit1,
-                 QFileInfo::exists(Edit1->text()) ? normalEditBackground_ : kMissingSoundRed);
+void SettingsDialog::checkSoundExists() {
+    setFieldBase(soundField,
+                 QFileInfo::exists(soundField->text()) ? normalEditBackground_ : kMissingSoundRed);
 }
 
-void TForm3::done(int result) {
-    FormClose();
+void SettingsDialog::done(int result) {
+    finish();
     QDialog::done(result);
 }
 
-void TForm3::FormClose() {
+void SettingsDialog::finish() {
     if (closed_)
         return;
     closed_ = true;
-    TimerSoundExists.stop();
-    services_.mp.close();
+    soundCheckTimer.stop();
+    services_.soundPlayer.close();
 }
 
 } // namespace tessaro

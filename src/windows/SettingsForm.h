@@ -62,69 +62,69 @@ private:
 // The settings dialog: every setting in one window; Save writes and applies them at once,
 // Reset to Defaults starts the program afresh with a new settings file. Modeless; each
 // "Settings..." command makes a new one, which frees itself when it closes.
-class TForm3 final : public QDialog {
+class SettingsDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm3(SettingsDialogServices services, SettingsChoosers choosers = desktopChoosers());
-    ~TForm3() override;
+    explicit SettingsDialog(SettingsDialogServices services, SettingsChoosers choosers = desktopChoosers());
+    ~SettingsDialog() override;
 
     // The handlers.
-    void BitBtn1Click(); // Save
-    void BitBtn2Click(); // Cancel
-    void BitBtn3Click(); // Browse...
-    void BitBtn4Click(); // Reset to Defaults
-    void Edit1Change();
-    void Panel3Click();
-    void Panel4Click();
-    void SpeedButton1Click(); // No Sound
-    void SpeedButton6Click(); // Play
-    void SpinEdit1Change();
-    void TimerSoundExistsTimer();
+    void save(); // Save
+    void cancel(); // Cancel
+    void browseForSound(); // Browse...
+    void resetToDefaults(); // Reset to Defaults
+    void showNoSoundWhenBlank();
+    void chooseLitColour();
+    void chooseUnlitColour();
+    void chooseNoSound(); // No Sound
+    void previewSound(); // Play
+    void warnIfWorkShorterThanIdle();
+    void checkSoundExists();
 
-    QLabel* Label1 = nullptr;  // Work Time:
-    QLabel* Label2 = nullptr;  // minutes
-    QLabel* Label3 = nullptr;  // Idle Time:
-    QLabel* Label4 = nullptr;  // minutes
-    QLabel* Label5 = nullptr;  // what the idle time means
-    QLabel* Label6 = nullptr;  // Sound:
-    QLabel* Label7 = nullptr;  // Alert Text:
-    QLabel* Label8 = nullptr;  // Show Idle Time:
-    QLabel* Label9 = nullptr;  // ScreenSnap:
-    QLabel* Label10 = nullptr; // Tray Notifications:
-    QLabel* Label11 = nullptr; // LED Color (ON):
-    QLabel* Label12 = nullptr; // LED Color (OFF):
-    MinutesSpinEdit* SpinEdit1 = nullptr;
-    MinutesSpinEdit* SpinEdit2 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;      // show idle time
-    QCheckBox* CheckBox2 = nullptr;      // screen snap
-    QCheckBox* CheckBox3 = nullptr;      // tray notifications
-    QToolButton* SpeedButton6 = nullptr; // Play
-    QLineEdit* Edit1 = nullptr;          // sound file
-    QToolButton* SpeedButton1 = nullptr; // No Sound
-    QPushButton* BitBtn3 = nullptr;      // Browse...
-    QLineEdit* Edit2 = nullptr;          // alert text
-    ColourSwatch* Panel3 = nullptr;      // lit segments
-    ColourSwatch* Panel4 = nullptr;      // unlit segments
-    QWidget* Panel1 = nullptr;           // bottom bar
-    QWidget* Panel2 = nullptr;           // line above it
-    QPushButton* BitBtn1 = nullptr;      // Save
-    QPushButton* BitBtn2 = nullptr;      // Cancel
-    QPushButton* BitBtn4 = nullptr;      // Reset to Defaults
-    QTimer TimerSoundExists;
+    QLabel* workTimeCaption = nullptr;  // Work Time:
+    QLabel* workMinutesUnit = nullptr;  // minutes
+    QLabel* idleTimeCaption = nullptr;  // Idle Time:
+    QLabel* idleMinutesUnit = nullptr;  // minutes
+    QLabel* idleTimeExplanation = nullptr;  // what the idle time means
+    QLabel* soundCaption = nullptr;  // Sound:
+    QLabel* alertTextCaption = nullptr;  // Alert Text:
+    QLabel* showIdleTimeCaption = nullptr;  // Show Idle Time:
+    QLabel* screenSnapCaption = nullptr;  // ScreenSnap:
+    QLabel* trayNotificationsCaption = nullptr; // Tray Notifications:
+    QLabel* litColourCaption = nullptr; // LED Color (ON):
+    QLabel* unlitColourCaption = nullptr; // LED Color (OFF):
+    MinutesSpinEdit* workMinutesField = nullptr;
+    MinutesSpinEdit* idleMinutesField = nullptr;
+    QCheckBox* showIdleTimeBox = nullptr;      // show idle time
+    QCheckBox* screenSnapBox = nullptr;      // screen snap
+    QCheckBox* trayNotificationsBox = nullptr;      // tray notifications
+    QToolButton* playButton = nullptr; // Play
+    QLineEdit* soundField = nullptr;          // sound file
+    QToolButton* noSoundButton = nullptr; // No Sound
+    QPushButton* browseButton = nullptr;      // Browse...
+    QLineEdit* alertTextField = nullptr;          // alert text
+    ColourSwatch* litColourSwatch = nullptr;      // lit segments
+    ColourSwatch* unlitColourSwatch = nullptr;      // unlit segments
+    QWidget* buttonBar = nullptr;           // bottom bar
+    QWidget* buttonBarRule = nullptr;           // line above it
+    QPushButton* saveButton = nullptr;      // Save
+    QPushButton* cancelButton = nullptr;      // Cancel
+    QPushButton* resetButton = nullptr;      // Reset to Defaults
+    QTimer soundCheckTimer;
     // The filter the file chooser offers.
-    QString OpenDialog1Filter;
+    QString soundFileFilter;
 
 public Q_SLOTS:
     void done(int result) override;
 
 private:
     void buildControls();
-    void FormCreate();
-    void FormClose();
+    void loadCaptionsAndSettings();
+    void finish();
     void fitCaptions();
     void setFieldBase(QWidget* field, const QColor& colour);
-    QString Translate(const QString& english) const { return services_.translate(english); }
+    QString translate(const QString& english) const { return services_.translate(english); }
 
     SettingsDialogServices services_;
     SettingsChoosers choosers_;

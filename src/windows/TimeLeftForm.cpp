@@ -64,7 +64,7 @@ QString padded(const QString& caption) {
     return u' ' + caption + u' ';
 }
 
-void place(QLabel* caption, QWidget* holder, TZof7SegmentLabel* readout, const RowLayout& row) {
+void place(QLabel* caption, QWidget* holder, SevenSegmentLabel* readout, const RowLayout& row) {
     caption->setGeometry(row.caption);
     holder->setGeometry(row.holder);
     readout->setGeometry(row.readout);
@@ -72,7 +72,7 @@ void place(QLabel* caption, QWidget* holder, TZof7SegmentLabel* readout, const R
 
 } // namespace
 
-TForm2::TForm2(TimeLeftServices services, std::unique_ptr<ActiveWindowProbe> probe)
+TimeLeftWindow::TimeLeftWindow(TimeLeftServices services, std::unique_ptr<ActiveWindowProbe> probe)
     : QWidget(nullptr,
               Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       services_(std::move(services)), settings_(services_.settings), probe_(std::move(probe)) {
@@ -80,133 +80,133 @@ TForm2::TForm2(TimeLeftServices services, std::unique_ptr<ActiveWindowProbe> pro
         probe_ = std::make_unique<X11ActiveWindowProbe>();
     setWindowTitle(services_.productName);
     setFont(platform::tahoma(11));
-    setMinimumWidth(ScaleDimension(kMinimumWidth));
+    setMinimumWidth(scaleDimension(kMinimumWidth));
     buildRows();
 
-    TimerStayOnTop.setInterval(kStayOnTopInterval);
-    connect(&TimerStayOnTop, &QTimer::timeout, this, [this] { TimerStayOnTopTimer(); });
+    stayOnTopTimer.setInterval(kStayOnTopInterval);
+    connect(&stayOnTopTimer, &QTimer::timeout, this, [this] { keepOnTop(); });
 
-    Terminate1 = new QAction(QStringLiteral("Terminate"), this);
-    Terminate1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    Terminate1->setShortcutContext(Qt::WindowShortcut);
-    connect(Terminate1, &QAction::triggered, this, [this] { Terminate1Execute(); });
-    addAction(Terminate1);
+    terminateAction = new QAction(QStringLiteral("Terminate"), this);
+    terminateAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    terminateAction->setShortcutContext(Qt::WindowShortcut);
+    connect(terminateAction, &QAction::triggered, this, [this] { terminateNow(); });
+    addAction(terminateAction);
 
     lastRecordedPosition_ = pos();
 }
 
-TForm2::~TForm2() = default;
+TimeLeftWindow::~TimeLeftWindow() = default;
 
-void TForm2::buildRows() {
-    Panel1 = makePanel(this, Qt::black);
-    Panel5 = makePanel(this, kSeparatorMaroon);
-    Panel2 = makePanel(this, Qt::black);
-    Label2 = makeCaption(Panel1);
-    Label3 = makeCaption(Panel2);
-    Label2->setText(padded(QStringLiteral("Next Rest:")));
-    Label3->setText(padded(QStringLiteral("Idle Time:")));
-    Panel3 = makePanel(Panel1, Qt::black);
-    Panel4 = makePanel(Panel2, Qt::black);
-    My7Seg1 = buildReadout(Panel3);
-    My7Seg2 = buildReadout(Panel4);
-    for (QWidget* part : {Panel1, Panel2, Panel3, Panel4, Panel5}) {
+void TimeLeftWindow::buildRows() {
+    workPanel = makePanel(this, Qt::black);
+    separator = makePanel(this, kSeparatorMaroon);
+    idlePanel = makePanel(this, Qt::black);
+    workCaption = makeCaption(workPanel);
+    idleCaption = makeCaption(idlePanel);
+    workCaption->setText(padded(QStringLiteral("Next Rest:")));
+    idleCaption->setText(padded(QStringLiteral("Idle Time:")));
+    workReadoutHolder = makePanel(workPanel, Qt::black);
+    idleReadoutHolder = makePanel(idlePanel, Qt::black);
+    workReadout = buildReadout(workReadoutHolder);
+    idleReadout = buildReadout(idleReadoutHolder);
+    for (QWidget* part : {workPanel, idlePanel, workReadoutHolder, idleReadoutHolder, separator}) {
         routeMouseToForm(part);
     }
-    routeMouseToForm(Label2);
-    routeMouseToForm(Label3);
+    routeMouseToForm(workCaption);
+    routeMouseToForm(idleCaption);
 }
 
-TZof7SegmentLabel* TForm2::buildReadout(QWidget* holder) {
-    auto* readout = new TZof7SegmentLabel(holder);
-    readout->SetColor(Qt::black);
-    readout->SetDigitCount(kReadoutCells);
-    readout->SetColorOff(
+SevenSegmentLabel* TimeLeftWindow::buildReadout(QWidget* holder) {
+    auto* readout = new SevenSegmentLabel(holder);
+    readout->setColor(Qt::black);
+    readout->setDigitCount(kReadoutCells);
+    readout->setColorOff(
         settings_.segmentColour(QStringLiteral("7SegmentOff"), QStringLiteral("$00050505")));
-    readout->SetColorOn(
+    readout->setColorOn(
         settings_.segmentColour(QStringLiteral("7SegmentOn"), QStringLiteral("$00E5E5D5")));
     routeMouseToForm(readout);
     return readout;
 }
 
-void TForm2::routeMouseToForm(QWidget* part) {
+void TimeLeftWindow::routeMouseToForm(QWidget* part) {
     part->installEventFilter(this);
 }
 
-void TForm2::setCaptions(const QString& nextRest, const QString& idleTime) {
-    Label2->setText(padded(nextRest));
-    Label3->setText(padded(idleTime));
-    NextRestLabelWidth = QFontMetrics(Label2->font()).horizontalAdvance(Label2->text());
-    IdleLabelWidth = QFontMetrics(Label3->font()).horizontalAdvance(Label3->text());
-    WidestLabelWidth = std::max(NextRestLabelWidth, IdleLabelWidth);
+void TimeLeftWindow::setCaptions(const QString& nextRest, const QString& idleTime) {
+    workCaption->setText(padded(nextRest));
+    idleCaption->setText(padded(idleTime));
+    nextRestLabelWidth = QFontMetrics(workCaption->font()).horizontalAdvance(workCaption->text());
+    idleLabelWidth = QFontMetrics(idleCaption->font()).horizontalAdvance(idleCaption->text());
+    widestLabelWidth = std::max(nextRestLabelWidth, idleLabelWidth);
 }
 
-void TForm2::setScreenSnap(bool on) {
+void TimeLeftWindow::setScreenSnap(bool on) {
     screenSnap_ = on;
 }
 
-void TForm2::restorePlacement(qint64 minutes) {
-    resize(settings_.savedWidth().value_or(ScaleDimension(kDesignWidth)),
-           settings_.savedHeight().value_or(ScaleDimension(kDesignHeight)));
+void TimeLeftWindow::restorePlacement(qint64 minutes) {
+    resize(settings_.savedWidth().value_or(scaleDimension(kDesignWidth)),
+           settings_.savedHeight().value_or(scaleDimension(kDesignHeight)));
     const QScreen* primary = QGuiApplication::primaryScreen();
-    const QPoint defaultPlace =
-        primary ? DefaultPlace(frameSize(), primary->availableGeometry()) : QPoint();
-    SaatSifirla(minutes);
+    const QPoint unsavedPlace =
+        primary ? defaultPlace(frameSize(), primary->availableGeometry()) : QPoint();
+    resetDisplay(minutes);
     // From here on the place and size go to the settings; the order of the flags decides
     // that setting the left edge writes Left and setting the top edge writes both.
-    settings_.SaveSizeOnResize = true;
-    settings_.SaveLeftOnMove = true;
-    moveWindowTo(QPoint(settings_.savedLeft().value_or(defaultPlace.x()), pos().y()));
-    settings_.SaveTopOnMove = true;
-    moveWindowTo(QPoint(pos().x(), settings_.savedTop().value_or(defaultPlace.y())));
+    settings_.saveSizeOnResize = true;
+    settings_.saveLeftOnMove = true;
+    moveWindowTo(QPoint(settings_.savedLeft().value_or(unsavedPlace.x()), pos().y()));
+    settings_.saveTopOnMove = true;
+    moveWindowTo(QPoint(pos().x(), settings_.savedTop().value_or(unsavedPlace.y())));
 }
 
-void TForm2::SaatSifirla(qint64 minutes) {
+void TimeLeftWindow::resetDisplay(qint64 minutes) {
     idleRowShown_ = settings_.idleRowShown();
-    LabelColumnWidth = idleRowShown_ ? WidestLabelWidth : NextRestLabelWidth;
-    My7Seg1->SetText(readoutText(minutes * 60));
-    Panel2->setVisible(idleRowShown_);
-    Panel5->setVisible(idleRowShown_);
+    labelColumnWidth = idleRowShown_ ? widestLabelWidth : nextRestLabelWidth;
+    workReadout->setText(readoutText(minutes * 60));
+    idlePanel->setVisible(idleRowShown_);
+    separator->setVisible(idleRowShown_);
     if (idleRowShown_)
-        My7Seg2->SetText(readoutText(0));
-    FormResize();
+        idleReadout->setText(readoutText(0));
+    layOut();
 }
 
-void TForm2::FormResize() {
+void TimeLeftWindow::layOut() {
     const TimeLeftLayout layout =
-        LayOutTimeLeft({size(), idleRowShown_, LabelColumnWidth, ScreenDpi()});
+        layOutTimeLeft({size(), idleRowShown_, labelColumnWidth, screenDpi()});
     settings_.recordResize(size());
-    Panel1->setGeometry(layout.Panel1);
-    Panel5->setGeometry(layout.Panel5);
-    Panel2->setGeometry(layout.Panel2);
-    place(Label2, Panel3, My7Seg1, layout.workRow);
-    place(Label3, Panel4, My7Seg2, layout.idleRow);
-    Label2->setVisible(layout.captionsVisible);
-    Label3->setVisible(layout.captionsVisible);
-    for (TZof7SegmentLabel* readout : {My7Seg1, My7Seg2}) {
-        readout->SetThickness(layout.thickness);
+    workPanel->setGeometry(layout.workPanel);
+    separator->setGeometry(layout.separator);
+    idlePanel->setGeometry(layout.idlePanel);
+    place(workCaption, workReadoutHolder, workReadout, layout.workRow);
+    place(idleCaption, idleReadoutHolder, idleReadout, layout.idleRow);
+    workCaption->setVisible(layout.captionsVisible);
+    idleCaption->setVisible(layout.captionsVisible);
+    for (SevenSegmentLabel* readout : {workReadout, idleReadout}) {
+        readout->setThickness(layout.thickness);
         // Resizing only marks the read-out's outlines stale; its image is rebuilt on request.
-        readout->SetRedraw(true);
+        readout->setNeedsRedraw(true);
         readout->update();
     }
 }
 
-void TForm2::setWorkText(const QString& text) {
-    My7Seg1->SetText(text);
+void TimeLeftWindow::setWorkText(const QString& text) {
+    workReadout->setText(text);
 }
 
-void TForm2::setIdleText(const QString& text) {
-    My7Seg2->SetText(text);
+void TimeLeftWindow::setIdleText(const QString& text) {
+    idleReadout->setText(text);
 }
 
-void TForm2::setCountingColours(bool enabled) {
+void TimeLeftWindow::setCountingColours(bool enabled) {
     const QColor colour = enabled ? kLightYellow : kPausedRed;
-    for (QWidget* part : {static_cast<QWidget*>(this), Panel1, Panel2,
-                          static_cast<QWidget*>(Label2), static_cast<QWidget*>(Label3)}) {
+    for (QWidget* part : {static_cast<QWidget*>(this), workPanel, idlePanel,
+                          static_cast<QWidget*>(workCaption), static_cast<QWidget*>(idleCaption)}) {
         setBackground(part, colour);
     }
 }
 
-void TForm2::setStayOnTop(bool on) {
+void TimeLeftWindow::setStayOnTop(bool on) {
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != on) {
         const bool wasVisible = isVisible();
         setWindowFlag(Qt::WindowStaysOnTopHint, on);
@@ -215,36 +215,36 @@ void TForm2::setStayOnTop(bool on) {
             show();
     }
     if (on)
-        TimerStayOnTop.start();
+        stayOnTopTimer.start();
     else
-        TimerStayOnTop.stop();
+        stayOnTopTimer.stop();
 }
 
-void TForm2::TimerStayOnTopTimer() {
+void TimeLeftWindow::keepOnTop() {
     if (!isVisible())
         return;
     // The widget's own id is left stale when a change of flags gives it a new native
     // window; the window handle always has the current one.
     const WId ownId = windowHandle() ? windowHandle()->winId() : WId(0);
-    if (ForegroundOverlaps(frameGeometry(), ownId, probe_->activeWindow())) {
+    if (foregroundOverlaps(frameGeometry(), ownId, probe_->activeWindow())) {
         raise();
         // Nothing else may send our requests to the X server before the next tick.
         QGuiApplication::sync();
     }
 }
 
-bool TForm2::isShown() const {
+bool TimeLeftWindow::isShown() const {
     return isVisible();
 }
 
-void TForm2::bringToFront() {
+void TimeLeftWindow::bringToFront() {
     if (isVisible())
         raise();
 }
 
-void TForm2::showWindow() {
+void TimeLeftWindow::showWindow() {
     if (const QScreen* primary = QGuiApplication::primaryScreen()) {
-        const QPoint back = BringBackOnScreen(pos(), frameSize(), primary->virtualGeometry(),
+        const QPoint back = bringBackOnScreen(pos(), frameSize(), primary->virtualGeometry(),
                                               primary->availableGeometry());
         if (back.x() != pos().x())
             moveWindowTo(QPoint(back.x(), pos().y()));
@@ -256,43 +256,43 @@ void TForm2::showWindow() {
     activateWindow();
 }
 
-void TForm2::closeWindow() {
+void TimeLeftWindow::closeWindow() {
     hide();
-    FormClose();
+    offerStillHereBalloon();
 }
 
-QColor TForm2::segmentColourOn() const {
-    return My7Seg1->ColorOn();
+QColor TimeLeftWindow::segmentColourOn() const {
+    return workReadout->colorOn();
 }
 
-QColor TForm2::segmentColourOff() const {
-    return My7Seg1->ColorOff();
+QColor TimeLeftWindow::segmentColourOff() const {
+    return workReadout->colorOff();
 }
 
-void TForm2::setSegmentColours(const QColor& on, const QColor& off) {
-    for (TZof7SegmentLabel* readout : {My7Seg1, My7Seg2}) {
-        readout->SetColorOff(off);
-        readout->SetColorOn(on);
+void TimeLeftWindow::setSegmentColours(const QColor& on, const QColor& off) {
+    for (SevenSegmentLabel* readout : {workReadout, idleReadout}) {
+        readout->setColorOff(off);
+        readout->setColorOn(on);
     }
 }
 
-void TForm2::ensureHeightAtLeast(int minimumHeight) {
+void TimeLeftWindow::ensureHeightAtLeast(int minimumHeight) {
     if (height() < minimumHeight)
         resize(width(), minimumHeight);
 }
 
-void TForm2::stopSavingSize() {
-    settings_.SaveSizeOnResize = false;
+void TimeLeftWindow::stopSavingSize() {
+    settings_.saveSizeOnResize = false;
 }
 
-void TForm2::FormClose() {
-    if (Terminating)
+void TimeLeftWindow::offerStillHereBalloon() {
+    if (terminating)
         return;
     if (settings_.balloonWanted() && services_.hooks.showBalloon)
         services_.hooks.showBalloon(QStringLiteral("Still Here"), services_.titleText);
 }
 
-void TForm2::closeEvent(QCloseEvent* event) {
+void TimeLeftWindow::closeEvent(QCloseEvent* event) {
     // Only the close button (or the window manager's close) means "hide me"; the program's
     // own closing of every window on its way out passes quietly.
     if (!event->spontaneous()) {
@@ -303,43 +303,43 @@ void TForm2::closeEvent(QCloseEvent* event) {
     closeWindow();
 }
 
-void TForm2::Terminate1Execute() {
-    Terminating = true;
+void TimeLeftWindow::terminateNow() {
+    terminating = true;
     if (services_.hooks.terminate)
         services_.hooks.terminate();
 }
 
-void TForm2::resizeEvent(QResizeEvent* event) {
+void TimeLeftWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    FormResize();
+    layOut();
 }
 
-void TForm2::moveWindowTo(QPoint requested) {
-    move(screenSnap_ ? SnapToWorkArea(requested, frameSize(), ownWorkArea()) : requested);
+void TimeLeftWindow::moveWindowTo(QPoint requested) {
+    move(screenSnap_ ? snapToWorkArea(requested, frameSize(), ownWorkArea()) : requested);
     // Some platforms report the move before move() returns, others only once the window
     // system has done it; either way it is written once, and not at all when nothing moved.
     if (pos() != lastRecordedPosition_)
-        WMMove();
+        recordPosition();
 }
 
-QRect TForm2::ownWorkArea() const {
+QRect TimeLeftWindow::ownWorkArea() const {
     const QScreen* own = screen();
     return own ? own->availableGeometry() : QRect();
 }
 
-void TForm2::moveEvent(QMoveEvent* event) {
+void TimeLeftWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     // Also the moves nobody here asked for: the window manager's.
     if (pos() != lastRecordedPosition_)
-        WMMove();
+        recordPosition();
 }
 
-void TForm2::WMMove() {
+void TimeLeftWindow::recordPosition() {
     lastRecordedPosition_ = pos();
     settings_.recordMove(lastRecordedPosition_);
 }
 
-void TForm2::FormMouseDown(QMouseEvent* event) {
+void TimeLeftWindow::openMenuOrBeginDrag(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
         if (services_.hooks.openMenuAt)
             services_.hooks.openMenuAt(QCursor::pos());
@@ -348,46 +348,46 @@ void TForm2::FormMouseDown(QMouseEvent* event) {
     drag_.start(*event);
 }
 
-void TForm2::FormMouseMove(QMouseEvent* event) {
+void TimeLeftWindow::continueDrag(QMouseEvent* event) {
     if (const std::optional<QPoint> requested = drag_.step(pos(), *event))
         moveWindowTo(*requested);
 }
 
-void TForm2::FormMouseUp(QMouseEvent* /*event*/) {
+void TimeLeftWindow::endDrag(QMouseEvent* /*event*/) {
     drag_.stop();
 }
 
-bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+bool TimeLeftWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        FormMouseDown(static_cast<QMouseEvent*>(event));
+        openMenuOrBeginDrag(static_cast<QMouseEvent*>(event));
         return true;
     case QEvent::MouseMove:
-        FormMouseMove(static_cast<QMouseEvent*>(event));
+        continueDrag(static_cast<QMouseEvent*>(event));
         return true;
     case QEvent::MouseButtonRelease:
-        FormMouseUp(static_cast<QMouseEvent*>(event));
+        endDrag(static_cast<QMouseEvent*>(event));
         return true;
     default:
         return QWidget::eventFilter(watched, event);
     }
 }
 
-void TForm2::mousePressEvent(QMouseEvent* event) {
-    FormMouseDown(event);
+void TimeLeftWindow::mousePressEvent(QMouseEvent* event) {
+    openMenuOrBeginDrag(event);
 }
 
-void TForm2::mouseDoubleClickEvent(QMouseEvent* event) {
-    FormMouseDown(event);
+void TimeLeftWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    openMenuOrBeginDrag(event);
 }
 
-void TForm2::mouseMoveEvent(QMouseEvent* event) {
-    FormMouseMove(event);
+void TimeLeftWindow::mouseMoveEvent(QMouseEvent* event) {
+    continueDrag(event);
 }
 
-void TForm2::mouseReleaseEvent(QMouseEvent* event) {
-    FormMouseUp(event);
+void TimeLeftWindow::mouseReleaseEvent(QMouseEvent* event) {
+    endDrag(event);
 }
 
 } // namespace tessaro

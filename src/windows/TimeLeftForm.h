@@ -14,23 +14,23 @@ class QLabel;
 
 namespace tessaro {
 
-class TZof7SegmentLabel;
+class SevenSegmentLabel;
 
 // The floating time-left window: "Next Rest:" with the work read-out and, when the idle row
 // is on, "Idle Time:" with the idle read-out. Dragged by any part of it, resized by its
 // frame; it keeps its place and size in the settings and never shows in the taskbar.
-class TForm2 final : public QWidget, public TimeLeftView {
+class TimeLeftWindow final : public QWidget, public TimeLeftView {
     Q_OBJECT
 
 public:
-    explicit TForm2(TimeLeftServices services, std::unique_ptr<ActiveWindowProbe> probe = {});
-    ~TForm2() override;
+    explicit TimeLeftWindow(TimeLeftServices services, std::unique_ptr<ActiveWindowProbe> probe = {});
+    ~TimeLeftWindow() override;
 
     // TimeLeftView
     void setCaptions(const QString& nextRest, const QString& idleTime) override;
     void setScreenSnap(bool on) override;
     void restorePlacement(qint64 minutes) override;
-    void SaatSifirla(qint64 minutes) override;
+    void resetDisplay(qint64 minutes) override;
     void setWorkText(const QString& text) override;
     void setIdleText(const QString& text) override;
     void setCountingColours(bool enabled) override;
@@ -45,29 +45,29 @@ public:
     void ensureHeightAtLeast(int height) override;
     void stopSavingSize() override;
 
-    bool ScreenSnap() const { return screenSnap_; }
+    bool screenSnap() const { return screenSnap_; }
 
     // The parts, under the names the rest of the program uses for them. The window owns
     // them all.
-    QWidget* Panel1 = nullptr; // work row
-    QWidget* Panel2 = nullptr; // idle row
-    QWidget* Panel3 = nullptr; // holds My7Seg1
-    QWidget* Panel4 = nullptr; // holds My7Seg2
-    QWidget* Panel5 = nullptr; // strip between the rows
-    QLabel* Label2 = nullptr;  // work caption
-    QLabel* Label3 = nullptr;  // idle caption
-    TZof7SegmentLabel* My7Seg1 = nullptr;
-    TZof7SegmentLabel* My7Seg2 = nullptr;
-    QTimer TimerStayOnTop;
-    QAction* Terminate1 = nullptr;
+    QWidget* workPanel = nullptr; // work row
+    QWidget* idlePanel = nullptr; // idle row
+    QWidget* workReadoutHolder = nullptr; // holds workReadout
+    QWidget* idleReadoutHolder = nullptr; // holds idleReadout
+    QWidget* separator = nullptr; // strip between the rows
+    QLabel* workCaption = nullptr;  // work caption
+    QLabel* idleCaption = nullptr;  // idle caption
+    SevenSegmentLabel* workReadout = nullptr;
+    SevenSegmentLabel* idleReadout = nullptr;
+    QTimer stayOnTopTimer;
+    QAction* terminateAction = nullptr;
 
     // Natural widths of the translated captions and the width the current layout gives them.
-    int NextRestLabelWidth = 0;
-    int IdleLabelWidth = 0;
-    int WidestLabelWidth = 0;
-    int LabelColumnWidth = 0;
+    int nextRestLabelWidth = 0;
+    int idleLabelWidth = 0;
+    int widestLabelWidth = 0;
+    int labelColumnWidth = 0;
 
-    bool Terminating = false;
+    bool terminating = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,17 +81,17 @@ protected:
 
 private:
     void buildRows();
-    TZof7SegmentLabel* buildReadout(QWidget* holder);
+    SevenSegmentLabel* buildReadout(QWidget* holder);
     void routeMouseToForm(QWidget* part);
 
-    void FormResize();
-    void FormMouseDown(QMouseEvent* event);
-    void FormMouseMove(QMouseEvent* event);
-    void FormMouseUp(QMouseEvent* event);
-    void FormClose();
-    void WMMove();
-    void TimerStayOnTopTimer();
-    void Terminate1Execute();
+    void layOut();
+    void openMenuOrBeginDrag(QMouseEvent* event);
+    void continueDrag(QMouseEvent* event);
+    void endDrag(QMouseEvent* event);
+    void offerStillHereBalloon();
+    void recordPosition();
+    void keepOnTop();
+    void terminateNow();
 
     // Every position the program asks for goes through here: snapped when snapping is on,
     // then written to the settings.

@@ -25,37 +25,37 @@ RowLayout layOutRow(QSize row, int captionWidth, bool captionVisible, int margin
 
 } // namespace
 
-int CaptionLimit(int labelColumnWidth, int dpi) {
-    return ScaleDimension(labelColumnWidth + 100, dpi);
+int captionLimit(int labelColumnWidth, int dpi) {
+    return scaleDimension(labelColumnWidth + 100, dpi);
 }
 
-int ReadoutThickness(QSize readout) {
+int readoutThickness(QSize readout) {
     const int side = std::max(std::min(readout.width(), readout.height()), kSmallestSideCounted);
     return std::max(side / kSmallestSideCounted, kThinnestBar);
 }
 
-TimeLeftLayout LayOutTimeLeft(const TimeLeftLayoutInput& input) {
+TimeLeftLayout layOutTimeLeft(const TimeLeftLayoutInput& input) {
     TimeLeftLayout layout;
     const int width = std::max(input.client.width(), 0);
     const int height = std::max(input.client.height(), 0);
-    layout.captionsVisible = width >= CaptionLimit(input.labelColumnWidth, input.dpi);
+    layout.captionsVisible = width >= captionLimit(input.labelColumnWidth, input.dpi);
 
     if (input.idleRowShown) {
         const int workHeight = height / 2;
-        layout.Panel1 = QRect(0, 0, width, workHeight);
-        layout.Panel5 = QRect(0, workHeight, width, kSeparatorHeight);
+        layout.workPanel = QRect(0, 0, width, workHeight);
+        layout.separator = QRect(0, workHeight, width, kSeparatorHeight);
         const int idleTop = workHeight + kSeparatorHeight;
-        layout.Panel2 = QRect(0, idleTop, width, std::max(0, height - idleTop));
+        layout.idlePanel = QRect(0, idleTop, width, std::max(0, height - idleTop));
     } else {
-        layout.Panel1 = QRect(0, 0, width, height);
+        layout.workPanel = QRect(0, 0, width, height);
     }
 
-    const int margin = ScaleDimension(kReadoutMargin, input.dpi);
+    const int margin = scaleDimension(kReadoutMargin, input.dpi);
     layout.workRow =
-        layOutRow(layout.Panel1.size(), input.labelColumnWidth, layout.captionsVisible, margin);
+        layOutRow(layout.workPanel.size(), input.labelColumnWidth, layout.captionsVisible, margin);
     layout.idleRow =
-        layOutRow(layout.Panel2.size(), input.labelColumnWidth, layout.captionsVisible, margin);
-    layout.thickness = ReadoutThickness(layout.workRow.readout.size());
+        layOutRow(layout.idlePanel.size(), input.labelColumnWidth, layout.captionsVisible, margin);
+    layout.thickness = readoutThickness(layout.workRow.readout.size());
     return layout;
 }
 

@@ -21,15 +21,15 @@ struct RowLayout {
 struct TimeLeftLayoutInput {
     QSize client;
     bool idleRowShown = false;
-    // The width both captions share (LabelColumnWidth).
+    // The width both captions share (labelColumnWidth).
     int labelColumnWidth = 0;
     int dpi = 96;
 };
 
 struct TimeLeftLayout {
-    QRect Panel1; // work row, in the client area
-    QRect Panel5; // separator; empty without the idle row
-    QRect Panel2; // idle row; empty without it
+    QRect workPanel; // work row, in the client area
+    QRect separator; // separator; empty without the idle row
+    QRect idlePanel; // idle row; empty without it
     bool captionsVisible = false;
     RowLayout workRow;
     RowLayout idleRow;
@@ -37,12 +37,12 @@ struct TimeLeftLayout {
     int thickness = 2;
 };
 
-TimeLeftLayout LayOutTimeLeft(const TimeLeftLayoutInput& input);
+TimeLeftLayout layOutTimeLeft(const TimeLeftLayoutInput& input);
 
-// The narrowest client width that still shows the captions: ScaleDimension(width + 100).
-int CaptionLimit(int labelColumnWidth, int dpi);
+// The narrowest client width that still shows the captions: scaleDimension(width + 100).
+int captionLimit(int labelColumnWidth, int dpi);
 
 // A twentieth of the read-out's smaller side, as the read-out stores it (never below 2).
-int ReadoutThickness(QSize readout);
+int readoutThickness(QSize readout);
 
 } // namespace tessaro

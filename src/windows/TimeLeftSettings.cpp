@@ -27,31 +27,31 @@ constexpr int kDesignHeightIfUnreadable = 85;
 TimeLeftSettings::TimeLeftSettings(IniFile& settings) : settings_(settings) {}
 
 bool TimeLeftSettings::idleRowShown() const {
-    const QString text = settings_.ReadString(section(), QStringLiteral("ShowIdleTime"), QString());
+    const QString text = settings_.readString(section(), QStringLiteral("ShowIdleTime"), QString());
     return !std::all_of(text.cbegin(), text.cend(), isBlank);
 }
 
 bool TimeLeftSettings::balloonWanted() const {
     const QString key = QStringLiteral("TrayNotifications");
-    if (!settings_.ValueExists(section(), key))
+    if (!settings_.valueExists(section(), key))
         return true;
-    return settings_.ReadString(section(), key, QString()) != QStringLiteral("OFF");
+    return settings_.readString(section(), key, QString()) != QStringLiteral("OFF");
 }
 
 QColor TimeLeftSettings::segmentColour(const QString& key, const QString& defaultText) const {
     const QPalette palette = QGuiApplication::palette();
     const auto colourOf = [&palette](const QString& text) {
-        const std::optional<TColor> value = StringToColor(text);
-        return value ? ColorToQColor(*value, palette) : QColor();
+        const std::optional<StoredColor> value = stringToColor(text);
+        return value ? colorToQColor(*value, palette) : QColor();
     };
-    const QColor stored = colourOf(settings_.ReadString(section(), key, defaultText));
+    const QColor stored = colourOf(settings_.readString(section(), key, defaultText));
     return stored.isValid() ? stored : colourOf(defaultText);
 }
 
 std::optional<int> TimeLeftSettings::savedInteger(const QString& key, int defaultValue) const {
-    if (!settings_.ValueExists(section(), key))
+    if (!settings_.valueExists(section(), key))
         return std::nullopt;
-    return settings_.ReadInteger(section(), key, defaultValue);
+    return settings_.readInteger(section(), key, defaultValue);
 }
 
 std::optional<int> TimeLeftSettings::savedWidth() const {
@@ -72,20 +72,20 @@ std::optional<int> TimeLeftSettings::savedTop() const {
 
 void TimeLeftSettings::recordMove(QPoint position) {
     try {
-        if (SaveLeftOnMove)
-            settings_.WriteInteger(section(), QStringLiteral("Left"), position.x());
-        if (SaveTopOnMove)
-            settings_.WriteInteger(section(), QStringLiteral("Top"), position.y());
+        if (saveLeftOnMove)
+            settings_.writeInteger(section(), QStringLiteral("Left"), position.x());
+        if (saveTopOnMove)
+            settings_.writeInteger(section(), QStringLiteral("Top"), position.y());
     } catch (const IniWriteError&) {
     }
 }
 
 void TimeLeftSettings::recordResize(QSize size) {
-    if (!SaveSizeOnResize)
+    if (!saveSizeOnResize)
         return;
     try {
-        settings_.WriteInteger(section(), QStringLiteral("Height"), size.height());
-        settings_.WriteInteger(section(), QStringLiteral("Width"), size.width());
+        settings_.writeInteger(section(), QStringLiteral("Height"), size.height());
+        settings_.writeInteger(section(), QStringLiteral("Width"), size.width());
     } catch (const IniWriteError&) {
     }
 }

@@ -19,9 +19,9 @@ public:
 
     // Set during start-up once the window has its first size and place, so that the
     // start-up moves write what the next start reads.
-    bool SaveSizeOnResize = false;
-    bool SaveLeftOnMove = false;
-    bool SaveTopOnMove = false;
+    bool saveSizeOnResize = false;
+    bool saveLeftOnMove = false;
+    bool saveTopOnMove = false;
 
     // Any text that is not blank shows the idle row.
     bool idleRowShown() const;

@@ -24,7 +24,7 @@ bool near(int a, int b) {
 
 } // namespace
 
-QPoint SnapToWorkArea(QPoint requested, QSize size, const QRect& workArea) {
+QPoint snapToWorkArea(QPoint requested, QSize size, const QRect& workArea) {
     if (requested.isNull())
         return requested;
     int x = requested.x();
@@ -40,11 +40,11 @@ QPoint SnapToWorkArea(QPoint requested, QSize size, const QRect& workArea) {
     return QPoint(x, y);
 }
 
-QPoint DefaultPlace(QSize size, const QRect& workArea) {
+QPoint defaultPlace(QSize size, const QRect& workArea) {
     return QPoint(rightEdge(workArea) - size.width(), bottomEdge(workArea) - size.height());
 }
 
-QPoint BringBackOnScreen(QPoint position, QSize size, const QRect& desktop, const QRect& workArea) {
+QPoint bringBackOnScreen(QPoint position, QSize size, const QRect& desktop, const QRect& workArea) {
     QPoint result = position;
     if (position.x() + kVisibleMargin > rightEdge(desktop))
         result.setX(rightEdge(workArea) - size.width());

@@ -24,11 +24,11 @@ using testing::FakeSoundPlayer;
 using testing::FakeTimeLeftView;
 
 TEST(VersionRecord, NamesAndVersionComeFromTheBuild) {
-    const TEXEVersionData data = ReadVersionData();
-    EXPECT_EQ(data.CompanyName, u"QUELIMA");
-    EXPECT_EQ(data.ProductName, u"Tessaro");
-    EXPECT_EQ(data.FileVersion, u"1.8.0.0");
-    EXPECT_TRUE(data.Comments.isEmpty());
+    const VersionRecord data = readVersionData();
+    EXPECT_EQ(data.companyName, u"QUELIMA");
+    EXPECT_EQ(data.productName, u"Tessaro");
+    EXPECT_EQ(data.fileVersion, u"1.8.0.0");
+    EXPECT_TRUE(data.comments.isEmpty());
     EXPECT_EQ(formatShortVersion(executableFileVersion()), u"1.8");
     EXPECT_EQ(formatShortVersion({1, 10, 0, 0}), u"1.10");
 }
@@ -47,9 +47,9 @@ private:
 };
 
 // Start-up in a scratch program folder, with fake input and power events.
-class AppFormTest : public ::testing::Test {
+class MainControllerTest : public ::testing::Test {
 protected:
-    AppFormTest() { QDir(folder.path()).mkpath(QStringLiteral("bin")); }
+    MainControllerTest() { QDir(folder.path()).mkpath(QStringLiteral("bin")); }
 
     QString binFolder() const { return folder.filePath(QStringLiteral("bin")); }
 
@@ -59,7 +59,7 @@ protected:
         file.write(text);
     }
 
-    std::unique_ptr<TAppForm> startUp(int uiLanguageId = 1033) {
+    std::unique_ptr<MainController> startUp(int uiLanguageId = 1033) {
         auto probe = std::make_unique<FakeInputProbe>();
         auto power = std::make_unique<FakePowerEvents>();
         auto shell = std::make_unique<FakeShell>();
@@ -92,7 +92,7 @@ protected:
         environment.createSettingsDialog = createSettingsDialog_;
         environment.createAboutBox = createAboutBox_;
         environment.executablePath = binFolder() + QStringLiteral("/tessaro");
-        return std::make_unique<TAppForm>(std::move(environment));
+        return std::make_unique<MainController>(std::move(environment));
     }
 
     void writeFile(const QString& relativePath, const QByteArray& bytes) {
@@ -126,22 +126,22 @@ protected:
     AboutBoxFactory createAboutBox_;
 };
 
-TEST_F(AppFormTest, StartUpSharesTheNamesChoosesTheFolderAndLogsTheStart) {
+TEST_F(MainControllerTest, StartUpSharesTheNamesChoosesTheFolderAndLogsTheStart) {
     auto form = startUp();
-    EXPECT_EQ(form->TitleText(), u"QUELIMA - Tessaro");
-    EXPECT_EQ(form->ShortVersion(), u"1.8");
-    EXPECT_EQ(form->DataFolder(), binFolder() + u'/');
-    EXPECT_EQ(form->eventLog().LogFileName(), binFolder() + QStringLiteral("/Tessaro.log"));
-    EXPECT_EQ(form->eventLog().LogLines(),
+    EXPECT_EQ(form->titleText(), u"QUELIMA - Tessaro");
+    EXPECT_EQ(form->shortVersion(), u"1.8");
+    EXPECT_EQ(form->dataFolder(), binFolder() + u'/');
+    EXPECT_EQ(form->eventLog().fileName(), binFolder() + QStringLiteral("/Tessaro.log"));
+    EXPECT_EQ(form->eventLog().lines(),
               QStringList{QStringLiteral("12/14/2026 10:43:44 AM> Software started.")});
-    EXPECT_EQ(form->settings().FileName(), binFolder() + QStringLiteral("/settings.ini"));
+    EXPECT_EQ(form->settings().fileName(), binFolder() + QStringLiteral("/settings.ini"));
     // Reading alone never creates the settings file.
-    EXPECT_FALSE(QFile::exists(form->settings().FileName()));
-    EXPECT_EQ(form->engine().RemainingWorkSeconds(), 20 * 60);
-    EXPECT_TRUE(form->engine().NoActivityYet());
+    EXPECT_FALSE(QFile::exists(form->settings().fileName()));
+    EXPECT_EQ(form->engine().remainingWorkSeconds(), 20 * 60);
+    EXPECT_TRUE(form->engine().noActivityYet());
 }
 
-TEST_F(AppFormTest, WorkAndIdleMinutesFallBackOnAnythingUnusable) {
+TEST_F(MainControllerTest, WorkAndIdleMinutesFallBackOnAnythingUnusable) {
     struct Case {
         const char* settings;
         qint64 minutes;
@@ -161,28 +161,28 @@ TEST_F(AppFormTest, WorkAndIdleMinutesFallBackOnAnythingUnusable) {
         SCOPED_TRACE(c.settings);
         writeSettings(QByteArray(c.settings));
         auto form = startUp();
-        EXPECT_EQ(form->engine().Minutes(), c.minutes);
-        EXPECT_EQ(form->engine().IdleMinutes(), c.idleMinutes);
-        EXPECT_EQ(form->engine().RemainingWorkSeconds(), c.minutes * 60);
+        EXPECT_EQ(form->engine().minutes(), c.minutes);
+        EXPECT_EQ(form->engine().idleMinutes(), c.idleMinutes);
+        EXPECT_EQ(form->engine().remainingWorkSeconds(), c.minutes * 60);
     }
 }
 
-TEST_F(AppFormTest, PowerEventsReachTheLog) {
+TEST_F(MainControllerTest, PowerEventsReachTheLog) {
     auto form = startUp();
     power_->emit(platform::PowerEvent::Suspending);
     power_->emit(platform::PowerEvent::Resumed);
-    const QStringList lines = form->eventLog().LogLines();
+    const QStringList lines = form->eventLog().lines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("> Computer is getting sleep.")));
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral("> Computer woke from sleep.")));
 }
 
-TEST_F(AppFormTest, TheKeyPollRunsOnlyWhileAKeyIsHeld) {
+TEST_F(MainControllerTest, TheKeyPollRunsOnlyWhileAKeyIsHeld) {
     auto form = startUp();
     EXPECT_FALSE(form->isKeyPollRunning());
     probe_->pressKey();
     EXPECT_TRUE(form->isKeyPollRunning());
-    EXPECT_FALSE(form->engine().NoActivityYet());
+    EXPECT_FALSE(form->engine().noActivityYet());
     // Held for a while: the poll keeps running.
     testing::spinFor(100);
     EXPECT_TRUE(form->isKeyPollRunning());
@@ -190,26 +190,26 @@ TEST_F(AppFormTest, TheKeyPollRunsOnlyWhileAKeyIsHeld) {
     EXPECT_TRUE(testing::waitUntil([&] { return !form->isKeyPollRunning(); }, 1000));
 }
 
-TEST_F(AppFormTest, ExitLogsTheLastLine) {
+TEST_F(MainControllerTest, ExitLogsTheLastLine) {
     auto form = startUp();
-    form->Exit1Click();
-    EXPECT_TRUE(form->eventLog().LogLines().last().endsWith(
+    form->exitProgram();
+    EXPECT_TRUE(form->eventLog().lines().last().endsWith(
         QStringLiteral("> Software terminated by user.")));
-    QFile log(form->eventLog().LogFileName());
+    QFile log(form->eventLog().fileName());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().endsWith("> Software terminated by user.\r\n"));
 }
 
 QStringList captions(TrayMenu& tray) {
     QStringList texts;
-    for (QAction* action : tray.PopupMenu1.actions()) {
+    for (QAction* action : tray.menu.actions()) {
         if (!action->isSeparator())
             texts << action->text();
     }
     return texts;
 }
 
-TEST_F(AppFormTest, TheMenuListsEveryItemInOrderWithAboutWithoutDots) {
+TEST_F(MainControllerTest, TheMenuListsEveryItemInOrderWithAboutWithoutDots) {
     auto form = startUp();
     EXPECT_EQ(captions(form->tray()),
               (QStringList{QStringLiteral("Enable"), QStringLiteral("Reset Work Time"),
@@ -218,29 +218,29 @@ TEST_F(AppFormTest, TheMenuListsEveryItemInOrderWithAboutWithoutDots) {
                            QStringLiteral("Online Help"), QStringLiteral("Update Notifications"),
                            QStringLiteral("Language..."), QStringLiteral("Send Feedback..."),
                            QStringLiteral("About"), QStringLiteral("Exit")}));
-    EXPECT_TRUE(form->tray().Enable1->isChecked());
-    EXPECT_FALSE(form->tray().StayonTop1->isChecked());
-    EXPECT_TRUE(form->tray().UpdateNotifications1->isChecked());
-    EXPECT_FALSE(form->tray().UpdateNotifications1->isEnabled());
-    EXPECT_EQ(form->tray().PopupMenu1.defaultAction(), form->tray().Exit1);
+    EXPECT_TRUE(form->tray().enableItem->isChecked());
+    EXPECT_FALSE(form->tray().stayOnTopItem->isChecked());
+    EXPECT_TRUE(form->tray().updateNotificationsItem->isChecked());
+    EXPECT_FALSE(form->tray().updateNotificationsItem->isEnabled());
+    EXPECT_EQ(form->tray().menu.defaultAction(), form->tray().exitItem);
 }
 
-TEST_F(AppFormTest, StartUpTranslatesTheMenuAndCaptionsInTheInterfaceLanguage) {
+TEST_F(MainControllerTest, StartUpTranslatesTheMenuAndCaptionsInTheInterfaceLanguage) {
     writeFile(QStringLiteral("Languages/LanguageCodes.csv"), "1031,German.lang.txt\n");
     writeFile(QStringLiteral("Languages/German.lang.txt"), "{Exit}Beenden\n{About}\xC3\x9C"
                                                            "ber\n{Next Rest:}N\xC3\xA4"
                                                            "chste Pause:\n");
     auto form = startUp(1031);
-    EXPECT_EQ(form->tray().Exit1->text(), QStringLiteral("Beenden"));
-    EXPECT_EQ(form->tray().About1->text(), QStringLiteral("Über"));
-    EXPECT_EQ(form->tray().Enable1->text(), QStringLiteral("Enable"));
+    EXPECT_EQ(form->tray().exitItem->text(), QStringLiteral("Beenden"));
+    EXPECT_EQ(form->tray().aboutItem->text(), QStringLiteral("Über"));
+    EXPECT_EQ(form->tray().enableItem->text(), QStringLiteral("Enable"));
     EXPECT_EQ(view_->nextRestCaption, QStringLiteral("Nächste Pause:"));
     EXPECT_EQ(view_->idleTimeCaption, QStringLiteral("Idle Time:"));
     // The automatic choice is for this run only.
     EXPECT_EQ(setting(QStringLiteral("LanguageFile")), QStringLiteral("(no file)"));
 }
 
-TEST_F(AppFormTest, TheWindowIsBuiltInStartUpOrderAndShown) {
+TEST_F(MainControllerTest, TheWindowIsBuiltInStartUpOrderAndShown) {
     writeSettings("[Settings]\nScreenSnap=ON\nStayOnTop=ON\n");
     auto form = startUp();
     EXPECT_EQ(view_->calls,
@@ -249,63 +249,63 @@ TEST_F(AppFormTest, TheWindowIsBuiltInStartUpOrderAndShown) {
                            QStringLiteral("showWindow")}));
     EXPECT_TRUE(view_->snap);
     EXPECT_TRUE(view_->stayOnTop);
-    EXPECT_TRUE(form->tray().StayonTop1->isChecked());
+    EXPECT_TRUE(form->tray().stayOnTopItem->isChecked());
 }
 
-TEST_F(AppFormTest, SnapAndStayOnTopNeedExactlyOn) {
+TEST_F(MainControllerTest, SnapAndStayOnTopNeedExactlyOn) {
     writeSettings("[Settings]\nScreenSnap=on\nStayOnTop=On\n");
     auto form = startUp();
     EXPECT_FALSE(view_->snap);
     EXPECT_FALSE(view_->stayOnTop);
-    EXPECT_FALSE(form->tray().StayonTop1->isChecked());
+    EXPECT_FALSE(form->tray().stayOnTopItem->isChecked());
 }
 
-TEST_F(AppFormTest, StayOnTopWritesItsStateAtEveryToggle) {
+TEST_F(MainControllerTest, StayOnTopWritesItsStateAtEveryToggle) {
     auto form = startUp();
-    form->tray().StayonTop1->trigger();
+    form->tray().stayOnTopItem->trigger();
     EXPECT_TRUE(view_->stayOnTop);
     EXPECT_EQ(setting(QStringLiteral("StayOnTop")), QStringLiteral("ON"));
-    form->tray().StayonTop1->trigger();
+    form->tray().stayOnTopItem->trigger();
     EXPECT_FALSE(view_->stayOnTop);
-    EXPECT_FALSE(form->tray().StayonTop1->isChecked());
+    EXPECT_FALSE(form->tray().stayOnTopItem->isChecked());
     EXPECT_EQ(setting(QStringLiteral("StayOnTop")), QStringLiteral("OFF"));
 }
 
-TEST_F(AppFormTest, ALeftClickOnTheIconHidesAndShowsTheWindow) {
+TEST_F(MainControllerTest, ALeftClickOnTheIconHidesAndShowsTheWindow) {
     auto form = startUp();
     ASSERT_TRUE(view_->shown);
-    form->TrayIcon1MouseDown();
+    form->toggleWindow();
     EXPECT_FALSE(view_->shown);
     EXPECT_EQ(view_->calls.last(), QStringLiteral("closeWindow"));
-    form->TrayIcon1MouseDown();
+    form->toggleWindow();
     EXPECT_TRUE(view_->shown);
     EXPECT_EQ(view_->calls.last(), QStringLiteral("showWindow"));
 }
 
-TEST_F(AppFormTest, EnableSwitchesTheCheckMarkAndTheWindowColours) {
+TEST_F(MainControllerTest, EnableSwitchesTheCheckMarkAndTheWindowColours) {
     auto form = startUp();
-    form->tray().Enable1->trigger();
-    EXPECT_FALSE(form->tray().Enable1->isChecked());
+    form->tray().enableItem->trigger();
+    EXPECT_FALSE(form->tray().enableItem->isChecked());
     EXPECT_FALSE(view_->countingColours);
     EXPECT_FALSE(form->engine().isEnabled());
-    form->tray().ResetWorkTime1->trigger();
-    EXPECT_TRUE(form->tray().Enable1->isChecked());
+    form->tray().resetWorkTimeItem->trigger();
+    EXPECT_TRUE(form->tray().enableItem->isChecked());
     EXPECT_TRUE(view_->countingColours);
     EXPECT_EQ(view_->workText, QStringLiteral("020:00"));
 }
 
-TEST_F(AppFormTest, TheHintFollowsTheTickAndKeepsToItsLength) {
+TEST_F(MainControllerTest, TheHintFollowsTheTickAndKeepsToItsLength) {
     auto form = startUp();
     EXPECT_EQ(form->tray().hint(), QCoreApplication::applicationName());
-    form->engine().Timer1Timer();
+    form->engine().tick();
     EXPECT_EQ(form->tray().hint(), QStringLiteral("Tessaro\nNext Rest: 20:00"));
     form->tray().setHint(QString(300, u'x'));
     EXPECT_EQ(form->tray().hint().size(), 127);
 }
 
-TEST_F(AppFormTest, OnlineHelpOpensTheProductsHelpPage) {
+TEST_F(MainControllerTest, OnlineHelpOpensTheProductsHelpPage) {
     auto form = startUp();
-    form->tray().Help1->trigger();
+    form->tray().helpItem->trigger();
     ASSERT_EQ(shell_->opened.size(), 1);
     EXPECT_EQ(shell_->opened[0],
               QUrl(QStringLiteral("http://www.quelima.example:8080/help/tessaro/")));
@@ -313,27 +313,27 @@ TEST_F(AppFormTest, OnlineHelpOpensTheProductsHelpPage) {
               QUrl(QStringLiteral("http://h.example/help/break-time-pro/")));
 }
 
-TEST_F(AppFormTest, PlaySound2PlaysThroughTheSharedPlayerAndRaisesForAMissingFile) {
+TEST_F(MainControllerTest, PlaySoundPlaysThroughTheSharedPlayerAndRaisesForAMissingFile) {
     auto form = startUp();
     sounds_->unopenable = {QStringLiteral("/nowhere/x.mp3")};
-    form->PlaySound2(QStringLiteral("/home/ann/bell.wav"));
-    EXPECT_TRUE(form->mp().isPlaying());
-    EXPECT_THROW(form->PlaySound2(QStringLiteral("/nowhere/x.mp3")), platform::SoundError);
+    form->playSound(QStringLiteral("/home/ann/bell.wav"));
+    EXPECT_TRUE(form->soundPlayer().isPlaying());
+    EXPECT_THROW(form->playSound(QStringLiteral("/nowhere/x.mp3")), platform::SoundError);
     EXPECT_EQ(sounds_->calls, QStringList{QStringLiteral("play /home/ann/bell.wav")});
     EXPECT_EQ(form->defaultSoundFile(), binFolder() + QStringLiteral("/break.wav"));
 }
 
 // Runs Test Alert to the alert's close, the way the user would: the closing contract with
 // counting enabled and disabled.
-TEST_F(AppFormTest, TheAlertsCloseResetsTheCountdownAndTicksOnlyWhileCountingIsEnabled) {
+TEST_F(MainControllerTest, TheAlertsCloseResetsTheCountdownAndTicksOnlyWhileCountingIsEnabled) {
     for (const bool counting : {true, false}) {
         SCOPED_TRACE(counting ? "counting" : "not counting");
         auto form = startUp();
         probe_->moveBy(5, 0);
-        form->engine().Timer1Timer();
+        form->engine().tick();
         if (!counting)
-            form->tray().Enable1->trigger();
-        form->tray().Testalert1->trigger();
+            form->tray().enableItem->trigger();
+        form->tray().testAlertItem->trigger();
         ASSERT_TRUE(form->isTickRunning());
 
         QList<qint64> atTick;
@@ -344,13 +344,13 @@ TEST_F(AppFormTest, TheAlertsCloseResetsTheCountdownAndTicksOnlyWhileCountingIsE
             mainWindowWhileOpen = form->alertIsMainWindow();
             tickingWhileOpen = form->isTickRunning();
             readoutWhileOpen = view_->workText;
-            probe_->onCursorRead = [&] { atTick << form->engine().RemainingWorkSeconds(); };
+            probe_->onCursorRead = [&] { atTick << form->engine().remainingWorkSeconds(); };
             alert.handBackMainWindow();
             alert.bringTimeLeftToFront();
             alert.closed();
             probe_->onCursorRead = nullptr;
         };
-        form->engine().Timer1Timer();
+        form->engine().tick();
 
         EXPECT_EQ(alertsCreated_, counting ? 1 : 2);
         EXPECT_TRUE(mainWindowWhileOpen);
@@ -361,50 +361,50 @@ TEST_F(AppFormTest, TheAlertsCloseResetsTheCountdownAndTicksOnlyWhileCountingIsE
         if (counting) {
             ASSERT_FALSE(atTick.isEmpty());
             EXPECT_EQ(atTick.first(), 1201);
-            EXPECT_EQ(form->engine().RemainingWorkSeconds(), 1200);
+            EXPECT_EQ(form->engine().remainingWorkSeconds(), 1200);
             EXPECT_EQ(view_->workText, u"020:00");
             EXPECT_TRUE(form->isTickRunning());
         } else {
             EXPECT_TRUE(atTick.isEmpty());
-            EXPECT_EQ(form->engine().RemainingWorkSeconds(), 1201);
+            EXPECT_EQ(form->engine().remainingWorkSeconds(), 1201);
             EXPECT_EQ(view_->workText, u"000:00");
             EXPECT_FALSE(form->isTickRunning());
-            EXPECT_FALSE(form->tray().Enable1->isChecked());
+            EXPECT_FALSE(form->tray().enableItem->isChecked());
         }
         alertScript_ = [](BreakAlertServices& alert) { alert.closed(); };
     }
 }
 
-TEST_F(AppFormTest, AnAlertClosedWithoutStartWorkingStillHandsTheMainWindowBack) {
+TEST_F(MainControllerTest, AnAlertClosedWithoutStartWorkingStillHandsTheMainWindowBack) {
     auto form = startUp();
     probe_->moveBy(5, 0);
-    form->engine().Timer1Timer();
-    form->tray().Testalert1->trigger();
+    form->engine().tick();
+    form->tray().testAlertItem->trigger();
     alertScript_ = [](BreakAlertServices& alert) { alert.closed(); };
-    form->engine().Timer1Timer();
+    form->engine().tick();
     EXPECT_FALSE(form->alertIsMainWindow());
-    EXPECT_EQ(form->engine().RemainingWorkSeconds(), 1200);
+    EXPECT_EQ(form->engine().remainingWorkSeconds(), 1200);
 }
 
-TEST_F(AppFormTest, TheAlertLogsPlaysAndTranslatesThroughTheMainForm) {
+TEST_F(MainControllerTest, TheAlertLogsPlaysAndTranslatesThroughTheMainForm) {
     writeSettings("[Settings]\nSound=/home/ann/bell.mp3\n");
     auto form = startUp();
     probe_->moveBy(5, 0);
-    form->engine().Timer1Timer();
-    form->tray().Testalert1->trigger();
+    form->engine().tick();
+    form->tray().testAlertItem->trigger();
     QString product;
     alertScript_ = [&](BreakAlertServices& alert) {
         product = alert.productName;
         alert.addLog(QStringLiteral("Break time."));
         alert.playAlertSound();
-        EXPECT_TRUE(alert.mp.isPlaying());
+        EXPECT_TRUE(alert.soundPlayer.isPlaying());
         EXPECT_EQ(alert.translate(QStringLiteral("Ignore")), u"Ignore");
         alert.closed();
     };
-    form->engine().Timer1Timer();
+    form->engine().tick();
     EXPECT_EQ(product, u"Tessaro");
     EXPECT_EQ(sounds_->calls, QStringList{QStringLiteral("play /home/ann/bell.mp3")});
-    EXPECT_TRUE(form->eventLog().LogLines().last().endsWith(u"> Break time."));
+    EXPECT_TRUE(form->eventLog().lines().last().endsWith(u"> Break time."));
 }
 
 } // namespace
@@ -415,7 +415,7 @@ namespace {
 
 // The Settings item gives each new dialog the running program's own pieces; the dialog's
 // restart starts this executable again, with nothing else, and ends this copy.
-TEST_F(AppFormTest, SettingsOpensANewDialogOnTheRunningProgram) {
+TEST_F(MainControllerTest, SettingsOpensANewDialogOnTheRunningProgram) {
     QList<QPointer<QDialog>> dialogs;
     std::optional<SettingsDialogServices> given;
     createSettingsDialog_ = [&](SettingsDialogServices services) {
@@ -426,8 +426,8 @@ TEST_F(AppFormTest, SettingsOpensANewDialogOnTheRunningProgram) {
         return dialog;
     };
     auto form = startUp();
-    form->tray().Settings1->trigger();
-    form->tray().Settings1->trigger();
+    form->tray().settingsItem->trigger();
+    form->tray().settingsItem->trigger();
     ASSERT_EQ(dialogs.size(), 2);
     EXPECT_NE(dialogs[0], dialogs[1]);
     EXPECT_TRUE(dialogs[0]->isVisible());
@@ -438,8 +438,8 @@ TEST_F(AppFormTest, SettingsOpensANewDialogOnTheRunningProgram) {
     EXPECT_EQ(given->defaultSoundFile, binFolder() + QStringLiteral("/break.wav"));
 
     view_->calls.clear();
-    given->saatSifirla();
-    EXPECT_EQ(view_->calls, QStringList{QStringLiteral("SaatSifirla")});
+    given->resetTimeLeftDisplay();
+    EXPECT_EQ(view_->calls, QStringList{QStringLiteral("resetDisplay")});
 
     given->restartProgram();
     ASSERT_EQ(shell_->started.size(), 1);
@@ -454,7 +454,7 @@ TEST_F(AppFormTest, SettingsOpensANewDialogOnTheRunningProgram) {
     EXPECT_TRUE(dialogs[1].isNull());
 }
 
-TEST_F(AppFormTest, AboutShowsTheProductAndItsLicenceFile) {
+TEST_F(MainControllerTest, AboutShowsTheProductAndItsLicenceFile) {
     std::optional<AboutBoxServices> given;
     createAboutBox_ = [&](AboutBoxServices services) {
         given.emplace(services);
@@ -463,7 +463,7 @@ TEST_F(AppFormTest, AboutShowsTheProductAndItsLicenceFile) {
         return box;
     };
     auto form = startUp();
-    form->tray().About1->trigger();
+    form->tray().aboutItem->trigger();
     ASSERT_TRUE(given);
     EXPECT_EQ(given->productName, u"Tessaro");
     EXPECT_EQ(given->shortVersion, u"1.8");

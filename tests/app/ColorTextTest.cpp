@@ -7,17 +7,17 @@
 namespace tessaro {
 namespace {
 
-constexpr TColor rgb(int red, int green, int blue) {
+constexpr StoredColor rgb(int red, int green, int blue) {
     return red | (green << 8) | (blue << 16);
 }
 
-constexpr TColor systemColor(int index) {
-    return static_cast<TColor>(0xFF000000u | static_cast<quint32>(index));
+constexpr StoredColor systemColor(int index) {
+    return static_cast<StoredColor>(0xFF000000u | static_cast<quint32>(index));
 }
 
 struct NamedColor {
     const char16_t* name;
-    TColor color;
+    StoredColor color;
 };
 
 // The names written to the file, with the colour each stands for as red, green, blue.
@@ -114,7 +114,7 @@ TEST(ColorText, ParsesProfileIntegersInDecimalAndBothHexForms) {
 TEST(ColorText, ReadsNamesInAnyCaseSystemNamesAndNumbers) {
     const struct {
         const char16_t* text;
-        std::optional<TColor> expected;
+        std::optional<StoredColor> expected;
     } cases[] = {
         {u"clRed", rgb(255, 0, 0)},
         {u"CLRED", rgb(255, 0, 0)},
@@ -145,13 +145,13 @@ TEST(ColorText, ReadsNamesInAnyCaseSystemNamesAndNumbers) {
     for (const auto& c : cases) {
         const QString text = QString::fromUtf16(c.text);
         SCOPED_TRACE(text.toStdString());
-        EXPECT_EQ(StringToColor(text), c.expected);
+        EXPECT_EQ(stringToColor(text), c.expected);
     }
 }
 
 TEST(ColorText, WritesOnlyTheTableNamesElseEightUpperCaseHexDigits) {
     const struct {
-        TColor color;
+        StoredColor color;
         const char16_t* expected;
     } cases[] = {
         {0x00E5E5D5, u"$00E5E5D5"},
@@ -167,7 +167,7 @@ TEST(ColorText, WritesOnlyTheTableNamesElseEightUpperCaseHexDigits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.color);
-        EXPECT_EQ(ColorToString(c.color), QString::fromUtf16(c.expected));
+        EXPECT_EQ(colorToString(c.color), QString::fromUtf16(c.expected));
     }
 }
 
@@ -175,17 +175,17 @@ TEST(ColorText, EveryNamedColourRoundTripsByName) {
     for (const auto& named : kNamedColors) {
         const QString name = QString::fromUtf16(named.name);
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(ColorToString(named.color), name);
-        EXPECT_EQ(StringToColor(name), named.color);
-        EXPECT_EQ(StringToColor(name.toUpper()), named.color);
+        EXPECT_EQ(colorToString(named.color), name);
+        EXPECT_EQ(stringToColor(name), named.color);
+        EXPECT_EQ(stringToColor(name.toUpper()), named.color);
     }
 }
 
 TEST(ColorText, UnnamedColoursRoundTripThroughTheirNumber) {
-    for (TColor color : {0x00E5E5D5, 0x00050505, 0x00010203, systemColor(15), 0x1FFFFFFF,
-                         0x20000000, -1, std::numeric_limits<TColor>::min()}) {
+    for (StoredColor color : {0x00E5E5D5, 0x00050505, 0x00010203, systemColor(15), 0x1FFFFFFF,
+                         0x20000000, -1, std::numeric_limits<StoredColor>::min()}) {
         SCOPED_TRACE(color);
-        EXPECT_EQ(StringToColor(ColorToString(color)), color);
+        EXPECT_EQ(stringToColor(colorToString(color)), color);
     }
 }
 
@@ -194,23 +194,23 @@ TEST(ColorConversion, RgbColoursKeepTheirChannelsAndSystemColoursFollowThePalett
     palette.setColor(QPalette::Button, QColor(10, 20, 30));
     palette.setColor(QPalette::Base, QColor(250, 251, 252));
     struct Case {
-        TColor color;
+        StoredColor color;
         QColor expected;
     } cases[] = {
         {0x00E5E5D5, QColor(213, 229, 229)},
         {0x00050505, QColor(5, 5, 5)},
         {0x000000FF, QColor(255, 0, 0)},
-        {TColor(0xFF00000F), QColor(10, 20, 30)},    // clBtnFace
-        {TColor(0xFF000005), QColor(250, 251, 252)}, // clWindow
+        {StoredColor(0xFF00000F), QColor(10, 20, 30)},    // clBtnFace
+        {StoredColor(0xFF000005), QColor(250, 251, 252)}, // clWindow
         {0x1FFFFFFF, QColor()},                      // clNone
         {0x20000000, QColor()},                      // clDefault
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.color);
-        EXPECT_EQ(ColorToQColor(c.color, palette), c.expected);
+        EXPECT_EQ(colorToQColor(c.color, palette), c.expected);
     }
-    EXPECT_EQ(QColorToColor(QColor(213, 229, 229)), 0x00E5E5D5);
-    EXPECT_EQ(QColorToColor(QColor(255, 0, 0)), 0x000000FF);
+    EXPECT_EQ(qColorToColor(QColor(213, 229, 229)), 0x00E5E5D5);
+    EXPECT_EQ(qColorToColor(QColor(255, 0, 0)), 0x000000FF);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ TEST(ErrorReporting, AFailedSettingsWriteReachesTheUserAsItsTextAndGoesNoFurther
     IniFile settings(QStringLiteral("/nonexistent-folder/settings.ini"));
     const bool handled = deliverReportingErrors(
         [&] {
-            settings.WriteString(QStringLiteral("Settings"), QStringLiteral("StayOnTop"),
+            settings.writeString(QStringLiteral("Settings"), QStringLiteral("StayOnTop"),
                                  QStringLiteral("ON"));
             return true;
         },

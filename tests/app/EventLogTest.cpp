@@ -56,8 +56,8 @@ protected:
 TEST_F(EventLogTest, FirstLineOnAnEmptyFolderIsTheWholeFile) {
     EventLog log = makeLog();
     log.load();
-    EXPECT_TRUE(log.LogLines().isEmpty());
-    log.AddLog(QStringLiteral("Software started."));
+    EXPECT_TRUE(log.lines().isEmpty());
+    log.addLog(QStringLiteral("Software started."));
     EXPECT_EQ(readAll(logFile()), QByteArray("12/14/2026 10:43:44 AM> Software started.\r\n"));
 }
 
@@ -68,14 +68,14 @@ TEST_F(EventLogTest, KeepsEarlierRunsAndAppendsInOrder) {
                  QStringLiteral("1/2/2026 8:00:00 AM> Ärger\n2/2/2026 9:00:00 AM> B").toUtf8());
     EventLog log = makeLog();
     log.load();
-    ASSERT_EQ(log.LogLines().size(), 2);
-    EXPECT_EQ(log.LogLines()[0], QStringLiteral("1/2/2026 8:00:00 AM> Ärger"));
+    ASSERT_EQ(log.lines().size(), 2);
+    EXPECT_EQ(log.lines()[0], QStringLiteral("1/2/2026 8:00:00 AM> Ärger"));
 
-    log.AddLog(QStringLiteral("Software started."));
+    log.addLog(QStringLiteral("Software started."));
     now = now.addSecs(3600);
-    log.AddLog(QStringLiteral("Break time."));
+    log.addLog(QStringLiteral("Break time."));
     now = now.addSecs(60);
-    log.AddLog(QStringLiteral("Software terminated by user."));
+    log.addLog(QStringLiteral("Software terminated by user."));
 
     const QByteArray expected = QStringLiteral("1/2/2026 8:00:00 AM> Ärger\r\n"
                                                "2/2/2026 9:00:00 AM> B\r\n"
@@ -95,7 +95,7 @@ TEST_F(EventLogTest, ReadsUtf16Logs) {
     writeAll(logFile(), bytes);
     EventLog log = makeLog();
     log.load();
-    EXPECT_EQ(log.LogLines(), QStringList{QStringLiteral("1/2/2026 8:00:00 AM> Größe")});
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("1/2/2026 8:00:00 AM> Größe")});
 }
 
 TEST_F(EventLogTest, AnUnwritableLogLosesNoLineAndTheNextGoodWriteCarriesThemAll) {
@@ -103,13 +103,13 @@ TEST_F(EventLogTest, AnUnwritableLogLosesNoLineAndTheNextGoodWriteCarriesThemAll
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Tessaro.log")));
     EventLog log = makeLog();
     log.load();
-    log.AddLog(QStringLiteral("Software started."));
-    log.AddLog(QStringLiteral("Computer is getting sleep."));
+    log.addLog(QStringLiteral("Software started."));
+    log.addLog(QStringLiteral("Computer is getting sleep."));
     EXPECT_TRUE(log.lastWriteFailed());
-    EXPECT_EQ(log.LogLines().size(), 2);
+    EXPECT_EQ(log.lines().size(), 2);
 
     ASSERT_TRUE(QDir(folder.path()).rmdir(QStringLiteral("Tessaro.log")));
-    log.AddLog(QStringLiteral("Computer woke from sleep."));
+    log.addLog(QStringLiteral("Computer woke from sleep."));
     EXPECT_FALSE(log.lastWriteFailed());
     EXPECT_EQ(readAll(logFile()),
               QByteArray("12/14/2026 10:43:44 AM> Software started.\r\n"
@@ -120,7 +120,7 @@ TEST_F(EventLogTest, AnUnwritableLogLosesNoLineAndTheNextGoodWriteCarriesThemAll
 TEST_F(EventLogTest, AFailedWriteLeavesTheOldFileWhole) {
     EventLog log(folder.filePath(QStringLiteral("missing/Tessaro.log")),
                  QLocale(QStringLiteral("en_US")), [this] { return now; });
-    log.AddLog(QStringLiteral("Software started."));
+    log.addLog(QStringLiteral("Software started."));
     EXPECT_TRUE(log.lastWriteFailed());
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("missing"))));
 }

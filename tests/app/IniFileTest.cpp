@@ -38,7 +38,7 @@ protected:
     }
 
     QString read(const QString& key) const {
-        return ini_.ReadString(kSettings, key, QStringLiteral("<default>"));
+        return ini_.readString(kSettings, key, QStringLiteral("<default>"));
     }
 
     QTemporaryDir dir_;
@@ -47,18 +47,18 @@ protected:
 
 TEST_F(IniFileTest, FirstRunReadsDefaultsAndTheFirstWriteCreatesTheFile) {
     EXPECT_EQ(read(QStringLiteral("Alert")), QStringLiteral("<default>"));
-    EXPECT_EQ(ini_.ReadInteger(kSettings, QStringLiteral("Minutes"), 20), 20);
-    EXPECT_FALSE(ini_.ValueExists(kSettings, QStringLiteral("Minutes")));
+    EXPECT_EQ(ini_.readInteger(kSettings, QStringLiteral("Minutes"), 20), 20);
+    EXPECT_FALSE(ini_.valueExists(kSettings, QStringLiteral("Minutes")));
     EXPECT_FALSE(QFile::exists(path())) << "reading must not create the file";
 
-    ini_.WriteString(kSettings, QStringLiteral("Key"), QStringLiteral("Value"));
+    ini_.writeString(kSettings, QStringLiteral("Key"), QStringLiteral("Value"));
     EXPECT_EQ(fileBytes(), QByteArray("[Settings]\nKey=Value\n"));
 
-    ini_.WriteInteger(kSettings, QStringLiteral("Minutes"), -5);
-    ini_.WriteString(kSettings, QStringLiteral("Alert"), QString());
+    ini_.writeInteger(kSettings, QStringLiteral("Minutes"), -5);
+    ini_.writeString(kSettings, QStringLiteral("Alert"), QString());
     EXPECT_EQ(fileBytes(), QByteArray("[Settings]\nKey=Value\nMinutes=-5\nAlert=\n"));
-    EXPECT_EQ(ini_.ReadInteger(kSettings, QStringLiteral("Minutes"), 20), -5);
-    EXPECT_TRUE(ini_.ValueExists(kSettings, QStringLiteral("Alert")));
+    EXPECT_EQ(ini_.readInteger(kSettings, QStringLiteral("Minutes"), 20), -5);
+    EXPECT_TRUE(ini_.valueExists(kSettings, QStringLiteral("Alert")));
     EXPECT_EQ(read(QStringLiteral("Alert")), QString());
 }
 
@@ -107,8 +107,8 @@ TEST_F(IniFileTest, ReadsAHandMadeFile) {
         const QString section = str(c.section);
         const QString key = str(c.key);
         SCOPED_TRACE((section + u'/' + key).toStdString());
-        EXPECT_EQ(ini_.ReadString(section, key, QStringLiteral("<default>")), str(c.expected));
-        EXPECT_EQ(ini_.ValueExists(section, key), str(c.expected) != u"<default>");
+        EXPECT_EQ(ini_.readString(section, key, QStringLiteral("<default>")), str(c.expected));
+        EXPECT_EQ(ini_.valueExists(section, key), str(c.expected) != u"<default>");
     }
 }
 
@@ -134,9 +134,9 @@ TEST_F(IniFileTest, WriteChangesOnlyItsOwnLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE((str(c.section) + u'/' + str(c.key)).toStdString());
         setFile(kHandMade);
-        ini_.WriteString(str(c.section), str(c.key), str(c.value));
+        ini_.writeString(str(c.section), str(c.key), str(c.value));
         EXPECT_EQ(fileBytes(), c.expected);
-        EXPECT_EQ(ini_.ReadString(str(c.section), str(c.key), QString()), str(c.value));
+        EXPECT_EQ(ini_.readString(str(c.section), str(c.key), QString()), str(c.value));
     }
 }
 
@@ -162,7 +162,7 @@ TEST_F(IniFileTest, NewLinesFollowTheFilesLineEnding) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         setFile(c.before);
-        ini_.WriteString(str(c.section), QStringLiteral("B"), QStringLiteral("2"));
+        ini_.writeString(str(c.section), QStringLiteral("B"), QStringLiteral("2"));
         EXPECT_EQ(fileBytes(), c.after);
     }
 }
@@ -175,12 +175,12 @@ TEST_F(IniFileTest, FirstSectionAndFirstKeyWinForReadsAndWrites) {
             "[ settings ]\n"
             "Minutes=7\n"
             "IdleMinutes=1\n");
-    EXPECT_EQ(ini_.ReadInteger(kSettings, QStringLiteral("Minutes"), 20), 5);
-    EXPECT_EQ(ini_.ReadInteger(kSettings, QStringLiteral("IdleMinutes"), 3), 3)
+    EXPECT_EQ(ini_.readInteger(kSettings, QStringLiteral("Minutes"), 20), 5);
+    EXPECT_EQ(ini_.readInteger(kSettings, QStringLiteral("IdleMinutes"), 3), 3)
         << "a key of the second section of the same name is not seen";
 
-    ini_.WriteInteger(kSettings, QStringLiteral("minutes"), 8);
-    ini_.WriteInteger(kSettings, QStringLiteral("IdleMinutes"), 2);
+    ini_.writeInteger(kSettings, QStringLiteral("minutes"), 8);
+    ini_.writeInteger(kSettings, QStringLiteral("IdleMinutes"), 2);
     EXPECT_EQ(fileBytes(), QByteArray("[Settings]\n"
                                       "Minutes=8\n"
                                       "MINUTES=6\n"
@@ -189,8 +189,8 @@ TEST_F(IniFileTest, FirstSectionAndFirstKeyWinForReadsAndWrites) {
                                       "[ settings ]\n"
                                       "Minutes=7\n"
                                       "IdleMinutes=1\n"));
-    EXPECT_EQ(ini_.ReadInteger(kSettings, QStringLiteral("Minutes"), 20), 8);
-    EXPECT_EQ(ini_.ReadInteger(kSettings, QStringLiteral("IdleMinutes"), 3), 2);
+    EXPECT_EQ(ini_.readInteger(kSettings, QStringLiteral("Minutes"), 20), 8);
+    EXPECT_EQ(ini_.readInteger(kSettings, QStringLiteral("IdleMinutes"), 3), 2);
 }
 
 TEST_F(IniFileTest, SectionHeaderLinesAndCommentsAreRecognised) {
@@ -241,7 +241,7 @@ TEST_F(IniFileTest, ValuesLoseSurroundingBlanksAndOnePairOfQuotes) {
         SCOPED_TRACE(c.raw.toStdString());
         setFile("[Settings]\nAlert=" + c.raw + "\n");
         EXPECT_EQ(read(QStringLiteral("Alert")), str(c.expected));
-        EXPECT_TRUE(ini_.ValueExists(kSettings, QStringLiteral("Alert")));
+        EXPECT_TRUE(ini_.valueExists(kSettings, QStringLiteral("Alert")));
     }
 }
 
@@ -260,7 +260,7 @@ TEST_F(IniFileTest, ReadCutsValuesAt2047CharactersWithoutSplittingASurrogatePair
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ini_.WriteString(kSettings, QStringLiteral("Alert"), c.value);
+        ini_.writeString(kSettings, QStringLiteral("Alert"), c.value);
         EXPECT_EQ(read(QStringLiteral("Alert")), c.expected);
         EXPECT_TRUE(fileBytes().contains("Alert=" + c.value.toUtf8() + "\n"))
             << "the file keeps the whole value";
@@ -269,22 +269,22 @@ TEST_F(IniFileTest, ReadCutsValuesAt2047CharactersWithoutSplittingASurrogatePair
 
 TEST_F(IniFileTest, LineBreaksAndNulInAWrittenValueCannotCorruptTheFile) {
     setFile("[Settings]\r\nMinutes=5\r\nAlert=old\r\nIdleMinutes=3\r\n");
-    ini_.WriteString(kSettings, QStringLiteral("Alert"),
+    ini_.writeString(kSettings, QStringLiteral("Alert"),
                      QStringLiteral("one\r\ntwo\nthree\r[Evil]\nMinutes=1"));
     EXPECT_EQ(fileBytes(),
               QByteArray("[Settings]\r\nMinutes=5\r\nAlert=one  two three [Evil] Minutes=1\r\n"
                          "IdleMinutes=3\r\n"));
-    EXPECT_EQ(ini_.ReadInteger(kSettings, QStringLiteral("Minutes"), 20), 5);
-    EXPECT_EQ(ini_.ReadInteger(kSettings, QStringLiteral("IdleMinutes"), 20), 3);
+    EXPECT_EQ(ini_.readInteger(kSettings, QStringLiteral("Minutes"), 20), 5);
+    EXPECT_EQ(ini_.readInteger(kSettings, QStringLiteral("IdleMinutes"), 20), 3);
 
-    ini_.WriteString(kSettings, QStringLiteral("Sound"), QString::fromUtf16(u"a\0b\n\u2028c", 6));
+    ini_.writeString(kSettings, QStringLiteral("Sound"), QString::fromUtf16(u"a\0b\n\u2028c", 6));
     EXPECT_TRUE(
         fileBytes().endsWith("IdleMinutes=3\r\nSound=ab " + str(u"\u2028c").toUtf8() + "\r\n"));
     EXPECT_EQ(read(QStringLiteral("Sound")), str(u"ab \u2028c"));
 
-    ini_.WriteString(QStringLiteral("New\nSection"), QStringLiteral("A\rB"), QStringLiteral("1"));
+    ini_.writeString(QStringLiteral("New\nSection"), QStringLiteral("A\rB"), QStringLiteral("1"));
     EXPECT_TRUE(fileBytes().endsWith("\r\n[New Section]\r\nA B=1\r\n"));
-    EXPECT_EQ(ini_.ReadString(QStringLiteral("New Section"), QStringLiteral("A B"), QString()),
+    EXPECT_EQ(ini_.readString(QStringLiteral("New Section"), QStringLiteral("A B"), QString()),
               QStringLiteral("1"));
 }
 
@@ -309,8 +309,8 @@ TEST_F(IniFileTest, ReadsEveryEncodingAndRewritesItAsUtf8WithoutMark) {
         SCOPED_TRACE(c.what);
         setFile(c.bytes);
         EXPECT_EQ(read(QStringLiteral("Alert")), str(u"Größe ✓"));
-        EXPECT_EQ(ini_.ReadInteger(kSettings, QStringLiteral("Minutes"), 20), 7);
-        ini_.WriteInteger(kSettings, QStringLiteral("Minutes"), 8);
+        EXPECT_EQ(ini_.readInteger(kSettings, QStringLiteral("Minutes"), 20), 7);
+        ini_.writeInteger(kSettings, QStringLiteral("Minutes"), 8);
         EXPECT_EQ(fileBytes(), written.toUtf8());
     }
 }
@@ -321,7 +321,7 @@ TEST_F(IniFileTest, LegacyCodePageLinesReadAndStayAsTheyWere) {
                               "e\nMinutes=7\n";
     setFile(legacy);
     EXPECT_EQ(read(QStringLiteral("Alert")), str(u"Größe"));
-    ini_.WriteInteger(kSettings, QStringLiteral("Minutes"), 8);
+    ini_.writeInteger(kSettings, QStringLiteral("Minutes"), 8);
     EXPECT_EQ(fileBytes(), QByteArray("[Settings]\nAlert=Gr\xF6\xDF"
                                       "e\nMinutes=8\n"));
 }
@@ -349,7 +349,7 @@ TEST_F(IniFileTest, ReadIntegerAcceptsHexAndFallsBackOnJunk) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.raw.toStdString());
         setFile("[Settings]\nMinutes=" + c.raw + "\n");
-        EXPECT_EQ(ini_.ReadInteger(kSettings, QStringLiteral("Minutes"), 20), c.expected);
+        EXPECT_EQ(ini_.readInteger(kSettings, QStringLiteral("Minutes"), 20), c.expected);
     }
 }
 
@@ -391,25 +391,25 @@ TEST_F(IniFileTest, BadFilesGiveDefaultsAndStayUsable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         setFile(c.bytes);
-        EXPECT_EQ(ini_.ReadInteger(kSettings, QStringLiteral("Minutes"), 20), c.minutes);
+        EXPECT_EQ(ini_.readInteger(kSettings, QStringLiteral("Minutes"), 20), c.minutes);
         EXPECT_EQ(read(QStringLiteral("Alert")), QStringLiteral("<default>"));
 
-        ini_.WriteInteger(kSettings, QStringLiteral("IdleMinutes"), 4);
-        EXPECT_EQ(ini_.ReadInteger(kSettings, QStringLiteral("IdleMinutes"), 3), 4);
-        EXPECT_EQ(ini_.ReadInteger(kSettings, QStringLiteral("Minutes"), 20), c.minutes);
+        ini_.writeInteger(kSettings, QStringLiteral("IdleMinutes"), 4);
+        EXPECT_EQ(ini_.readInteger(kSettings, QStringLiteral("IdleMinutes"), 3), 4);
+        EXPECT_EQ(ini_.readInteger(kSettings, QStringLiteral("Minutes"), 20), c.minutes);
     }
 }
 
 TEST_F(IniFileTest, JunkAroundTheSectionIsKeptByteForByte) {
     const QByteArray junk = binaryJunk(4096);
     setFile(junk + "\n[Settings]\nMinutes=7\n" + junk);
-    ini_.WriteInteger(kSettings, QStringLiteral("Minutes"), 8);
+    ini_.writeInteger(kSettings, QStringLiteral("Minutes"), 8);
     EXPECT_EQ(fileBytes(), junk + "\n[Settings]\nMinutes=8\n" + junk);
 }
 
 std::string writeErrorText(IniFile& ini) {
     try {
-        ini.WriteString(QStringLiteral("Settings"), QStringLiteral("Minutes"), QStringLiteral("5"));
+        ini.writeString(QStringLiteral("Settings"), QStringLiteral("Minutes"), QStringLiteral("5"));
     } catch (const IniWriteError& error) {
         return error.what();
     }
@@ -419,14 +419,14 @@ std::string writeErrorText(IniFile& ini) {
 TEST_F(IniFileTest, WriteIntoAMissingFolderFails) {
     const QString missing = dir_.filePath(QStringLiteral("missing/settings.ini"));
     IniFile ini(missing);
-    EXPECT_EQ(ini.ReadInteger(kSettings, QStringLiteral("Minutes"), 20), 20);
+    EXPECT_EQ(ini.readInteger(kSettings, QStringLiteral("Minutes"), 20), 20);
     EXPECT_EQ(writeErrorText(ini), "Unable to write to " + missing.toStdString());
     EXPECT_FALSE(QDir(dir_.filePath(QStringLiteral("missing"))).exists());
 }
 
 TEST_F(IniFileTest, WriteOverAFolderFailsAndLeavesItAlone) {
     ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("settings.ini/inside")));
-    EXPECT_EQ(ini_.ReadInteger(kSettings, QStringLiteral("Minutes"), 20), 20);
+    EXPECT_EQ(ini_.readInteger(kSettings, QStringLiteral("Minutes"), 20), 20);
     EXPECT_EQ(writeErrorText(ini_), "Unable to write to " + path().toStdString());
     EXPECT_TRUE(QDir(path() + QStringLiteral("/inside")).exists());
 }
@@ -465,7 +465,7 @@ TEST_F(IniFileTest, FailedWriteLeavesTheOldFileWhole) {
         FileSizeLimit limit(1024);
         ASSERT_TRUE(limit.active());
         try {
-            ini_.WriteString(kSettings, QStringLiteral("Alert"), QString(100000, u'x'));
+            ini_.writeString(kSettings, QStringLiteral("Alert"), QString(100000, u'x'));
         } catch (const IniWriteError& e) {
             error = e.what();
         }

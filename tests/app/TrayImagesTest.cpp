@@ -114,14 +114,14 @@ TEST(TrayImages, ImageListIndexesAndNames) {
     };
     const Expected expected[] = {
         {TrayImage::bell, 0, u"bell"},
-        {TrayImage::belldisabled, 1, u"belldisabled"},
+        {TrayImage::bellDisabled, 1, u"belldisabled"},
         {TrayImage::exit, 2, u"exit"},
         {TrayImage::help, 3, u"help"},
         {TrayImage::feedback, 5, u"feedback"},
         {TrayImage::flag, 6, u"flag"},
         {TrayImage::about, 7, u"about"},
         {TrayImage::settings, 53, u"settings"},
-        {TrayImage::time_reset, 57, u"time-reset"},
+        {TrayImage::timeReset, 57, u"time-reset"},
     };
     for (const Expected& e : expected) {
         const QString name = QString::fromUtf16(e.name);
@@ -191,7 +191,7 @@ TEST(TrayImages, DifferentImagesLookDifferent) {
 TEST(TrayImages, BellIsAmberAndTheDisabledBellIsGreyWithARedStrike) {
     for (const int size : {16, 22, 48}) {
         const Colours on = colours(drawTrayImage(TrayImage::bell, size));
-        const Colours off = colours(drawTrayImage(TrayImage::belldisabled, size));
+        const Colours off = colours(drawTrayImage(TrayImage::bellDisabled, size));
         EXPECT_EQ(on.strongRed, 0) << size;
         EXPECT_GE(on.meanHueOfSaturated, 30) << size;
         EXPECT_LE(on.meanHueOfSaturated, 50) << size;
@@ -264,11 +264,11 @@ TEST(TrayImages, SymmetricImagesStaySymmetricAndCrisp) {
 TEST(TrayImages, IconHoldsEachCommonSizeAsDrawn) {
     ASSERT_NE(qobject_cast<QGuiApplication*>(QCoreApplication::instance()), nullptr)
         << "icons need a GUI application: this test binary must run with a widgets main";
-    const QIcon icon = trayIcon(TrayImage::belldisabled);
+    const QIcon icon = trayIcon(TrayImage::bellDisabled);
     for (const int size : {16, 22, 24, 32, 48, 64}) {
         QImage fromIcon = icon.pixmap(QSize(size, size), 1.0).toImage();
         fromIcon.setDevicePixelRatio(1);
-        EXPECT_EQ(straight(fromIcon), straight(drawTrayImage(TrayImage::belldisabled, size)))
+        EXPECT_EQ(straight(fromIcon), straight(drawTrayImage(TrayImage::bellDisabled, size)))
             << size;
     }
 }

@@ -17,7 +17,7 @@ namespace {
 
 using testing::FakeUpdateChecker;
 
-// The main form with a stand-in update check; the test drives TimerChecker's ticks.
+// The main form with a stand-in update check; the test drives updateCheckTimer_'s ticks.
 class UpdateCheckHandOverTest : public ::testing::Test {
 protected:
     UpdateCheckHandOverTest() {
@@ -52,10 +52,10 @@ protected:
                 return window;
             },
         };
-        form = std::make_unique<TAppForm>(std::move(environment));
+        form = std::make_unique<MainController>(std::move(environment));
     }
 
-    QAction& item() { return *form->tray().UpdateNotifications1; }
+    QAction& item() { return *form->tray().updateNotificationsItem; }
 
     QTemporaryDir folder;
     FakeUpdateChecker::Record check;
@@ -63,7 +63,7 @@ protected:
     UpdateCheckInputs inputsSeen;
     QList<UpdateNoticeServices> notices;
     QList<FeedbackInputs> feedbackInputs;
-    std::unique_ptr<TAppForm> form;
+    std::unique_ptr<MainController> form;
 };
 
 TEST_F(UpdateCheckHandOverTest, TheFirstRealTickStartsTheCheckOnceWithTheStartUpValues) {
@@ -74,8 +74,8 @@ TEST_F(UpdateCheckHandOverTest, TheFirstRealTickStartsTheCheckOnceWithTheStartUp
     EXPECT_EQ(inputsSeen.titleText, u"QUELIMA - Tessaro");
     EXPECT_EQ(inputsSeen.shortVersion, u"1.8");
 
-    form->TimerCheckerTimer();
-    form->TimerCheckerTimer();
+    form->pollUpdateCheck();
+    form->pollUpdateCheck();
     EXPECT_EQ(checkersMade, 1);
     EXPECT_EQ(check.starts, 1);
     EXPECT_TRUE(form->isCheckerTimerRunning());
@@ -95,12 +95,12 @@ class HandOverTest : public UpdateCheckHandOverTest,
                      public ::testing::WithParamInterface<HandOverCase> {};
 
 TEST_P(HandOverTest, TakesTheResultsOverOnceTheCheckIsDone) {
-    form->TimerCheckerTimer();
+    form->pollUpdateCheck();
     check.results.succeeded = GetParam().succeeded;
     check.results.showUpdate = GetParam().showUpdate;
     check.done = true;
 
-    form->TimerCheckerTimer();
+    form->pollUpdateCheck();
 
     EXPECT_FALSE(form->isCheckerTimerRunning());
     EXPECT_EQ(item().isEnabled(), GetParam().enabled);
@@ -117,16 +117,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<HandOverCase>& param) { return param.param.name; });
 
 TEST_F(UpdateCheckHandOverTest, ANewVersionBringsTheNoticeOnceWithTheCheckedValues) {
-    form->TimerCheckerTimer();
+    form->pollUpdateCheck();
     check.results =
         CheckResults{true, true, 1, u"1.9"_qs, u"https://www.quelima.example/get/"_qs, 3};
-    form->TimerCheckerTimer();
+    form->pollUpdateCheck();
     EXPECT_TRUE(form->isCheckerTimerRunning());
     ASSERT_EQ(notices.size(), 0) << "taken over before the check was done";
 
     check.done = true;
-    form->TimerCheckerTimer();
-    form->TimerCheckerTimer();
+    form->pollUpdateCheck();
+    form->pollUpdateCheck();
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0].productName, u"Tessaro");
     EXPECT_EQ(notices[0].serverVersion, u"1.9");
@@ -135,19 +135,19 @@ TEST_F(UpdateCheckHandOverTest, ANewVersionBringsTheNoticeOnceWithTheCheckedValu
 }
 
 TEST_F(UpdateCheckHandOverTest, NoNewVersionNoNotice) {
-    form->TimerCheckerTimer();
+    form->pollUpdateCheck();
     check.results.succeeded = true;
     check.results.serverVersion = u"1.8"_qs;
     check.done = true;
-    form->TimerCheckerTimer();
+    form->pollUpdateCheck();
     EXPECT_TRUE(notices.isEmpty());
 }
 
 TEST_F(UpdateCheckHandOverTest, TheMenuItemTogglesTheStoredSwitch) {
-    form->TimerCheckerTimer();
+    form->pollUpdateCheck();
     check.results.succeeded = true;
     check.done = true;
-    form->TimerCheckerTimer();
+    form->pollUpdateCheck();
 
     item().trigger();
     EXPECT_FALSE(item().isChecked());
@@ -157,8 +157,8 @@ TEST_F(UpdateCheckHandOverTest, TheMenuItemTogglesTheStoredSwitch) {
 }
 
 TEST_F(UpdateCheckHandOverTest, SendFeedbackOpensANewWindowEachTime) {
-    form->tray().SendFeedback1->trigger();
-    form->tray().SendFeedback1->trigger();
+    form->tray().sendFeedbackItem->trigger();
+    form->tray().sendFeedbackItem->trigger();
     ASSERT_EQ(feedbackInputs.size(), 2);
     EXPECT_EQ(feedbackInputs[0].productName, u"Tessaro");
     EXPECT_EQ(feedbackInputs[0].titleText, u"QUELIMA - Tessaro");

@@ -35,11 +35,11 @@ protected:
     // One second of the user working with the mouse.
     void tickWithMovement() {
         probe.moveBy(1, 0);
-        engine.Timer1Timer();
+        engine.tick();
     }
     void idleTicks(int count) {
         for (int i = 0; i < count; ++i)
-            engine.Timer1Timer();
+            engine.tick();
     }
 
     QTemporaryDir folder;
@@ -70,55 +70,55 @@ TEST(EngineTextFormats, ReadoutPadsMinutesAndHintDoesNot) {
 
 TEST_F(EngineTest, HoldsTheFullPeriodUntilTheFirstActivity) {
     idleTicks(500);
-    EXPECT_TRUE(engine.NoActivityYet());
+    EXPECT_TRUE(engine.noActivityYet());
     EXPECT_EQ(outputs.workText, u"020:00");
     EXPECT_EQ(outputs.trayHint, u"Tessaro\rNext Rest: 20:00");
 
     tickWithMovement();
-    EXPECT_FALSE(engine.NoActivityYet());
+    EXPECT_FALSE(engine.noActivityYet());
     EXPECT_EQ(outputs.workText, u"019:59");
-    engine.Timer1Timer();
+    engine.tick();
     EXPECT_EQ(outputs.workText, u"019:58");
 }
 
 TEST_F(EngineTest, RestartsOnTheIdleTickThatReachesTheThresholdNotBefore) {
     tickWithMovement();
     idleTicks(179);
-    EXPECT_EQ(engine.IdleSeconds(), 179);
-    EXPECT_EQ(engine.RemainingWorkSeconds(), 1200 - 180);
+    EXPECT_EQ(engine.idleSeconds(), 179);
+    EXPECT_EQ(engine.remainingWorkSeconds(), 1200 - 180);
 
-    engine.Timer1Timer();
-    EXPECT_EQ(engine.IdleSeconds(), 180);
-    EXPECT_EQ(engine.RemainingWorkSeconds(), 1200);
+    engine.tick();
+    EXPECT_EQ(engine.idleSeconds(), 180);
+    EXPECT_EQ(engine.remainingWorkSeconds(), 1200);
     EXPECT_EQ(outputs.workText, u"020:00");
 
     // Held by idleness: every further idle tick restarts again.
     idleTicks(10);
-    EXPECT_EQ(engine.RemainingWorkSeconds(), 1200);
+    EXPECT_EQ(engine.remainingWorkSeconds(), 1200);
     // Activity counts down from the full period again.
     tickWithMovement();
-    EXPECT_EQ(engine.RemainingWorkSeconds(), 1199);
+    EXPECT_EQ(engine.remainingWorkSeconds(), 1199);
 }
 
 TEST_F(EngineTest, AHeldKeyKeepsTheUserActiveWithoutMouseMovement) {
     tickWithMovement();
     probe.keyDown = true;
     for (int second = 0; second < 400; ++second) {
-        engine.Timer1Timer();
-        ASSERT_LE(engine.IdleSeconds(), 1);
+        engine.tick();
+        ASSERT_LE(engine.idleSeconds(), 1);
         // The key poll runs a hundred times between two ticks.
-        engine.TimerDetectKeyPressTimer();
-        ASSERT_EQ(engine.IdleSeconds(), 0);
+        engine.pollKeys();
+        ASSERT_EQ(engine.idleSeconds(), 0);
     }
-    EXPECT_EQ(engine.RemainingWorkSeconds(), 1199 - 400);
+    EXPECT_EQ(engine.remainingWorkSeconds(), 1199 - 400);
 }
 
 TEST_F(EngineTest, KeyPressBeforeAnyMovementStartsCounting) {
     probe.keyDown = true;
-    engine.TimerDetectKeyPressTimer();
+    engine.pollKeys();
     probe.keyDown = false;
-    EXPECT_FALSE(engine.NoActivityYet());
-    engine.Timer1Timer();
+    EXPECT_FALSE(engine.noActivityYet());
+    engine.tick();
     EXPECT_EQ(outputs.workText, u"019:59");
 }
 
@@ -126,17 +126,17 @@ TEST_F(EngineTest, MovementOnOneAxisIsActivity) {
     tickWithMovement();
     idleTicks(5);
     probe.moveBy(0, -3);
-    engine.Timer1Timer();
-    EXPECT_EQ(engine.IdleSeconds(), 0);
+    engine.tick();
+    EXPECT_EQ(engine.idleSeconds(), 0);
 }
 
 TEST_F(EngineTest, AnUnreadableCursorCountsAsOriginSoIdleTimeAccumulates) {
     tickWithMovement();
     probe.cursor.reset();
-    engine.Timer1Timer(); // (100+n, 100) -> (0, 0): a movement
-    EXPECT_EQ(engine.IdleSeconds(), 0);
+    engine.tick(); // (100+n, 100) -> (0, 0): a movement
+    EXPECT_EQ(engine.idleSeconds(), 0);
     idleTicks(3);
-    EXPECT_EQ(engine.IdleSeconds(), 3);
+    EXPECT_EQ(engine.idleSeconds(), 3);
 }
 
 TEST_F(EngineTest, ShowIdleTimeDecidesEveryTickWhetherTheIdleReadoutIsWritten) {
@@ -153,32 +153,32 @@ TEST_F(EngineTest, ShowIdleTimeDecidesEveryTickWhetherTheIdleReadoutIsWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileText ? c.fileText : "(no file)");
-        QFile::remove(settings.FileName());
+        QFile::remove(settings.fileName());
         if (c.fileText) {
-            QFile file(settings.FileName());
+            QFile file(settings.fileName());
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(c.fileText);
         }
         outputs.idleWrites = 0;
         const int workBefore = outputs.workWrites;
-        engine.Timer1Timer();
+        engine.tick();
         EXPECT_EQ(outputs.workWrites, workBefore + 1);
         EXPECT_EQ(outputs.idleWrites, c.idleWritten ? 1 : 0);
     }
 }
 
 TEST_F(EngineTest, AFailingReadoutDoesNotStopTheOtherNorTheTick) {
-    settings.WriteString(QStringLiteral("Settings"), QStringLiteral("ShowIdleTime"),
+    settings.writeString(QStringLiteral("Settings"), QStringLiteral("ShowIdleTime"),
                          QStringLiteral("ON"));
     tickWithMovement();
     outputs.failWorkText = true;
     idleTicks(2);
     EXPECT_EQ(outputs.idleText, u"000:02");
-    EXPECT_EQ(engine.RemainingWorkSeconds(), 1197);
+    EXPECT_EQ(engine.remainingWorkSeconds(), 1197);
 
     outputs.failWorkText = false;
     outputs.failIdleText = true;
-    engine.Timer1Timer();
+    engine.tick();
     EXPECT_EQ(outputs.workText, u"019:56");
 }
 
@@ -190,7 +190,7 @@ TEST_F(EngineTest, AlertOpensOnlyAtExactlyZeroWithTheTimerOffAndClosingStartsAFr
     outputs.whileAlertOpen = [&] {
         timerWasOffDuringAlert = !timer.active;
         readoutDuringAlert = outputs.workText;
-        engine.BreakAlertClosed();
+        engine.onBreakAlertClosed();
     };
     for (int i = 0; i < 58; ++i)
         tickWithMovement();
@@ -210,7 +210,7 @@ TEST_F(EngineTest, WorkPeriodsOfAThousandMinutesShowFourDigits) {
     start(1000, 3);
     tickWithMovement();
     EXPECT_EQ(outputs.workText, u"999:59");
-    engine.ResetWorkTime1Click();
+    engine.resetWorkTime();
     EXPECT_EQ(outputs.workText, u"1000:00");
     EXPECT_EQ(outputs.trayHint, u"Tessaro\rNext Rest: 1000:00");
 }
@@ -218,55 +218,55 @@ TEST_F(EngineTest, WorkPeriodsOfAThousandMinutesShowFourDigits) {
 TEST_F(EngineTest, TestAlertAfterTheIdleThresholdRestartsInsteadOfAlerting) {
     tickWithMovement();
     idleTicks(200);
-    engine.Testalert1Click();
-    engine.Timer1Timer();
+    engine.testAlert();
+    engine.tick();
     EXPECT_EQ(outputs.alertsShown, 0);
-    EXPECT_EQ(engine.RemainingWorkSeconds(), 1200);
+    EXPECT_EQ(engine.remainingWorkSeconds(), 1200);
 }
 
 TEST_F(EngineTest, TestAlertWhileDisabledAlertsOnceAndLeavesCountingOff) {
     tickWithMovement();
-    engine.Enable1Click();
+    engine.toggleCounting();
     ASSERT_FALSE(timer.active);
     ASSERT_FALSE(outputs.countingLookEnabled);
 
-    outputs.whileAlertOpen = [&] { engine.BreakAlertClosed(); };
-    engine.Testalert1Click();
+    outputs.whileAlertOpen = [&] { engine.onBreakAlertClosed(); };
+    engine.testAlert();
     EXPECT_TRUE(timer.active);
     tickWithMovement();
     EXPECT_EQ(outputs.alertsShown, 1);
     EXPECT_FALSE(timer.active);
     EXPECT_FALSE(engine.isEnabled());
     // The close reset the countdown but ran no tick: the read-outs keep their last text.
-    EXPECT_EQ(engine.RemainingWorkSeconds(), 1201);
+    EXPECT_EQ(engine.remainingWorkSeconds(), 1201);
     EXPECT_EQ(outputs.workText, u"000:00");
 }
 
 TEST_F(EngineTest, EnableFreezesAndResumesTheCountersWithoutResettingThem) {
     tickWithMovement();
     idleTicks(4);
-    engine.Enable1Click();
+    engine.toggleCounting();
     EXPECT_FALSE(engine.isEnabled());
     EXPECT_FALSE(timer.active);
-    EXPECT_EQ(engine.RemainingWorkSeconds(), 1195);
+    EXPECT_EQ(engine.remainingWorkSeconds(), 1195);
     // While disabled the key poll still counts as activity.
     probe.keyDown = true;
-    engine.TimerDetectKeyPressTimer();
-    EXPECT_EQ(engine.IdleSeconds(), 0);
+    engine.pollKeys();
+    EXPECT_EQ(engine.idleSeconds(), 0);
 
-    engine.Enable1Click();
+    engine.toggleCounting();
     EXPECT_TRUE(engine.isEnabled());
     EXPECT_TRUE(timer.active);
     EXPECT_TRUE(outputs.countingLookEnabled);
-    EXPECT_EQ(engine.RemainingWorkSeconds(), 1195);
+    EXPECT_EQ(engine.remainingWorkSeconds(), 1195);
 }
 
 TEST_F(EngineTest, ResetWorkTimeWhileDisabledEnablesAndShowsTheFullPeriodAtOnce) {
     tickWithMovement();
     tickWithMovement();
-    engine.Enable1Click();
+    engine.toggleCounting();
     const int restartsBefore = timer.restarts;
-    engine.ResetWorkTime1Click();
+    engine.resetWorkTime();
     EXPECT_TRUE(engine.isEnabled());
     EXPECT_TRUE(outputs.countingLookEnabled);
     EXPECT_TRUE(timer.active);
@@ -277,12 +277,12 @@ TEST_F(EngineTest, ResetWorkTimeWhileDisabledEnablesAndShowsTheFullPeriodAtOnce)
 TEST_F(EngineTest, SleepAndWakeAreLoggedAndWakingRestartsThePeriod) {
     tickWithMovement();
     idleTicks(30);
-    engine.WMPowerBroadcast(platform::PowerEvent::Suspending);
-    EXPECT_EQ(engine.RemainingWorkSeconds(), 1169);
-    engine.WMPowerBroadcast(platform::PowerEvent::Resumed);
+    engine.onPowerEvent(platform::PowerEvent::Suspending);
+    EXPECT_EQ(engine.remainingWorkSeconds(), 1169);
+    engine.onPowerEvent(platform::PowerEvent::Resumed);
     EXPECT_EQ(log.messages, (QStringList{QStringLiteral("Computer is getting sleep."),
                                          QStringLiteral("Computer woke from sleep.")}));
-    EXPECT_EQ(engine.IdleSeconds(), 30);
+    EXPECT_EQ(engine.idleSeconds(), 30);
     tickWithMovement();
     EXPECT_EQ(outputs.workText, u"020:00");
 }

@@ -9,48 +9,48 @@ namespace {
 
 TEST(IntervalTimer, TicksOnlyWhenEnabledWithAnInterval) {
     IntervalTimer timer;
-    EXPECT_FALSE(timer.Enabled());
-    EXPECT_FALSE(timer.IsTicking());
+    EXPECT_FALSE(timer.enabled());
+    EXPECT_FALSE(timer.isTicking());
 
-    timer.SetInterval(500);
-    timer.SetEnabled(true);
-    EXPECT_TRUE(timer.IsTicking());
-    EXPECT_EQ(timer.TickInterval(), 500);
+    timer.setInterval(500);
+    timer.setEnabled(true);
+    EXPECT_TRUE(timer.isTicking());
+    EXPECT_EQ(timer.tickInterval(), 500);
 
     // Interval 0 keeps the timer enabled but still, instead of firing on every loop pass.
-    timer.SetInterval(0);
-    EXPECT_TRUE(timer.Enabled());
-    EXPECT_FALSE(timer.IsTicking());
+    timer.setInterval(0);
+    EXPECT_TRUE(timer.enabled());
+    EXPECT_FALSE(timer.isTicking());
 
-    timer.SetInterval(250);
-    EXPECT_TRUE(timer.IsTicking());
-    EXPECT_EQ(timer.TickInterval(), 250);
+    timer.setInterval(250);
+    EXPECT_TRUE(timer.isTicking());
+    EXPECT_EQ(timer.tickInterval(), 250);
 
-    timer.SetEnabled(false);
-    EXPECT_FALSE(timer.IsTicking());
-    EXPECT_EQ(timer.Interval(), 250u);
+    timer.setEnabled(false);
+    EXPECT_FALSE(timer.isTicking());
+    EXPECT_EQ(timer.interval(), 250u);
 }
 
 TEST(IntervalTimer, IntervalsBeyondQTimersRangeAreCapped) {
     IntervalTimer timer;
-    timer.SetInterval(std::numeric_limits<quint32>::max());
-    timer.SetEnabled(true);
-    EXPECT_EQ(timer.Interval(), std::numeric_limits<quint32>::max());
-    EXPECT_TRUE(timer.IsTicking());
-    EXPECT_EQ(timer.TickInterval(), std::numeric_limits<int>::max());
+    timer.setInterval(std::numeric_limits<quint32>::max());
+    timer.setEnabled(true);
+    EXPECT_EQ(timer.interval(), std::numeric_limits<quint32>::max());
+    EXPECT_TRUE(timer.isTicking());
+    EXPECT_EQ(timer.tickInterval(), std::numeric_limits<int>::max());
 }
 
 TEST(IntervalTimer, DeliversTicksToItsHandler) {
     IntervalTimer timer;
     QEventLoop loop;
     int ticks = 0;
-    timer.SetOnTimer([&] {
+    timer.setOnTick([&] {
         if (++ticks == 2) {
             loop.quit();
         }
     });
-    timer.SetInterval(1);
-    timer.SetEnabled(true);
+    timer.setInterval(1);
+    timer.setEnabled(true);
     // Only a guard against hanging: the loop ends as soon as two ticks arrived.
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     loop.exec();

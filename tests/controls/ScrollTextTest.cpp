@@ -25,9 +25,9 @@ TEST(ScrollText, OneStepEitherWay) {
     };
     for (const MoveCase& c : cases) {
         const QString text = QString::fromUtf16(c.text);
-        EXPECT_EQ(TextMovedLeft(text, c.loop), QString::fromUtf16(c.left))
+        EXPECT_EQ(textMovedLeft(text, c.loop), QString::fromUtf16(c.left))
             << text.toStdString() << " loop " << c.loop;
-        EXPECT_EQ(TextMovedRight(text, c.loop), QString::fromUtf16(c.right))
+        EXPECT_EQ(textMovedRight(text, c.loop), QString::fromUtf16(c.right))
             << text.toStdString() << " loop " << c.loop;
     }
 }
@@ -36,7 +36,7 @@ TEST(ScrollText, WrappingMovesRunRoundTheRing) {
     QString left = QStringLiteral("000:00");
     QStringList seen;
     for (int tick = 0; tick < 6; ++tick) {
-        left = TextMovedLeft(left, true);
+        left = textMovedLeft(left, true);
         seen << left;
     }
     EXPECT_EQ(seen, (QStringList{QStringLiteral("00:000"), QStringLiteral("0:0000"),
@@ -45,16 +45,16 @@ TEST(ScrollText, WrappingMovesRunRoundTheRing) {
 
     QString right = QStringLiteral("12345");
     for (int tick = 0; tick < 5; ++tick) {
-        right = TextMovedRight(right, true);
+        right = textMovedRight(right, true);
     }
     EXPECT_EQ(right, QStringLiteral("12345"));
 }
 
 TEST(ScrollText, PaddingFillsTheRowOnly) {
-    EXPECT_EQ(TextPaddedToCells(QStringLiteral("abc"), 6), QStringLiteral("abc   "));
-    EXPECT_EQ(TextPaddedToCells(QString(), 3), QStringLiteral("   "));
-    EXPECT_EQ(TextPaddedToCells(QStringLiteral("abcdef"), 6), QStringLiteral("abcdef"));
-    EXPECT_EQ(TextPaddedToCells(QStringLiteral("abcdefg"), 6), QStringLiteral("abcdefg"));
+    EXPECT_EQ(textPaddedToCells(QStringLiteral("abc"), 6), QStringLiteral("abc   "));
+    EXPECT_EQ(textPaddedToCells(QString(), 3), QStringLiteral("   "));
+    EXPECT_EQ(textPaddedToCells(QStringLiteral("abcdef"), 6), QStringLiteral("abcdef"));
+    EXPECT_EQ(textPaddedToCells(QStringLiteral("abcdefg"), 6), QStringLiteral("abcdefg"));
 }
 
 } // namespace

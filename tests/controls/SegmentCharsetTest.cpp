@@ -7,7 +7,7 @@ namespace tessaro {
 namespace {
 
 // Lit bars as letters a to g, in element order.
-std::string litBars(const TZof7SegmentFlags& flags) {
+std::string litBars(const SegmentFlags& flags) {
     std::string bars;
     for (int bar = 0; bar < kBarCount; ++bar) {
         if (flags[static_cast<std::size_t>(bar)]) {
@@ -36,7 +36,7 @@ TEST(SegmentCharset, EveryPatternOfTheTableInBothLetterCases) {
     };
     for (const Case& c : cases) {
         for (const char16_t* ch = c.chars; *ch != 0; ++ch) {
-            EXPECT_EQ(litBars(GetSegmentsForChar(QChar(*ch))), c.bars)
+            EXPECT_EQ(litBars(segmentsForChar(QChar(*ch))), c.bars)
                 << "U+" << std::hex << static_cast<int>(*ch);
         }
     }
@@ -47,16 +47,16 @@ TEST(SegmentCharset, CharactersWithoutAPatternLightNothing) {
     // ASCII capitals may fold here. '@' and '`' sit next to the folded range.
     const char16_t* blank = u"kKmMvVwWxXzZ :.,!@`{\u00C4\u00E4\u0130\u212A\uFF21";
     for (const char16_t* ch = blank; *ch != 0; ++ch) {
-        EXPECT_EQ(litBars(GetSegmentsForChar(QChar(*ch))), "")
+        EXPECT_EQ(litBars(segmentsForChar(QChar(*ch))), "")
             << "U+" << std::hex << static_cast<int>(*ch);
     }
 }
 
 TEST(SegmentCharset, FoldsOnlyAsciiCapitals) {
-    EXPECT_EQ(FoldAsciiCapital(QChar(u'A')), QChar(u'a'));
-    EXPECT_EQ(FoldAsciiCapital(QChar(u'Z')), QChar(u'z'));
+    EXPECT_EQ(foldAsciiCapital(QChar(u'A')), QChar(u'a'));
+    EXPECT_EQ(foldAsciiCapital(QChar(u'Z')), QChar(u'z'));
     for (char16_t kept : {u'@', u'[', u'a', u'1', u'\u00C4', u'\u0130'}) {
-        EXPECT_EQ(FoldAsciiCapital(QChar(kept)), QChar(kept)) << static_cast<int>(kept);
+        EXPECT_EQ(foldAsciiCapital(QChar(kept)), QChar(kept)) << static_cast<int>(kept);
     }
 }
 
@@ -86,7 +86,7 @@ TEST(SegmentCharset, ColonAndDecimalSeparatorsLightDotsOnly) {
         {u'E', false, false, "#oo####---"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(lampText(LampsForCell(QChar(c.ch), c.allOff, c.showClockDigits)), c.lamps)
+        EXPECT_EQ(lampText(lampsForCell(QChar(c.ch), c.allOff, c.showClockDigits)), c.lamps)
             << static_cast<char>(c.ch) << " allOff " << c.allOff << " clock " << c.showClockDigits;
     }
 }

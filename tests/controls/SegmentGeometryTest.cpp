@@ -25,19 +25,19 @@ void expectCell(const SegmentGeometry& g, int cell, const std::array<Outline, kB
     const QPoint shift(kCellWidth * cell, 0);
     for (int e = 0; e < kBarCount; ++e) {
         for (int p = 0; p < kPointsPerElement; ++p) {
-            EXPECT_EQ(g.GetDigit(cell, e, p), bars[e][p] + shift)
+            EXPECT_EQ(g.point(cell, e, p), bars[e][p] + shift)
                 << "cell " << cell << " element " << e << " point " << p;
         }
     }
-    EXPECT_EQ(g.GetDigit(cell, kUpperColonDot, 0), dots.upper + shift) << "cell " << cell;
-    EXPECT_EQ(g.GetDigit(cell, kLowerColonDot, 0), dots.lower + shift) << "cell " << cell;
-    EXPECT_EQ(g.GetDigit(cell, kDecimalPoint, 0), dots.decimal + shift) << "cell " << cell;
+    EXPECT_EQ(g.point(cell, kUpperColonDot, 0), dots.upper + shift) << "cell " << cell;
+    EXPECT_EQ(g.point(cell, kLowerColonDot, 0), dots.lower + shift) << "cell " << cell;
+    EXPECT_EQ(g.point(cell, kDecimalPoint, 0), dots.decimal + shift) << "cell " << cell;
 }
 
 TEST(SegmentGeometry, EdgeShapeMatchesTheWorkedExampleInEveryCell) {
     SegmentGeometry g;
-    g.CalcDigitsPoints(kClient, kDigits, kSpace, kThickness, TZof7SegmentShape::ssEdge);
-    ASSERT_EQ(g.DigitCount(), kDigits);
+    g.calcOutlines(kClient, kDigits, kSpace, kThickness, SegmentShape::edge);
+    ASSERT_EQ(g.digitCount(), kDigits);
     const std::array<Outline, kBarCount> bars = {{
         {{{1, 0}, {1, 0}, {24, 0}, {24, 0}, {21, 3}, {4, 3}}},
         {{{25, 1}, {25, 1}, {25, 18}, {25, 18}, {22, 16}, {22, 5}}},
@@ -56,7 +56,7 @@ TEST(SegmentGeometry, EdgeShapeMatchesTheWorkedExampleInEveryCell) {
 
 TEST(SegmentGeometry, RectangleShapeMatchesTheWorkedExample) {
     SegmentGeometry g;
-    g.CalcDigitsPoints(kClient, kDigits, kSpace, kThickness, TZof7SegmentShape::ssRectangle);
+    g.calcOutlines(kClient, kDigits, kSpace, kThickness, SegmentShape::rectangle);
     // Top and middle bar as worked out by hand in the design notes; the other bars follow the
     // same table with L = 0, R = 29, B = 40, M = 19, h = 1.
     const std::array<Outline, kBarCount> bars = {{
@@ -79,48 +79,48 @@ TEST(SegmentGeometry, NegativeIntermediatesTruncateTowardZero) {
     // 50 x 6 with 10 cells: W = 5, M = 2, B = 5. Here XR - XL = -5, YG - YA = -1 and
     // YD - YG2 = -3, where flooring would give results one pixel off.
     SegmentGeometry g;
-    g.CalcDigitsPoints({50, 6}, 10, 4, 3, TZof7SegmentShape::ssRectangle);
-    EXPECT_EQ(g.GetDigit(0, kUpperColonDot, 0), QPoint(-2, 0));
-    EXPECT_EQ(g.GetDigit(0, kLowerColonDot, 0), QPoint(-2, 1));
-    EXPECT_EQ(g.GetDigit(0, kDecimalPoint, 0), QPoint(-2, -1));
-    EXPECT_EQ(g.GetDigit(1, kUpperColonDot, 0), QPoint(3, 0));
+    g.calcOutlines({50, 6}, 10, 4, 3, SegmentShape::rectangle);
+    EXPECT_EQ(g.point(0, kUpperColonDot, 0), QPoint(-2, 0));
+    EXPECT_EQ(g.point(0, kLowerColonDot, 0), QPoint(-2, 1));
+    EXPECT_EQ(g.point(0, kDecimalPoint, 0), QPoint(-2, -1));
+    EXPECT_EQ(g.point(1, kUpperColonDot, 0), QPoint(3, 0));
 }
 
 TEST(SegmentGeometry, NarrowClientGivesZeroWidthCellsWithCrossedOutlines) {
     SegmentGeometry g;
-    g.CalcDigitsPoints({5, 41}, kDigits, kSpace, kThickness, TZof7SegmentShape::ssEdge);
-    ASSERT_EQ(g.DigitCount(), kDigits);
+    g.calcOutlines({5, 41}, kDigits, kSpace, kThickness, SegmentShape::edge);
+    ASSERT_EQ(g.digitCount(), kDigits);
     for (int cell = 0; cell < kDigits; ++cell) {
         // L = R = 0: the top bar runs from x 1 back to R - S - 1 = -5.
-        EXPECT_EQ(g.GetDigit(cell, 0, 0), QPoint(1, 0)) << cell;
-        EXPECT_EQ(g.GetDigit(cell, 0, 2), QPoint(-5, 0)) << cell;
-        EXPECT_EQ(g.GetDigit(cell, 1, 0), QPoint(-4, 1)) << cell;
+        EXPECT_EQ(g.point(cell, 0, 0), QPoint(1, 0)) << cell;
+        EXPECT_EQ(g.point(cell, 0, 2), QPoint(-5, 0)) << cell;
+        EXPECT_EQ(g.point(cell, 1, 0), QPoint(-4, 1)) << cell;
     }
 }
 
 TEST(SegmentGeometry, RecalculationFollowsTheCellCount) {
     SegmentGeometry g;
-    g.CalcDigitsPoints(kClient, 10, kSpace, kThickness, TZof7SegmentShape::ssEdge);
-    g.CalcDigitsPoints(kClient, 3, kSpace, kThickness, TZof7SegmentShape::ssEdge);
-    ASSERT_EQ(g.DigitCount(), 3);
+    g.calcOutlines(kClient, 10, kSpace, kThickness, SegmentShape::edge);
+    g.calcOutlines(kClient, 3, kSpace, kThickness, SegmentShape::edge);
+    ASSERT_EQ(g.digitCount(), 3);
     // W = 99 now: cell 2 starts at 198.
-    EXPECT_EQ(g.GetDigit(2, 0, 0), QPoint(199, 0));
-    g.CalcDigitsPoints(kClient, 6, kSpace, kThickness, TZof7SegmentShape::ssEdge);
-    ASSERT_EQ(g.DigitCount(), 6);
-    EXPECT_EQ(g.GetDigit(5, 0, 0), QPoint(5 * 49 + 1, 0));
-    g.CalcDigitsPoints(kClient, 0, kSpace, kThickness, TZof7SegmentShape::ssEdge);
-    EXPECT_EQ(g.DigitCount(), 0);
+    EXPECT_EQ(g.point(2, 0, 0), QPoint(199, 0));
+    g.calcOutlines(kClient, 6, kSpace, kThickness, SegmentShape::edge);
+    ASSERT_EQ(g.digitCount(), 6);
+    EXPECT_EQ(g.point(5, 0, 0), QPoint(5 * 49 + 1, 0));
+    g.calcOutlines(kClient, 0, kSpace, kThickness, SegmentShape::edge);
+    EXPECT_EQ(g.digitCount(), 0);
 }
 
-TEST(SegmentGeometry, SetDigitIgnoresIndicesOutOfRange) {
+TEST(SegmentGeometry, SetPointIgnoresIndicesOutOfRange) {
     SegmentGeometry g;
-    g.CalcDigitsPoints({60, 41}, 2, kSpace, kThickness, TZof7SegmentShape::ssEdge);
+    g.calcOutlines({60, 41}, 2, kSpace, kThickness, SegmentShape::edge);
     auto snapshot = [&g] {
         std::vector<QPoint> points;
-        for (int d = 0; d < g.DigitCount(); ++d) {
+        for (int d = 0; d < g.digitCount(); ++d) {
             for (int s = 0; s < kElementCount; ++s) {
                 for (int p = 0; p < kPointsPerElement; ++p) {
-                    points.push_back(g.GetDigit(d, s, p));
+                    points.push_back(g.point(d, s, p));
                 }
             }
         }
@@ -133,12 +133,12 @@ TEST(SegmentGeometry, SetDigitIgnoresIndicesOutOfRange) {
     };
     for (const Index& bad : {Index{2, 0, 0}, Index{-1, 0, 0}, Index{0, 10, 0}, Index{0, -1, 0},
                              Index{0, 0, 6}, Index{0, 0, -1}}) {
-        g.SetDigit(bad.digit, bad.segment, bad.point, marker);
+        g.setPoint(bad.digit, bad.segment, bad.point, marker);
     }
     EXPECT_EQ(snapshot(), before);
 
-    g.SetDigit(1, 9, 5, marker);
-    EXPECT_EQ(g.GetDigit(1, 9, 5), marker);
+    g.setPoint(1, 9, 5, marker);
+    EXPECT_EQ(g.point(1, 9, 5), marker);
 }
 
 TEST(SegmentGeometry, RoundDotsFillPixelCentresInsideTheCircle) {
@@ -154,7 +154,7 @@ TEST(SegmentGeometry, RoundDotsFillPixelCentresInsideTheCircle) {
     };
     for (const Case& c : cases) {
         for (int row = 0; row < c.side; ++row) {
-            EXPECT_EQ(InscribedCircleRow(c.side, row), c.rows[static_cast<std::size_t>(row)])
+            EXPECT_EQ(inscribedCircleRow(c.side, row), c.rows[static_cast<std::size_t>(row)])
                 << "side " << c.side << " row " << row;
         }
     }

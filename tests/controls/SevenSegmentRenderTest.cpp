@@ -40,29 +40,29 @@ class SevenSegmentRender : public ::testing::Test {
 protected:
     void SetUp() override {
         window.show();
-        label.SetColor(kBackground);
-        label.SetColorOn(kOn);
-        label.SetColorOff(kOff);
+        label.setColor(kBackground);
+        label.setColorOn(kOn);
+        label.setColorOff(kOff);
     }
-    void Layout(int digits, int width, const QString& text) {
-        label.SetDigitCount(digits);
+    void layOut(int digits, int width, const QString& text) {
+        label.setDigitCount(digits);
         label.resize(width, 41);
-        label.SetText(text);
-        label.SetRedraw(true);
+        label.setText(text);
+        label.setNeedsRedraw(true);
     }
-    QImage Render() { return label.grab().toImage().convertToFormat(QImage::Format_RGB32); }
-    QImage RenderText(const QString& text) {
-        label.SetText(text);
-        return Render();
+    QImage render() { return label.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage renderText(const QString& text) {
+        label.setText(text);
+        return render();
     }
 
     QWidget window;
-    TZof7SegmentLabel label{&window};
+    SevenSegmentLabel label{&window};
 };
 
 TEST_F(SevenSegmentRender, ClockTextLightsDigitsAndTheColonCell) {
-    Layout(6, 177, QStringLiteral("000:00"));
-    const QImage image = Render();
+    layOut(6, 177, QStringLiteral("000:00"));
+    const QImage image = render();
     ASSERT_EQ(image.size(), QSize(177, 41));
     expectProbes(image, {
                             {12, 1, '#', "0: a"},
@@ -115,9 +115,9 @@ void fillRectangleBars(QImage& image, int L, const QColor& colour) {
 }
 
 TEST_F(SevenSegmentRender, RectangleBarsAndDotsCoverExactlyTheirRectangles) {
-    label.SetSegmentShape(TZof7SegmentShape::ssRectangle);
-    Layout(3, 87, QStringLiteral("8.:"));
-    const QImage image = Render();
+    label.setSegmentShape(SegmentShape::rectangle);
+    layOut(3, 87, QStringLiteral("8.:"));
+    const QImage image = render();
 
     QImage expected(87, 41, QImage::Format_RGB32);
     expected.fill(kBackground);
@@ -141,9 +141,9 @@ TEST_F(SevenSegmentRender, RectangleBarsAndDotsCoverExactlyTheirRectangles) {
 }
 
 TEST_F(SevenSegmentRender, AllOffDrawsEveryLitElementUnlit) {
-    Layout(3, 87, QStringLiteral("8.:"));
-    label.SetAllOff(true);
-    expectProbes(Render(), {
+    layOut(3, 87, QStringLiteral("8.:"));
+    label.setAllOff(true);
+    expectProbes(render(), {
                                {12, 1, 'o', "8: a"},
                                {12, 20, 'o', "8: g"},
                                {13, 11, 'B', "8: colon dots stay hidden"},
@@ -154,9 +154,9 @@ TEST_F(SevenSegmentRender, AllOffDrawsEveryLitElementUnlit) {
 }
 
 TEST_F(SevenSegmentRender, ClockDigitsGiveEveryCellUnlitColonDots) {
-    Layout(3, 87, QStringLiteral("8.:"));
-    label.SetShowClockDigits(true);
-    expectProbes(Render(), {
+    layOut(3, 87, QStringLiteral("8.:"));
+    label.setShowClockDigits(true);
+    expectProbes(render(), {
                                {13, 11, 'o', "8: upper dot"},
                                {13, 29, 'o', "8: lower dot"},
                                {13, 35, 'B', "8: decimal point still hidden"},
@@ -168,12 +168,12 @@ TEST_F(SevenSegmentRender, ClockDigitsGiveEveryCellUnlitColonDots) {
 }
 
 TEST_F(SevenSegmentRender, TextBeyondTheCellsIsCutAndMissingCellsAreBlank) {
-    Layout(3, 87, QStringLiteral("123"));
-    const QImage cut = Render();
-    EXPECT_EQ(RenderText(QStringLiteral("12345")), cut);
+    layOut(3, 87, QStringLiteral("123"));
+    const QImage cut = render();
+    EXPECT_EQ(renderText(QStringLiteral("12345")), cut);
 
-    const QImage shortText = RenderText(QStringLiteral("1"));
-    EXPECT_EQ(RenderText(QStringLiteral("1  ")), shortText);
+    const QImage shortText = renderText(QStringLiteral("1"));
+    EXPECT_EQ(renderText(QStringLiteral("1  ")), shortText);
     expectProbes(shortText, {
                                 {12, 1, 'o', "1: a"},
                                 {23, 10, '#', "1: b"},
@@ -183,63 +183,63 @@ TEST_F(SevenSegmentRender, TextBeyondTheCellsIsCutAndMissingCellsAreBlank) {
                                 {42, 35, 'B', "blank: no decimal point"},
                             });
 
-    const QImage empty = RenderText(QString());
-    EXPECT_EQ(RenderText(QStringLiteral("   ")), empty);
+    const QImage empty = renderText(QString());
+    EXPECT_EQ(renderText(QStringLiteral("   ")), empty);
 }
 
 TEST_F(SevenSegmentRender, CapitalsLookLikeTheirLowerCase) {
-    Layout(3, 87, QStringLiteral("abc"));
-    const QImage lower = Render();
-    EXPECT_EQ(RenderText(QStringLiteral("ABC")), lower);
-    EXPECT_NE(RenderText(QStringLiteral("A8C")), lower);
+    layOut(3, 87, QStringLiteral("abc"));
+    const QImage lower = render();
+    EXPECT_EQ(renderText(QStringLiteral("ABC")), lower);
+    EXPECT_NE(renderText(QStringLiteral("A8C")), lower);
 }
 
 TEST_F(SevenSegmentRender, TransparentKeepsWhatLayBetweenTheSegments) {
-    Layout(2, 58, QStringLiteral("8:"));
-    expectProbes(Render(), {{27, 20, 'B', "gap"}, {42, 11, '#', "colon dot"}});
+    layOut(2, 58, QStringLiteral("8:"));
+    expectProbes(render(), {{27, 20, 'B', "gap"}, {42, 11, '#', "colon dot"}});
 
     const QColor yellow(255, 255, 0);
-    label.SetTransparent(true);
-    label.SetColor(yellow);
-    label.SetText(QStringLiteral("88"));
-    QImage image = Render();
+    label.setTransparent(true);
+    label.setColor(yellow);
+    label.setText(QStringLiteral("88"));
+    QImage image = render();
     EXPECT_EQ(image.pixelColor(27, 20), kBackground) << "old background stays";
     EXPECT_EQ(image.pixelColor(42, 11), kOn) << "old colon dot stays";
     EXPECT_EQ(image.pixelColor(41, 20), kOn) << "segments are drawn";
 
     // Pixels the buffer never held start as the background rather than stray memory.
     label.resize(59, 41);
-    label.SetRedraw(true);
-    image = Render();
+    label.setNeedsRedraw(true);
+    image = render();
     EXPECT_EQ(image.pixelColor(27, 20), kBackground);
     EXPECT_EQ(image.pixelColor(58, 20), yellow);
 
-    label.SetTransparent(false);
-    image = Render();
+    label.setTransparent(false);
+    image = render();
     EXPECT_EQ(image.pixelColor(27, 20), yellow);
     EXPECT_EQ(image.pixelColor(42, 11), yellow);
 }
 
 TEST_F(SevenSegmentRender, AResizeAloneOnlyMarksTheGeometryStale) {
-    Layout(1, 29, QStringLiteral("8"));
-    Render();
-    ASSERT_EQ(label.BufferRebuilds(), 1);
-    ASSERT_EQ(label.GeometryRecalcs(), 1);
+    layOut(1, 29, QStringLiteral("8"));
+    render();
+    ASSERT_EQ(label.bufferRebuilds(), 1);
+    ASSERT_EQ(label.geometryRecalcs(), 1);
 
     label.resize(58, 41);
-    QImage image = Render();
-    EXPECT_TRUE(label.RecalcDigits());
-    EXPECT_FALSE(label.Redraw());
-    EXPECT_EQ(label.BufferRebuilds(), 1);
-    EXPECT_EQ(label.GeometryRecalcs(), 1);
+    QImage image = render();
+    EXPECT_TRUE(label.outlinesStale());
+    EXPECT_FALSE(label.needsRedraw());
+    EXPECT_EQ(label.bufferRebuilds(), 1);
+    EXPECT_EQ(label.geometryRecalcs(), 1);
     ASSERT_EQ(image.size(), QSize(58, 41));
     expectProbes(image, {{12, 1, '#', "old buffer copied"}, {40, 1, 'B', "not yet relaid"}});
 
-    label.SetRedraw(true);
-    image = Render();
-    EXPECT_EQ(label.BufferRebuilds(), 2);
-    EXPECT_EQ(label.GeometryRecalcs(), 2);
-    EXPECT_FALSE(label.RecalcDigits());
+    label.setNeedsRedraw(true);
+    image = render();
+    EXPECT_EQ(label.bufferRebuilds(), 2);
+    EXPECT_EQ(label.geometryRecalcs(), 2);
+    EXPECT_FALSE(label.outlinesStale());
     expectProbes(image, {{40, 1, '#', "top bar now spans the wider cell"}});
 }
 
@@ -252,15 +252,15 @@ TEST_F(SevenSegmentRender, TinyControlsPaintWithoutComplaint) {
                 complaints.push_back(msg.toStdString());
             }
         });
-    for (TZof7SegmentShape shape : {TZof7SegmentShape::ssEdge, TZof7SegmentShape::ssRectangle}) {
-        label.SetSegmentShape(shape);
+    for (SegmentShape shape : {SegmentShape::edge, SegmentShape::rectangle}) {
+        label.setSegmentShape(shape);
         for (QSize size : {QSize(5, 41), QSize(0, 41), QSize(40, 0), QSize(3, 2)}) {
             label.resize(size);
-            label.SetRedraw(true);
+            label.setNeedsRedraw(true);
             label.grab();
             // An empty widget is never painted at all, so only the others had to lay out.
             if (!size.isEmpty()) {
-                EXPECT_FALSE(label.RecalcDigits()) << size.width() << "x" << size.height();
+                EXPECT_FALSE(label.outlinesStale()) << size.width() << "x" << size.height();
             }
         }
     }

@@ -60,7 +60,7 @@ public:
 class MemoryLog final : public LogWriter {
 public:
     QStringList messages;
-    void AddLog(const QString& message) override { messages.append(message); }
+    void addLog(const QString& message) override { messages.append(message); }
 };
 
 } // namespace tessaro::testing

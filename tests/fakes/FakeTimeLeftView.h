@@ -34,7 +34,7 @@ public:
         snap = on;
     }
     void restorePlacement(qint64) override { calls << QStringLiteral("restorePlacement"); }
-    void SaatSifirla(qint64) override { calls << QStringLiteral("SaatSifirla"); }
+    void resetDisplay(qint64) override { calls << QStringLiteral("resetDisplay"); }
     void setWorkText(const QString& text) override { workText = text; }
     void setIdleText(const QString& text) override { idleText = text; }
     void setCountingColours(bool enabled) override { countingColours = enabled; }

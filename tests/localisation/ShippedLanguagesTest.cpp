@@ -115,7 +115,7 @@ QByteArray fileBytes(const QString& path) {
     return file.readAll();
 }
 
-// TranslateFrom cannot tell a missing entry from a translation that equals the English text
+// translateFrom cannot tell a missing entry from a translation that equals the English text
 // ("OK" is "OK" in many languages), so presence is looked up separately.
 bool hasEntry(const QStringList& lines, const QString& english) {
     const QString prefix = QLatin1Char('{') + english + QLatin1Char('}');
@@ -128,7 +128,7 @@ bool hasEntry(const QStringList& lines, const QString& english) {
 
 QStringList shippedFiles() {
     TranslationCatalogue catalogue;
-    catalogue.LoadLanguage(kFolder, QString(), 0);
+    catalogue.loadLanguage(kFolder, QString(), 0);
     return catalogue.availableFiles();
 }
 
@@ -155,18 +155,18 @@ TEST(ShippedLanguages, EveryFileAnswersEveryProgramText) {
     for (const QString& name : shippedFiles()) {
         SCOPED_TRACE(name.toStdString());
         TranslationCatalogue catalogue;
-        catalogue.LoadLanguage(kFolder, name, 0);
+        catalogue.loadLanguage(kFolder, name, 0);
         ASSERT_TRUE(catalogue.isActive());
         const QStringList& lines = catalogue.activeLines();
 
         EXPECT_TRUE(hasEntry(lines, kTranslatorsKey));
         EXPECT_FALSE(
-            TranslationCatalogue::TranslateFrom(kTranslatorsKey, lines).trimmed().isEmpty());
+            TranslationCatalogue::translateFrom(kTranslatorsKey, lines).trimmed().isEmpty());
 
         for (const QString& english : programTexts()) {
             SCOPED_TRACE(english.toStdString());
             ASSERT_TRUE(hasEntry(lines, english)) << "missing or misspelt";
-            const QString translated = TranslationCatalogue::TranslateFrom(english, lines);
+            const QString translated = TranslationCatalogue::translateFrom(english, lines);
             EXPECT_FALSE(translated.trimmed().isEmpty());
             EXPECT_EQ(translated, translated.trimmed()) << "stray spaces show on screen";
             if (english.endsWith(QLatin1Char(':'))) {
@@ -264,7 +264,7 @@ TEST(ShippedLanguages, InterfaceLanguagePicksItsFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
         TranslationCatalogue catalogue;
-        catalogue.LoadLanguage(kFolder, QString(),
+        catalogue.loadLanguage(kFolder, QString(),
                                windowsLanguageId(QString::fromLatin1(c.locale)));
         EXPECT_EQ(catalogue.activeLanguageName(), QString::fromLatin1(c.languageName));
         EXPECT_EQ(catalogue.isActive(), *c.languageName != '\0');

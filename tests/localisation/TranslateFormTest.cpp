@@ -101,7 +101,7 @@ const QString kGermanFile = u"\uFEFF{Language}Sprache\r\n"
                             "{No}Nein\r\n"
                             "{INFO:Translated By}one , two,three\r\n"_qs;
 
-class TranslateFormTest : public ::testing::Test {
+class LanguageWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(root_.isValid());
@@ -126,11 +126,11 @@ protected:
         writeLanguage(u"dutch.lang.txt"_qs, u"{INFO:Translated By}Jan\n"_qs);
     }
 
-    std::unique_ptr<TTranslateForm> makeForm(const QString& setting = {},
+    std::unique_ptr<LanguageWindow> makeForm(const QString& setting = {},
                                              const QString& languagesFolder = {}) {
-        catalogue_.LoadLanguage(languagesFolder.isEmpty() ? languages() : languagesFolder, setting,
+        catalogue_.loadLanguage(languagesFolder.isEmpty() ? languages() : languagesFolder, setting,
                                 0);
-        auto form = std::make_unique<TTranslateForm>(LanguageWindowServices{
+        auto form = std::make_unique<LanguageWindow>(LanguageWindowServices{
             catalogue_, [this](const QString& file) { stored_ << file; }, dataFolder_, kExecutable,
             kWebHost, [this](const QUrl& url) { shell_.openUrl(url); },
             [this](const QString& program, const QStringList& arguments, const QString& folder) {
@@ -141,16 +141,16 @@ protected:
         return form;
     }
 
-    static QStringList items(const TTranslateForm& form) {
+    static QStringList items(const LanguageWindow& form) {
         QStringList texts;
-        for (int i = 0; i < form.ComboBox1->count(); ++i)
-            texts << form.ComboBox1->itemText(i);
+        for (int i = 0; i < form.languageList->count(); ++i)
+            texts << form.languageList->itemText(i);
         return texts;
     }
-    static void select(TTranslateForm& form, const QString& item) {
-        const int index = form.ComboBox1->findText(item);
+    static void select(LanguageWindow& form, const QString& item) {
+        const int index = form.languageList->findText(item);
         ASSERT_GE(index, 0) << item.toStdString();
-        form.ComboBox1->setCurrentIndex(index);
+        form.languageList->setCurrentIndex(index);
     }
     // Nothing stored, started, quit or written.
     void expectNoChange() const {
@@ -168,48 +168,48 @@ protected:
     int quits_ = 0;
 };
 
-TEST_F(TranslateFormTest, ListsTheLanguageFilesSortedBesideEnglish) {
+TEST_F(LanguageWindowTest, ListsTheLanguageFilesSortedBesideEnglish) {
     writeLanguages();
     const auto form = makeForm();
 
     // The file with ".LANG.TXT" gives an empty name; letter case does not decide the order.
     EXPECT_EQ(items(*form),
               (QStringList{u""_qs, u"dutch"_qs, u"English"_qs, u"German"_qs, u"Klingon"_qs}));
-    EXPECT_EQ(form->ComboBox1->currentText(), u"English"_qs);
+    EXPECT_EQ(form->languageList->currentText(), u"English"_qs);
     EXPECT_EQ(form->initialLanguage(), u"English"_qs);
-    EXPECT_EQ(form->RichEdit1->toPlainText(), u"Quelima"_qs);
+    EXPECT_EQ(form->translatorsField->toPlainText(), u"Quelima"_qs);
     EXPECT_EQ(form->windowTitle(), u"Language"_qs);
     // The closed box shows the flag of the chosen item on its face.
-    for (int i = 0; i < form->ComboBox1->count(); ++i) {
-        const QString name = flagImageName(form->ComboBox1->itemText(i));
-        EXPECT_EQ(form->ComboBox1->itemIcon(i).pixmap(16, 16).toImage().convertToFormat(
+    for (int i = 0; i < form->languageList->count(); ++i) {
+        const QString name = flagImageName(form->languageList->itemText(i));
+        EXPECT_EQ(form->languageList->itemIcon(i).pixmap(16, 16).toImage().convertToFormat(
                       QImage::Format_ARGB32_Premultiplied),
                   drawLanguageImage(name))
             << name.toStdString();
     }
 }
 
-TEST_F(TranslateFormTest, SelectsTheActiveLanguageAndShowsTheWindowInIt) {
+TEST_F(LanguageWindowTest, SelectsTheActiveLanguageAndShowsTheWindowInIt) {
     writeLanguages();
     const auto form = makeForm(u"German.lang.txt"_qs);
 
-    EXPECT_EQ(form->ComboBox1->currentText(), u"German"_qs);
+    EXPECT_EQ(form->languageList->currentText(), u"German"_qs);
     EXPECT_EQ(form->initialLanguage(), u"German"_qs);
-    EXPECT_EQ(form->RichEdit1->toPlainText(), u"one\ntwo\nthree"_qs);
+    EXPECT_EQ(form->translatorsField->toPlainText(), u"one\ntwo\nthree"_qs);
     const std::pair<QString, QString> texts[] = {
         {form->windowTitle(), u"Sprache"_qs},
-        {form->Label1->text(), u"Sprache der Oberfl\u00e4che:"_qs},
-        {form->Label2->text(), u"\u00dcbersetzt von:"_qs},
-        {form->Button1->text(), u"Gut"_qs},
-        {form->Label3->text(), u"Beim \u00dcbersetzen helfen"_qs},
-        {form->Copy1->text(), u"Kopieren"_qs},
-        {form->SelectAll1->text(), u"Alles ausw\u00e4hlen"_qs},
+        {form->languageCaption->text(), u"Sprache der Oberfl\u00e4che:"_qs},
+        {form->translatorsCaption->text(), u"\u00dcbersetzt von:"_qs},
+        {form->okButton->text(), u"Gut"_qs},
+        {form->contributeLink->text(), u"Beim \u00dcbersetzen helfen"_qs},
+        {form->copyItem->text(), u"Kopieren"_qs},
+        {form->selectAllItem->text(), u"Alles ausw\u00e4hlen"_qs},
     };
     for (const auto& [shown, expected] : texts)
         EXPECT_EQ(shown, expected);
 }
 
-TEST_F(TranslateFormTest, SelectsTheItemNamedLikeTheActiveLanguage) {
+TEST_F(LanguageWindowTest, SelectsTheItemNamedLikeTheActiveLanguage) {
     writeLanguages();
     const std::pair<QString, QString> cases[] = {
         {u"Klingon.lang.txt"_qs, u"Klingon"_qs},
@@ -220,12 +220,12 @@ TEST_F(TranslateFormTest, SelectsTheItemNamedLikeTheActiveLanguage) {
     };
     for (const auto& [setting, selected] : cases) {
         const auto form = makeForm(setting);
-        EXPECT_EQ(form->ComboBox1->currentText(), selected) << setting.toStdString();
+        EXPECT_EQ(form->languageList->currentText(), selected) << setting.toStdString();
         EXPECT_EQ(form->initialLanguage(), selected) << setting.toStdString();
     }
 }
 
-TEST_F(TranslateFormTest, ShowsTheTranslatorsOfEachSelectedLanguage) {
+TEST_F(LanguageWindowTest, ShowsTheTranslatorsOfEachSelectedLanguage) {
     writeLanguages();
     // A name in the folder that cannot be read as a file.
     ASSERT_TRUE(QFile::link(root_.filePath(u"nowhere"_qs), languages() + u"/Gone.lang.txt"_qs));
@@ -241,7 +241,7 @@ TEST_F(TranslateFormTest, ShowsTheTranslatorsOfEachSelectedLanguage) {
     };
     for (const auto& [item, names] : cases) {
         select(*form, item);
-        EXPECT_EQ(form->RichEdit1->toPlainText(), names) << item.toStdString();
+        EXPECT_EQ(form->translatorsField->toPlainText(), names) << item.toStdString();
     }
 }
 
@@ -257,10 +257,10 @@ TEST(TranslatorLines, SplitAtEveryCommaAndTrimEachPiece) {
 }
 
 // Each row of the open list: its flag at the top left, its text 16 pixels to the right.
-TEST_F(TranslateFormTest, DrawsEachRowWithItsFlagAndItsText) {
+TEST_F(LanguageWindowTest, DrawsEachRowWithItsFlagAndItsText) {
     writeLanguages();
     const auto form = makeForm();
-    EXPECT_EQ(form->ComboBox1->view()->sizeHintForRow(0), 18);
+    EXPECT_EQ(form->languageList->view()->sizeHintForRow(0), 18);
 
     struct Case {
         QString item;
@@ -273,7 +273,7 @@ TEST_F(TranslateFormTest, DrawsEachRowWithItsFlagAndItsText) {
         {u""_qs, u"xx"_qs, 1, false},       {u"English"_qs, u"english"_qs, 2, false},
         {u"German"_qs, u"de"_qs, 1, true},
     };
-    const QColor highlight = form->ComboBox1->view()->palette().color(QPalette::Highlight);
+    const QColor highlight = form->languageList->view()->palette().color(QPalette::Highlight);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item.toStdString() + (c.selected ? " selected" : ""));
         const QRect row(0, 0, 200, 18);
@@ -285,7 +285,7 @@ TEST_F(TranslateFormTest, DrawsEachRowWithItsFlagAndItsText) {
         expected.fill(Qt::white);
         {
             QPainter painter(&canvas);
-            form->ComboBox1DrawItem(painter, form->ComboBox1->findText(c.item), row,
+            form->drawLanguageRow(painter, form->languageList->findText(c.item), row,
                                     c.selected ? QStyle::State_Selected : QStyle::State_None);
             QPainter(&expected).drawImage(0, 0, drawLanguageImage(c.flag, c.ratio));
         }
@@ -311,12 +311,12 @@ TEST_F(TranslateFormTest, DrawsEachRowWithItsFlagAndItsText) {
     }
 }
 
-TEST_F(TranslateFormTest, WithOnlyEnglishOkJustCloses) {
+TEST_F(LanguageWindowTest, WithOnlyEnglishOkJustCloses) {
     const auto form = makeForm({}, root_.filePath(u"no such folder"_qs));
     EXPECT_EQ(items(*form), QStringList{u"English"_qs});
     Answerer answerer(u"Yes"_qs);
 
-    form->Button1->click();
+    form->okButton->click();
 
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Accepted);
@@ -324,27 +324,27 @@ TEST_F(TranslateFormTest, WithOnlyEnglishOkJustCloses) {
     expectNoChange();
 }
 
-TEST_F(TranslateFormTest, OkWithTheFirstChoiceAgainClosesWithoutAsking) {
+TEST_F(LanguageWindowTest, OkWithTheFirstChoiceAgainClosesWithoutAsking) {
     writeLanguages();
     const auto form = makeForm(u"German.lang.txt"_qs);
     select(*form, u"Klingon"_qs);
     select(*form, u"German"_qs);
     Answerer answerer(u"Ja"_qs);
 
-    form->Button1->click();
+    form->okButton->click();
 
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(answerer.questions.isEmpty());
     expectNoChange();
 }
 
-TEST_F(TranslateFormTest, AnsweringNoKeepsTheWindowAndOkAsksAgain) {
+TEST_F(LanguageWindowTest, AnsweringNoKeepsTheWindowAndOkAsksAgain) {
     writeLanguages();
     const auto form = makeForm(u"German.lang.txt"_qs);
     select(*form, u"Klingon"_qs);
     Answerer answerer(u"Nein"_qs);
 
-    form->Button1->click();
+    form->okButton->click();
 
     ASSERT_EQ(answerer.questions.size(), 1);
     const Question& asked = answerer.questions[0];
@@ -354,16 +354,16 @@ TEST_F(TranslateFormTest, AnsweringNoKeepsTheWindowAndOkAsksAgain) {
     EXPECT_EQ(asked.captions.size(), 2);
     EXPECT_TRUE(asked.captions.contains(u"Ja"_qs));
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->ComboBox1->currentText(), u"Klingon"_qs);
+    EXPECT_EQ(form->languageList->currentText(), u"Klingon"_qs);
     expectNoChange();
 
-    form->Button1->click();
+    form->okButton->click();
     EXPECT_EQ(answerer.questions.size(), 2);
     EXPECT_TRUE(form->isVisible());
     expectNoChange();
 }
 
-TEST_F(TranslateFormTest, YesStoresTheChoiceWritesTheScriptAndRestarts) {
+TEST_F(LanguageWindowTest, YesStoresTheChoiceWritesTheScriptAndRestarts) {
     writeLanguages();
     struct Case {
         const char* what;
@@ -397,7 +397,7 @@ TEST_F(TranslateFormTest, YesStoresTheChoiceWritesTheScriptAndRestarts) {
         select(*form, c.choice);
         Answerer answerer(c.setting.isEmpty() ? u"Yes"_qs : u"Ja"_qs);
 
-        form->Button1->click();
+        form->okButton->click();
 
         EXPECT_EQ(answerer.questions.size(), 1);
         EXPECT_EQ(stored_, QStringList{c.stored});
@@ -412,7 +412,7 @@ TEST_F(TranslateFormTest, YesStoresTheChoiceWritesTheScriptAndRestarts) {
     }
 }
 
-TEST_F(TranslateFormTest, AScriptThatCannotBeWrittenIsReportedAndTheProgramRunsOn) {
+TEST_F(LanguageWindowTest, AScriptThatCannotBeWrittenIsReportedAndTheProgramRunsOn) {
     writeLanguages();
     const QString notAFolder = root_.filePath(u"file"_qs);
     {
@@ -433,7 +433,7 @@ TEST_F(TranslateFormTest, AScriptThatCannotBeWrittenIsReportedAndTheProgramRunsO
 
         QString error;
         try {
-            form->Button1Click();
+            form->applyChoice();
         } catch (const std::runtime_error& failure) {
             error = QString::fromUtf8(failure.what());
         }
@@ -446,12 +446,12 @@ TEST_F(TranslateFormTest, AScriptThatCannotBeWrittenIsReportedAndTheProgramRunsO
     }
 }
 
-TEST_F(TranslateFormTest, EscapeOnTheButtonTheListOrTheNamesClosesWithoutAChange) {
+TEST_F(LanguageWindowTest, EscapeOnTheButtonTheListOrTheNamesClosesWithoutAChange) {
     writeLanguages();
-    const std::pair<const char*, std::function<QWidget*(TTranslateForm&)>> places[] = {
-        {"button", [](TTranslateForm& form) { return form.Button1; }},
-        {"list", [](TTranslateForm& form) { return form.ComboBox1; }},
-        {"names", [](TTranslateForm& form) { return form.RichEdit1; }},
+    const std::pair<const char*, std::function<QWidget*(LanguageWindow&)>> places[] = {
+        {"button", [](LanguageWindow& form) { return form.okButton; }},
+        {"list", [](LanguageWindow& form) { return form.languageList; }},
+        {"names", [](LanguageWindow& form) { return form.translatorsField; }},
     };
     Answerer answerer(u"Yes"_qs);
     for (const auto& [where, place] : places) {
@@ -469,32 +469,32 @@ TEST_F(TranslateFormTest, EscapeOnTheButtonTheListOrTheNamesClosesWithoutAChange
     expectNoChange();
 }
 
-TEST_F(TranslateFormTest, TheLinkOpensTheTranslationPageOnALeftClick) {
+TEST_F(LanguageWindowTest, TheLinkOpensTheTranslationPageOnALeftClick) {
     const auto form = makeForm();
-    EXPECT_EQ(form->Label3->toolTip(), u"https://www.example.test:8080/translation/"_qs);
+    EXPECT_EQ(form->contributeLink->toolTip(), u"https://www.example.test:8080/translation/"_qs);
     for (const Qt::MouseButton button : {Qt::RightButton, Qt::LeftButton}) {
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(3, 3), button,
                             Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(form->Label3, &release);
+        QApplication::sendEvent(form->contributeLink, &release);
     }
     EXPECT_EQ(shell_.opened, QList<QUrl>{QUrl(u"https://www.example.test:8080/translation/"_qs)});
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(TranslateFormTest, TheNamesMenuSelectsAllAndCopies) {
+TEST_F(LanguageWindowTest, TheNamesMenuSelectsAllAndCopies) {
     writeLanguages();
     const auto form = makeForm(u"German.lang.txt"_qs);
 
     QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5),
-                              form->RichEdit1->viewport()->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(form->RichEdit1->viewport(), &request);
-    EXPECT_TRUE(form->PopupMenu1->isVisible());
-    EXPECT_EQ(form->PopupMenu1->actions(), (QList<QAction*>{form->Copy1, form->SelectAll1}));
-    form->PopupMenu1->hide();
+                              form->translatorsField->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(form->translatorsField->viewport(), &request);
+    EXPECT_TRUE(form->translatorsMenu->isVisible());
+    EXPECT_EQ(form->translatorsMenu->actions(), (QList<QAction*>{form->copyItem, form->selectAllItem}));
+    form->translatorsMenu->hide();
 
-    form->SelectAll1->trigger();
-    EXPECT_EQ(form->RichEdit1->textCursor().selectedText(), u"one\u2029two\u2029three"_qs);
-    form->Copy1->trigger();
+    form->selectAllItem->trigger();
+    EXPECT_EQ(form->translatorsField->textCursor().selectedText(), u"one\u2029two\u2029three"_qs);
+    form->copyItem->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"one\ntwo\nthree"_qs);
 }
 

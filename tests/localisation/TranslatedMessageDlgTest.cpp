@@ -39,7 +39,7 @@ QMessageBox::StandardButton ask(QMessageBox::StandardButtons buttons, const QStr
         }
     });
     watchdog.start(5000);
-    return TranslatedMessageDlg(nullptr, str(u"Anwendung neu starten?"), QMessageBox::Question,
+    return askTranslated(nullptr, str(u"Anwendung neu starten?"), QMessageBox::Question,
                                 buttons, str(u"Bestätigung"), captions);
 }
 
@@ -50,7 +50,7 @@ void press(QMessageBox& box, Qt::Key key) {
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
 }
 
-TEST(TranslatedMessageDlg, EnterAnswersYesAndEscapeAnswersNo) {
+TEST(TranslatedQuestion, EnterAnswersYesAndEscapeAnswersNo) {
     struct Case {
         const char* what;
         Qt::Key key;
@@ -69,7 +69,7 @@ TEST(TranslatedMessageDlg, EnterAnswersYesAndEscapeAnswersNo) {
     }
 }
 
-TEST(TranslatedMessageDlg, ShowsTitleMessageIconAndCaptionsInButtonOrder) {
+TEST(TranslatedQuestion, ShowsTitleMessageIconAndCaptionsInButtonOrder) {
     struct Case {
         const char* what;
         QMessageBox::StandardButtons buttons;

@@ -38,7 +38,7 @@ protected:
     }
 
     void load(const QString& setting, int uiLanguageId = 0) {
-        catalogue_.LoadLanguage(folder(), setting, uiLanguageId);
+        catalogue_.loadLanguage(folder(), setting, uiLanguageId);
     }
 
     QTemporaryDir root_;
@@ -52,7 +52,7 @@ struct EntryCase {
     QStringList lines;
     QString key;
     QString translated;     // what Translate gives with these lines active
-    QString translatedFrom; // what TranslateFrom gives over these lines
+    QString translatedFrom; // what translateFrom gives over these lines
 };
 
 TEST_F(CatalogueTest, EntryRulesOfTranslateAndTranslateFrom) {
@@ -121,14 +121,14 @@ TEST_F(CatalogueTest, EntryRulesOfTranslateAndTranslateFrom) {
         writeLanguage(kGerman, c.lines.join(QLatin1Char('\n')));
         load(kGerman);
         ASSERT_TRUE(catalogue_.isActive());
-        EXPECT_EQ(catalogue_.Translate(c.key), c.translated);
-        EXPECT_EQ(TranslationCatalogue::TranslateFrom(c.key, c.lines), c.translatedFrom);
+        EXPECT_EQ(catalogue_.translate(c.key), c.translated);
+        EXPECT_EQ(TranslationCatalogue::translateFrom(c.key, c.lines), c.translatedFrom);
     }
 }
 
 TEST_F(CatalogueTest, WithoutActiveLanguageOrLinesTheKeyComesBack) {
-    EXPECT_EQ(catalogue_.Translate(QStringLiteral("Save")), QStringLiteral("Save"));
-    EXPECT_EQ(TranslationCatalogue::TranslateFrom(QStringLiteral("INFO:Translated By"), {}),
+    EXPECT_EQ(catalogue_.translate(QStringLiteral("Save")), QStringLiteral("Save"));
+    EXPECT_EQ(TranslationCatalogue::translateFrom(QStringLiteral("INFO:Translated By"), {}),
               QStringLiteral("INFO:Translated By"));
 }
 
@@ -137,10 +137,10 @@ TEST_F(CatalogueTest, ReadsMarkAndEveryLineEnding) {
               QByteArray("\xEF\xBB\xBF") +
                   str(u"{Save}Speichern\r\n{Cancel}Abbrechen\r{Exit}Beenden\n{Yes}Ja").toUtf8());
     load(kGerman);
-    EXPECT_EQ(catalogue_.Translate(QStringLiteral("Save")), str(u"Speichern"));
-    EXPECT_EQ(catalogue_.Translate(QStringLiteral("Cancel")), str(u"Abbrechen"));
-    EXPECT_EQ(catalogue_.Translate(QStringLiteral("Exit")), str(u"Beenden"));
-    EXPECT_EQ(catalogue_.Translate(QStringLiteral("Yes")), str(u"Ja"));
+    EXPECT_EQ(catalogue_.translate(QStringLiteral("Save")), str(u"Speichern"));
+    EXPECT_EQ(catalogue_.translate(QStringLiteral("Cancel")), str(u"Abbrechen"));
+    EXPECT_EQ(catalogue_.translate(QStringLiteral("Exit")), str(u"Beenden"));
+    EXPECT_EQ(catalogue_.translate(QStringLiteral("Yes")), str(u"Ja"));
     EXPECT_EQ(catalogue_.activeLines().size(), 4);
 }
 
@@ -172,7 +172,7 @@ TEST_F(CatalogueTest, LanguageNameIsTheFileNameUpToTheFirstEnding) {
         load(c.fileName);
         EXPECT_TRUE(catalogue_.isActive());
         EXPECT_EQ(catalogue_.activeLanguageName(), c.languageName);
-        EXPECT_EQ(catalogue_.Translate(QStringLiteral("Save")), QStringLiteral("X"));
+        EXPECT_EQ(catalogue_.translate(QStringLiteral("Save")), QStringLiteral("X"));
     }
 }
 
@@ -190,7 +190,7 @@ TEST_F(CatalogueTest, AvailableFilesAreLanguageFilesSortedByName) {
 }
 
 TEST_F(CatalogueTest, MissingFolderOrFileLeavesEnglish) {
-    catalogue_.LoadLanguage(root_.filePath(QStringLiteral("nowhere")), kGerman, 1031);
+    catalogue_.loadLanguage(root_.filePath(QStringLiteral("nowhere")), kGerman, 1031);
     EXPECT_FALSE(catalogue_.isActive());
     EXPECT_TRUE(catalogue_.availableFiles().isEmpty());
     EXPECT_EQ(catalogue_.languagesFolder(), root_.filePath(QStringLiteral("nowhere")));
@@ -200,7 +200,7 @@ TEST_F(CatalogueTest, MissingFolderOrFileLeavesEnglish) {
     EXPECT_FALSE(catalogue_.isActive());
     EXPECT_TRUE(catalogue_.activePath().isEmpty());
     EXPECT_TRUE(catalogue_.activeLanguageName().isEmpty());
-    EXPECT_EQ(catalogue_.Translate(QStringLiteral("Save")), QStringLiteral("Save"));
+    EXPECT_EQ(catalogue_.translate(QStringLiteral("Save")), QStringLiteral("Save"));
     EXPECT_EQ(catalogue_.availableFiles(), QStringList{kGerman});
 }
 
@@ -210,7 +210,7 @@ TEST_F(CatalogueTest, ALaterLoadForgetsTheEarlierLanguage) {
     ASSERT_TRUE(catalogue_.isActive());
     load(QStringLiteral("Missing.lang.txt"));
     EXPECT_FALSE(catalogue_.isActive());
-    EXPECT_EQ(catalogue_.Translate(QStringLiteral("Save")), QStringLiteral("Save"));
+    EXPECT_EQ(catalogue_.translate(QStringLiteral("Save")), QStringLiteral("Save"));
 }
 
 // The stored choice comes from a hand-editable file; it must not reach outside the folder.
@@ -231,7 +231,7 @@ TEST_F(CatalogueTest, ChoiceThatIsNotAPlainFileNameLeavesEnglish) {
         SCOPED_TRACE(setting.toStdString());
         load(setting);
         EXPECT_FALSE(catalogue_.isActive());
-        EXPECT_EQ(catalogue_.Translate(QStringLiteral("Save")), QStringLiteral("Save"));
+        EXPECT_EQ(catalogue_.translate(QStringLiteral("Save")), QStringLiteral("Save"));
     }
 }
 
@@ -269,7 +269,7 @@ TEST_F(CatalogueTest, LanguageFileThatCannotBeReadLeavesEnglish) {
     ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), inFolder(french)));
     load(french);
     EXPECT_FALSE(catalogue_.isActive()) << "a file whose read fails";
-    EXPECT_EQ(catalogue_.Translate(QStringLiteral("Save")), QStringLiteral("Save"));
+    EXPECT_EQ(catalogue_.translate(QStringLiteral("Save")), QStringLiteral("Save"));
     EXPECT_TRUE(catalogue_.availableFiles().contains(french));
 
     // A device reads without error, but is no language file; a pipe would block start-up.

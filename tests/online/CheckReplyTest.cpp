@@ -15,7 +15,7 @@ struct TagCase {
 class ExtractTagValueTest : public ::testing::TestWithParam<TagCase> {};
 
 TEST_P(ExtractTagValueTest, TakesOnlyAWholeLineOfOneTag) {
-    EXPECT_EQ(ExtractTagValue(GetParam().line, GetParam().tag), GetParam().value);
+    EXPECT_EQ(extractTagValue(GetParam().line, GetParam().tag), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(

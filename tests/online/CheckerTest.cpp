@@ -12,7 +12,7 @@ namespace {
 
 using testing::LoopbackServer;
 
-class CheckerTest : public ::testing::Test {
+class UpdateCheckThreadTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         for (const char* name :
@@ -20,10 +20,10 @@ protected:
             qunsetenv(name);
     }
 
-    std::unique_ptr<TChecker> makeChecker(const QString& host) {
-        return std::make_unique<TChecker>(
+    std::unique_ptr<UpdateCheckThread> makeChecker(const QString& host) {
+        return std::make_unique<UpdateCheckThread>(
             UpdateCheckInputs{u"QUELIMA - Tessaro"_qs, u"1.8"_qs},
-            CheckerSetup{stateFile(), host, PostOptions{}, [] { return u"16.12.26"_qs; },
+            UpdateCheckSetup{stateFile(), host, PostOptions{}, [] { return u"16.12.26"_qs; },
                          u"Linux (Version 6.1, Build 0, 64-bit Edition)"_qs, u"en-US"_qs});
     }
     QString stateFile() const { return folder.filePath(u"state/update-check.ini"_qs); }
@@ -36,7 +36,7 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(CheckerTest, AsksTheServerOnItsOwnThreadAndHandsTheResultsOver) {
+TEST_F(UpdateCheckThreadTest, AsksTheServerOnItsOwnThreadAndHandsTheResultsOver) {
     LoopbackServer server(LoopbackServer::Mode::reply,
                           u"<version>1.10</version>\n<url>https://www.quelima.example/get/"
                           "</url>\n<news></news>\n<result>1</result>\n"_qs);
@@ -66,7 +66,7 @@ TEST_F(CheckerTest, AsksTheServerOnItsOwnThreadAndHandsTheResultsOver) {
     EXPECT_EQ(stored(u"ShowUpdate"_qs), u"1"_qs);
 }
 
-TEST_F(CheckerTest, NoServerIsASilentFailure) {
+TEST_F(UpdateCheckThreadTest, NoServerIsASilentFailure) {
     QString host;
     {
         LoopbackServer gone(LoopbackServer::Mode::reply);

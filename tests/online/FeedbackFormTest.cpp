@@ -25,7 +25,7 @@ struct Message {
     bool error;
 };
 
-class FeedbackFormTest : public ::testing::Test {
+class FeedbackWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         for (const char* name :
@@ -33,10 +33,10 @@ protected:
             qunsetenv(name);
     }
 
-    std::unique_ptr<TFeedbackForm> makeForm(
+    std::unique_ptr<FeedbackWindow> makeForm(
         const QString& host, std::function<QString(const QString&)> translate =
                                  [](const QString& text) { return text; }) {
-        auto form = std::make_unique<TFeedbackForm>(FeedbackServices{
+        auto form = std::make_unique<FeedbackWindow>(FeedbackServices{
             u"Tessaro"_qs, u"QUELIMA - Tessaro"_qs, u"1.8"_qs, host, PostOptions{},
             std::move(translate),
             [this](QWidget*, const QString& caption, const QString& text, bool error) {
@@ -56,17 +56,17 @@ protected:
     int beeps = 0;
 };
 
-TEST_F(FeedbackFormTest, SendsTheFormAndClosesWhenTheServerSaysOk) {
+TEST_F(FeedbackWindowTest, SendsTheFormAndClosesWhenTheServerSaysOk) {
     LoopbackServer server(LoopbackServer::Mode::reply, u"OK\r\n"_qs);
     ASSERT_GT(server.port(), 0);
     const auto form = makeForm(server.host(), [](const QString& text) {
         return text == u"I dislike it!" ? u"Gef\u00e4llt mir nicht!"_qs : text;
     });
-    press(form->Image2, Qt::LeftButton);
-    form->Memo1->setPlainText(u"  Too loud & too early\nat 9 \u20ac  \n"_qs);
-    form->Edit1->setText(u" user+x@mail.example.org "_qs);
+    press(form->dislikeImage, Qt::LeftButton);
+    form->feedbackField->setPlainText(u"  Too loud & too early\nat 9 \u20ac  \n"_qs);
+    form->emailField->setText(u" user+x@mail.example.org "_qs);
 
-    form->BitBtn1->click();
+    form->sendButton->click();
 
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].caption, u"Success"_qs);
@@ -82,14 +82,14 @@ TEST_F(FeedbackFormTest, SendsTheFormAndClosesWhenTheServerSaysOk) {
               "email=user%2Bx%40mail.example.org"_qs);
 }
 
-TEST_F(FeedbackFormTest, AnyOtherReplyIsAFailureThatKeepsTheWindowAsItWas) {
+TEST_F(FeedbackWindowTest, AnyOtherReplyIsAFailureThatKeepsTheWindowAsItWas) {
     LoopbackServer server(LoopbackServer::Mode::reply, u"ok"_qs);
     ASSERT_GT(server.port(), 0);
     const auto form = makeForm(server.host());
-    press(form->Panel4, Qt::LeftButton);
-    form->Memo1->setPlainText(u"Nice"_qs);
+    press(form->likePanel, Qt::LeftButton);
+    form->feedbackField->setPlainText(u"Nice"_qs);
 
-    form->BitBtn1->click();
+    form->sendButton->click();
 
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].caption, u"Failure"_qs);
@@ -98,24 +98,24 @@ TEST_F(FeedbackFormTest, AnyOtherReplyIsAFailureThatKeepsTheWindowAsItWas) {
               "later."_qs);
     EXPECT_TRUE(messages[0].error);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->Memo1->toPlainText(), u"Nice"_qs);
+    EXPECT_EQ(form->feedbackField->toPlainText(), u"Nice"_qs);
     EXPECT_TRUE(form->likeSelected());
     EXPECT_FALSE(server.connections().last()[u"body"].toString().contains(u"email="_qs));
 }
 
-TEST_F(FeedbackFormTest, EmptyTextOrABadAddressSendsNothing) {
+TEST_F(FeedbackWindowTest, EmptyTextOrABadAddressSendsNothing) {
     LoopbackServer server(LoopbackServer::Mode::reply, u"OK"_qs);
     ASSERT_GT(server.port(), 0);
     const auto form = makeForm(server.host());
 
-    form->Memo1->setPlainText(u" \r\n \t\n"_qs);
-    form->BitBtn1->click();
+    form->feedbackField->setPlainText(u" \r\n \t\n"_qs);
+    form->sendButton->click();
     EXPECT_EQ(beeps, 1);
     EXPECT_TRUE(messages.isEmpty());
 
-    form->Memo1->setPlainText(u"Hello"_qs);
-    form->Edit1->setText(u"a@bc"_qs);
-    form->BitBtn1->click();
+    form->feedbackField->setPlainText(u"Hello"_qs);
+    form->emailField->setText(u"a@bc"_qs);
+    form->sendButton->click();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].caption, u"Failure"_qs);
     EXPECT_EQ(messages[0].text, u"Invalid e-mail address!"_qs);
@@ -123,11 +123,11 @@ TEST_F(FeedbackFormTest, EmptyTextOrABadAddressSendsNothing) {
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(FeedbackFormTest, TheProgramKeepsRunningWithTheBusyCursorWhileTheServerIsSilent) {
+TEST_F(FeedbackWindowTest, TheProgramKeepsRunningWithTheBusyCursorWhileTheServerIsSilent) {
     LoopbackServer server(LoopbackServer::Mode::silent);
     ASSERT_GT(server.port(), 0);
     const auto form = makeForm(server.host());
-    form->Memo1->setPlainText(u"Hello"_qs);
+    form->feedbackField->setPlainText(u"Hello"_qs);
     int busyTicks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
@@ -137,7 +137,7 @@ TEST_F(FeedbackFormTest, TheProgramKeepsRunningWithTheBusyCursorWhileTheServerIs
     });
     ticker.start(100);
 
-    form->BitBtn1->click();
+    form->sendButton->click();
 
     EXPECT_GT(busyTicks, 5);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -147,11 +147,11 @@ TEST_F(FeedbackFormTest, TheProgramKeepsRunningWithTheBusyCursorWhileTheServerIs
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(FeedbackFormTest, EscapeInTheTextTheAddressOrOnTheButtonClosesTheWindow) {
-    const std::pair<const char*, std::function<QWidget*(TFeedbackForm&)>> places[] = {
-        {"text", [](TFeedbackForm& form) { return form.Memo1; }},
-        {"address", [](TFeedbackForm& form) { return form.Edit1; }},
-        {"button", [](TFeedbackForm& form) { return form.BitBtn1; }},
+TEST_F(FeedbackWindowTest, EscapeInTheTextTheAddressOrOnTheButtonClosesTheWindow) {
+    const std::pair<const char*, std::function<QWidget*(FeedbackWindow&)>> places[] = {
+        {"text", [](FeedbackWindow& form) { return form.feedbackField; }},
+        {"address", [](FeedbackWindow& form) { return form.emailField; }},
+        {"button", [](FeedbackWindow& form) { return form.sendButton; }},
     };
     for (const auto& [where, place] : places) {
         const auto form = makeForm(u"127.0.0.1:9"_qs);
@@ -164,22 +164,22 @@ TEST_F(FeedbackFormTest, EscapeInTheTextTheAddressOrOnTheButtonClosesTheWindow) 
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(FeedbackFormTest, ChoicesExcludeEachOtherAndASecondPressClears) {
+TEST_F(FeedbackWindowTest, ChoicesExcludeEachOtherAndASecondPressClears) {
     const auto form = makeForm(u"127.0.0.1:9"_qs);
-    press(form->Panel5, Qt::LeftButton);
+    press(form->dislikePanel, Qt::LeftButton);
     EXPECT_TRUE(form->dislikeSelected());
-    press(form->Image1, Qt::LeftButton);
+    press(form->likeImage, Qt::LeftButton);
     EXPECT_TRUE(form->likeSelected());
     EXPECT_FALSE(form->dislikeSelected());
-    press(form->Panel4, Qt::RightButton);
+    press(form->likePanel, Qt::RightButton);
     EXPECT_TRUE(form->likeSelected());
-    press(form->Panel4, Qt::LeftButton);
+    press(form->likePanel, Qt::LeftButton);
     EXPECT_FALSE(form->likeSelected());
     EXPECT_FALSE(form->dislikeSelected());
-    EXPECT_EQ(form->Panel4->palette().color(QPalette::Window),
+    EXPECT_EQ(form->likePanel->palette().color(QPalette::Window),
               form->palette().color(QPalette::Button));
-    press(form->Panel4, Qt::LeftButton);
-    EXPECT_EQ(form->Panel4->palette().color(QPalette::Window),
+    press(form->likePanel, Qt::LeftButton);
+    EXPECT_EQ(form->likePanel->palette().color(QPalette::Window),
               form->palette().color(QPalette::Highlight));
 }
 

@@ -14,7 +14,7 @@ struct EmailCase {
 class IsValidEmailTest : public ::testing::TestWithParam<EmailCase> {};
 
 TEST_P(IsValidEmailTest, AcceptsOnlyTheWholeTextAsAnAddress) {
-    EXPECT_EQ(IsValidEmail(GetParam().address), GetParam().valid);
+    EXPECT_EQ(isValidEmail(GetParam().address), GetParam().valid);
 }
 
 INSTANTIATE_TEST_SUITE_P(

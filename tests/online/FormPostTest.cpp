@@ -52,7 +52,7 @@ TEST_F(FormPostTest, PlainPostCarriesTheEncodedFieldsInOrderWithoutConnectionHea
     LoopbackServer server(Mode::reply, QStringLiteral("OK\n"));
     ASSERT_GT(server.port(), 0);
 
-    EXPECT_EQ(PostForm(QStringLiteral("http://") + server.host() + kPath, kAwkwardFields, 3000),
+    EXPECT_EQ(postForm(QStringLiteral("http://") + server.host() + kPath, kAwkwardFields, 3000),
               QStringLiteral("OK\n"));
 
     const auto connections = server.connections();
@@ -71,7 +71,7 @@ TEST_F(FormPostTest, SecurePostAsksToCloseAndTakesACapitalScheme) {
                           tlsFolder());
     ASSERT_GT(server.port(), 0);
 
-    EXPECT_EQ(PostForm(QStringLiteral("HTTPS://") + server.host() + kPath, kAwkwardFields, 3000,
+    EXPECT_EQ(postForm(QStringLiteral("HTTPS://") + server.host() + kPath, kAwkwardFields, 3000,
                        trustingTestCa()),
               QStringLiteral("<version>1.9</version>\r\nGr\u00fc\u00dfe"));
 
@@ -84,7 +84,7 @@ TEST_F(FormPostTest, SecurePostAsksToCloseAndTakesACapitalScheme) {
 TEST_F(FormPostTest, SecurePostRefusesACertificateItDoesNotTrust) {
     LoopbackServer server(Mode::reply, QStringLiteral("OK"), tlsFolder());
     ASSERT_GT(server.port(), 0);
-    EXPECT_THROW(PostForm(QStringLiteral("https://") + server.host() + kPath, kAwkwardFields, 3000),
+    EXPECT_THROW(postForm(QStringLiteral("https://") + server.host() + kPath, kAwkwardFields, 3000),
                  PostError);
 }
 
@@ -92,7 +92,7 @@ TEST_F(FormPostTest, FallsBackToPlainHttpOnceWhenTheSecureAttemptFails) {
     LoopbackServer server(Mode::reply, QStringLiteral("plain reply"));
     ASSERT_GT(server.port(), 0);
 
-    EXPECT_EQ(PostFormWithFallback(server.host() + kPath, kAwkwardFields, 3000, trustingTestCa()),
+    EXPECT_EQ(postFormWithFallback(server.host() + kPath, kAwkwardFields, 3000, trustingTestCa()),
               QStringLiteral("plain reply"));
 
     const auto connections = server.connections();
@@ -105,7 +105,7 @@ TEST_F(FormPostTest, AnySecureReplyEndsTheCallEvenAnUnexpectedOne) {
     LoopbackServer server(Mode::reply, QStringLiteral("ERROR: nonsense"), tlsFolder());
     ASSERT_GT(server.port(), 0);
 
-    EXPECT_EQ(PostFormWithFallback(server.host() + kPath, kAwkwardFields, 3000, trustingTestCa()),
+    EXPECT_EQ(postFormWithFallback(server.host() + kPath, kAwkwardFields, 3000, trustingTestCa()),
               QStringLiteral("ERROR: nonsense"));
     EXPECT_EQ(server.connections().size(), 1);
 }
@@ -117,19 +117,19 @@ TEST_F(FormPostTest, NoServerGivesAnErrorFromPostFormAndSilenceFromTheFallback) 
         ASSERT_GT(gone.port(), 0);
         host = gone.host();
     }
-    EXPECT_THROW(PostForm(QStringLiteral("http://") + host + kPath, kAwkwardFields, 3000),
+    EXPECT_THROW(postForm(QStringLiteral("http://") + host + kPath, kAwkwardFields, 3000),
                  PostError);
-    EXPECT_THROW(PostForm(QStringLiteral("https://") + host + kPath, kAwkwardFields, 3000),
+    EXPECT_THROW(postForm(QStringLiteral("https://") + host + kPath, kAwkwardFields, 3000),
                  PostError);
-    EXPECT_EQ(PostFormWithFallback(host + kPath, kAwkwardFields, 3000), std::nullopt);
+    EXPECT_EQ(postFormWithFallback(host + kPath, kAwkwardFields, 3000), std::nullopt);
 }
 
 TEST_F(FormPostTest, AReplyOverOneMebibyteIsAFailedAttempt) {
     LoopbackServer server(Mode::big);
     ASSERT_GT(server.port(), 0);
-    EXPECT_THROW(PostForm(QStringLiteral("http://") + server.host() + kPath, kAwkwardFields, 3000),
+    EXPECT_THROW(postForm(QStringLiteral("http://") + server.host() + kPath, kAwkwardFields, 3000),
                  PostError);
-    EXPECT_EQ(PostFormWithFallback(server.host() + kPath, kAwkwardFields, 3000), std::nullopt);
+    EXPECT_EQ(postFormWithFallback(server.host() + kPath, kAwkwardFields, 3000), std::nullopt);
 }
 
 TEST_F(FormPostTest, AServerThatNeverAnswersCostsAboutTwoTimeOutsPerAttempt) {
@@ -139,7 +139,7 @@ TEST_F(FormPostTest, AServerThatNeverAnswersCostsAboutTwoTimeOutsPerAttempt) {
 
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(PostFormWithFallback(server.host() + kPath, kAwkwardFields, kTimeoutMs),
+    EXPECT_EQ(postFormWithFallback(server.host() + kPath, kAwkwardFields, kTimeoutMs),
               std::nullopt);
     // Two attempts of at most a connection and a reply time-out each, plus slack.
     EXPECT_LT(clock.elapsed(), 2 * 2 * kTimeoutMs + 3000);

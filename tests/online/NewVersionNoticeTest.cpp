@@ -15,12 +15,12 @@ namespace {
 
 using testing::waitUntil;
 
-class NewVersionNoticeTest : public ::testing::Test {
+class UpdateNoticeTest : public ::testing::Test {
 protected:
-    std::unique_ptr<TNewVer> makeNotice(
+    std::unique_ptr<UpdateNotice> makeNotice(
         const QString& downloadUrl, std::function<QString(const QString&)> translate =
                                         [](const QString& text) { return text; }) {
-        auto notice = std::make_unique<TNewVer>(UpdateNoticeServices{
+        auto notice = std::make_unique<UpdateNotice>(UpdateNoticeServices{
             u"Tessaro"_qs, u"1.9"_qs, downloadUrl, u"www.quelima.example:8080"_qs,
             std::move(translate), [this](const QUrl& url) { opened << url; }});
         EXPECT_TRUE(waitUntil([&] { return notice->isVisible(); }));
@@ -37,79 +37,79 @@ protected:
     QList<QUrl> opened;
 };
 
-TEST_F(NewVersionNoticeTest, ShowsItselfTopRightWithTheTranslatedTexts) {
+TEST_F(UpdateNoticeTest, ShowsItselfTopRightWithTheTranslatedTexts) {
     const auto notice =
         makeNotice({}, [](const QString& text) { return u"\u00bb"_qs + text + u"\u00ab"_qs; });
-    EXPECT_EQ(notice->Label1->text(), u"\u00bbUPDATE AVAILABLE\u00ab"_qs);
-    EXPECT_EQ(notice->Label2->text(), u"\u00bbClick to download\u00ab Tessaro 1.9"_qs);
+    EXPECT_EQ(notice->titleCaption->text(), u"\u00bbUPDATE AVAILABLE\u00ab"_qs);
+    EXPECT_EQ(notice->downloadLink->text(), u"\u00bbClick to download\u00ab Tessaro 1.9"_qs);
     ASSERT_TRUE(waitUntil([&] { return notice->width() == 320; }));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(notice->geometry(),
               QRect(screen.x() + screen.width() - 320 - 5, screen.y() + 5, 320, 68));
 }
 
-TEST_F(NewVersionNoticeTest, TheLinkOpensTheDownloadPageOrTheSiteAndCloses) {
+TEST_F(UpdateNoticeTest, TheLinkOpensTheDownloadPageOrTheSiteAndCloses) {
     for (const auto& [url, expected] :
          {std::pair{u"https://www.quelima.example/get/"_qs, u"https://www.quelima.example/get/"_qs},
           std::pair{QString(), u"http://www.quelima.example:8080"_qs}}) {
         opened.clear();
         const auto notice = makeNotice(url);
-        const QPoint centre = notice->Label2->mapToGlobal(notice->Label2->rect().center());
-        send(notice->Label2, QEvent::MouseButtonPress, Qt::LeftButton, centre);
-        send(notice->Label2, QEvent::MouseButtonRelease, Qt::LeftButton, centre);
+        const QPoint centre = notice->downloadLink->mapToGlobal(notice->downloadLink->rect().center());
+        send(notice->downloadLink, QEvent::MouseButtonPress, Qt::LeftButton, centre);
+        send(notice->downloadLink, QEvent::MouseButtonRelease, Qt::LeftButton, centre);
         EXPECT_EQ(opened, QList<QUrl>{QUrl(expected)});
         EXPECT_FALSE(notice->isVisible());
     }
 }
 
-TEST_F(NewVersionNoticeTest, TheCloseButtonClosesWithoutOpeningAnything) {
+TEST_F(UpdateNoticeTest, TheCloseButtonClosesWithoutOpeningAnything) {
     const auto notice = makeNotice({});
-    notice->Button1->click();
+    notice->closeButton->click();
     EXPECT_FALSE(notice->isVisible());
     EXPECT_TRUE(opened.isEmpty());
 }
 
-TEST_F(NewVersionNoticeTest, ClosesItselfOnTheEleventhSecond) {
+TEST_F(UpdateNoticeTest, ClosesItselfOnTheEleventhSecond) {
     const auto notice = makeNotice({});
     for (int second = 1; second <= 10; ++second)
-        notice->TimerCloseTimer();
+        notice->countDown();
     testing::spinFor(300);
     EXPECT_TRUE(notice->isVisible());
-    notice->TimerCloseTimer();
+    notice->countDown();
     EXPECT_TRUE(waitUntil([&] { return !notice->isVisible(); }, 2000));
-    EXPECT_FALSE(notice->TimerClose.isActive());
+    EXPECT_FALSE(notice->countdownTimer.isActive());
 }
 
-TEST_F(NewVersionNoticeTest, DragsByTheTitleButNotWithTheRightButton) {
+TEST_F(UpdateNoticeTest, DragsByTheTitleButNotWithTheRightButton) {
     const auto notice = makeNotice({});
     ASSERT_TRUE(waitUntil([&] { return notice->width() == 320; }));
     const QPoint start = notice->pos();
-    const QPoint grip = notice->Label1->mapToGlobal(notice->Label1->rect().center());
+    const QPoint grip = notice->titleCaption->mapToGlobal(notice->titleCaption->rect().center());
 
-    send(notice->Label1, QEvent::MouseButtonPress, Qt::RightButton, grip);
-    send(notice->Label1, QEvent::MouseMove, Qt::RightButton, grip + QPoint(-40, 30));
-    send(notice->Label1, QEvent::MouseButtonRelease, Qt::RightButton, grip + QPoint(-40, 30));
+    send(notice->titleCaption, QEvent::MouseButtonPress, Qt::RightButton, grip);
+    send(notice->titleCaption, QEvent::MouseMove, Qt::RightButton, grip + QPoint(-40, 30));
+    send(notice->titleCaption, QEvent::MouseButtonRelease, Qt::RightButton, grip + QPoint(-40, 30));
     EXPECT_EQ(notice->pos(), start);
 
-    send(notice->Label1, QEvent::MouseButtonPress, Qt::LeftButton, grip);
-    send(notice->Label1, QEvent::MouseMove, Qt::LeftButton, grip + QPoint(-40, 30));
-    send(notice->Label1, QEvent::MouseButtonRelease, Qt::LeftButton, grip + QPoint(-40, 30));
+    send(notice->titleCaption, QEvent::MouseButtonPress, Qt::LeftButton, grip);
+    send(notice->titleCaption, QEvent::MouseMove, Qt::LeftButton, grip + QPoint(-40, 30));
+    send(notice->titleCaption, QEvent::MouseButtonRelease, Qt::LeftButton, grip + QPoint(-40, 30));
     EXPECT_EQ(notice->pos(), start + QPoint(-40, 30));
 }
 
-TEST_F(NewVersionNoticeTest, TheLinkTakesTheHighlightColourWhileThePointerIsOverIt) {
+TEST_F(UpdateNoticeTest, TheLinkTakesTheHighlightColourWhileThePointerIsOverIt) {
     const auto notice = makeNotice({});
     ASSERT_TRUE(waitUntil([&] { return notice->width() == 320; }));
-    const QColor normal = notice->Label2->palette().color(QPalette::WindowText);
+    const QColor normal = notice->downloadLink->palette().color(QPalette::WindowText);
     const QColor highlight = notice->palette().color(QPalette::Highlight);
     ASSERT_NE(normal, highlight);
 
-    QCursor::setPos(notice->Label2->mapToGlobal(notice->Label2->rect().center()));
+    QCursor::setPos(notice->downloadLink->mapToGlobal(notice->downloadLink->rect().center()));
     EXPECT_TRUE(waitUntil(
-        [&] { return notice->Label2->palette().color(QPalette::WindowText) == highlight; }, 1000));
+        [&] { return notice->downloadLink->palette().color(QPalette::WindowText) == highlight; }, 1000));
     QCursor::setPos(notice->mapToGlobal(QPoint(-50, -50)) + QPoint(0, 200));
     EXPECT_TRUE(waitUntil(
-        [&] { return notice->Label2->palette().color(QPalette::WindowText) == normal; }, 1000));
+        [&] { return notice->downloadLink->palette().color(QPalette::WindowText) == normal; }, 1000));
 }
 
 } // namespace

@@ -9,12 +9,12 @@ namespace {
 class ScramblerRoundTripTest : public ::testing::TestWithParam<QString> {};
 
 TEST_P(ScramblerRoundTripTest, UnscrambleGivesBackWhatWasScrambled) {
-    const QString scrambled = ScrambleText(GetParam());
+    const QString scrambled = scrambleText(GetParam());
     EXPECT_EQ(scrambled.size(), 2 * GetParam().toUtf8().size());
     EXPECT_TRUE(QRegularExpression(u"\\A[0-9A-F]*\\z"_qs).match(scrambled).hasMatch())
         << scrambled.toStdString();
-    EXPECT_EQ(UnscrambleText(scrambled), GetParam());
-    EXPECT_EQ(UnscrambleText(scrambled.toLower()), GetParam());
+    EXPECT_EQ(unscrambleText(scrambled), GetParam());
+    EXPECT_EQ(unscrambleText(scrambled.toLower()), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -24,20 +24,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScramblerTest, KeepsItsConstantsSoStoredAddressesStayReadable) {
     // Worked out apart from this code, from the constants chosen once.
-    EXPECT_EQ(ScrambleText(u"https://www.quelima.example/download/"_qs),
+    EXPECT_EQ(scrambleText(u"https://www.quelima.example/download/"_qs),
               u"32139589F5298ECB1BC4A19BADC577912A4E652CBEEDE0C2CCFB7396345C2B8B1A33FF4FAD"_qs);
-    EXPECT_EQ(ScrambleText(u"\u00dc"_qs), u"991C"_qs);
+    EXPECT_EQ(scrambleText(u"\u00dc"_qs), u"991C"_qs);
 }
 
 TEST(ScramblerTest, ScramblingHidesTheText) {
     const QString plain = u"https://www.quelima.example/"_qs;
-    EXPECT_NE(ScrambleText(plain), QString::fromLatin1(plain.toUtf8().toHex().toUpper()));
+    EXPECT_NE(scrambleText(plain), QString::fromLatin1(plain.toUtf8().toHex().toUpper()));
 }
 
 TEST(ScramblerTest, MalformedTextGivesEmptyAndALastSingleCharacterIsIgnored) {
     for (const QString& malformed : {u"ZZ"_qs, u"991G"_qs, u"99 1C"_qs, u"-1"_qs})
-        EXPECT_EQ(UnscrambleText(malformed), QString()) << malformed.toStdString();
-    EXPECT_EQ(UnscrambleText(u"991C7"_qs), u"\u00dc"_qs);
+        EXPECT_EQ(unscrambleText(malformed), QString()) << malformed.toStdString();
+    EXPECT_EQ(unscrambleText(u"991C7"_qs), u"\u00dc"_qs);
 }
 
 } // namespace

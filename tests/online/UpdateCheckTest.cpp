@@ -39,7 +39,7 @@ protected:
             u"Debian GNU/Linux 12 (bookworm) (Version 6.1, Build 0, 64-bit Edition)"_qs,
             u"de-DE"_qs,
         };
-        return RunUpdateCheck(environment);
+        return runUpdateCheck(environment);
     }
     QString sentHowMany() const { return requests.isEmpty() ? QString() : requests[0][5]; }
 
@@ -67,7 +67,7 @@ TEST_F(UpdateCheckTest, FirstStartEverAsksWithSixFieldsAndKeepsTheState) {
                   {u"InstalledVersion"_qs, u"1.8"_qs},
                   {u"LastUpdateCheck"_qs, kToday},
                   {u"LastUpdateCheckCount"_qs, u"1"_qs},
-                  {u"CurrentURL"_qs, ScrambleText(u"https://www.quelima.example/download/"_qs)},
+                  {u"CurrentURL"_qs, scrambleText(u"https://www.quelima.example/download/"_qs)},
               }));
 }
 
@@ -116,7 +116,7 @@ TEST_P(DayCounterTest, AsksFiveTimesADayAndAnnouncesOnTheFirstThree) {
     store.values[u"InstalledVersion"_qs] = u"1.8"_qs;
     store.values[u"LastUpdateCheck"_qs] = GetParam().lastCheck;
     store.values[u"LastUpdateCheckCount"_qs] = GetParam().lastCount;
-    store.values[u"CurrentURL"_qs] = ScrambleText(u"https://old.example/"_qs);
+    store.values[u"CurrentURL"_qs] = scrambleText(u"https://old.example/"_qs);
 
     const CheckResults results = run();
 
@@ -125,10 +125,10 @@ TEST_P(DayCounterTest, AsksFiveTimesADayAndAnnouncesOnTheFirstThree) {
     EXPECT_EQ(results.newVersionAvailable, GetParam().announced);
     EXPECT_EQ(store.values[u"LastUpdateCheckCount"_qs], GetParam().countAfter);
     EXPECT_EQ(store.values[u"LastUpdateCheck"_qs], GetParam().asks ? kToday : GetParam().lastCheck);
-    EXPECT_EQ(UnscrambleText(store.values[u"CurrentURL"_qs]),
+    EXPECT_EQ(unscrambleText(store.values[u"CurrentURL"_qs]),
               GetParam().asks ? u"https://www.quelima.example/download/"_qs
                               : u"https://old.example/"_qs);
-    EXPECT_EQ(results.downloadUrl, UnscrambleText(store.values[u"CurrentURL"_qs]));
+    EXPECT_EQ(results.downloadUrl, unscrambleText(store.values[u"CurrentURL"_qs]));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,7 +167,7 @@ TEST_F(UpdateCheckTest, AFailedExchangeUsesNothingButCountsForTheDay) {
          {std::optional<QString>(), std::optional(u"ERROR busy"_qs),
           std::optional(
               u"<version>2.0</version>\n<url>https://x.example/</url>\n\n<result>2</result>"_qs)}) {
-        store.values = {{u"CurrentURL"_qs, ScrambleText(u"https://old.example/"_qs)}};
+        store.values = {{u"CurrentURL"_qs, scrambleText(u"https://old.example/"_qs)}};
         requests.clear();
         reply = failed;
         const CheckResults results = run();
@@ -175,7 +175,7 @@ TEST_F(UpdateCheckTest, AFailedExchangeUsesNothingButCountsForTheDay) {
         EXPECT_FALSE(results.succeeded);
         EXPECT_FALSE(results.newVersionAvailable);
         EXPECT_TRUE(results.serverVersion.isEmpty());
-        EXPECT_EQ(UnscrambleText(store.values[u"CurrentURL"_qs]), u"https://old.example/"_qs);
+        EXPECT_EQ(unscrambleText(store.values[u"CurrentURL"_qs]), u"https://old.example/"_qs);
         EXPECT_EQ(store.values[u"LastUpdateCheckCount"_qs], u"1"_qs);
     }
 }
@@ -187,7 +187,7 @@ TEST_F(UpdateCheckTest, AnAddressThatIsNotAWebPageIsTreatedAsEmpty) {
     EXPECT_TRUE(results.downloadUrl.isEmpty());
     EXPECT_EQ(store.values[u"CurrentURL"_qs], QString());
 
-    store.values = {{u"CurrentURL"_qs, ScrambleText(u"sh -c reboot"_qs)},
+    store.values = {{u"CurrentURL"_qs, scrambleText(u"sh -c reboot"_qs)},
                     {u"ShowUpdate"_qs, u"0"_qs}};
     EXPECT_TRUE(run().downloadUrl.isEmpty());
 }

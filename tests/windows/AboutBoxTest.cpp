@@ -26,7 +26,7 @@ namespace {
 // brightness, and every letter is the alphabet's last.
 class HighestRandom final : public RainRandom {
 public:
-    int Random(int range) override { return range > 0 ? range - 1 : 0; }
+    int random(int range) override { return range > 0 ? range - 1 : 0; }
 };
 
 struct SeenMessage {
@@ -78,7 +78,7 @@ QString bracketed(const QString& text) {
 
 class AboutBoxTest : public ::testing::Test {
 protected:
-    std::unique_ptr<TAboutBox> makeBox(std::function<QString(const QString&)> translate =
+    std::unique_ptr<AboutBox> makeBox(std::function<QString(const QString&)> translate =
                                            [](const QString& t) { return t; }) {
         AboutBoxServices services{
             QStringLiteral("Tessaro"),
@@ -88,11 +88,11 @@ protected:
             std::move(translate),
             [this](const QUrl& url) { opened.append(url); },
         };
-        return std::make_unique<TAboutBox>(std::move(services), nullptr,
+        return std::make_unique<AboutBox>(std::move(services), nullptr,
                                            AboutBoxDrivers{&rain, &random, &guard});
     }
 
-    static void show(TAboutBox& box) {
+    static void show(AboutBox& box) {
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     }
@@ -108,18 +108,18 @@ protected:
 TEST_F(AboutBoxTest, CreationTranslatesEveryCaptionAndShowsProductAndVersion) {
     auto box = makeBox(bracketed);
     EXPECT_EQ(box->windowTitle(), u"[About Tessaro]");
-    EXPECT_EQ(box->Label2->text(), u"Tessaro 1.8");
-    EXPECT_EQ(box->BitBtn1->text(), u"[OK]");
-    EXPECT_EQ(box->BitBtn2->text(), u"[Info]");
+    EXPECT_EQ(box->productCaption->text(), u"Tessaro 1.8");
+    EXPECT_EQ(box->okButton->text(), u"[OK]");
+    EXPECT_EQ(box->infoButton->text(), u"[Info]");
     QStringList items;
-    for (const QAction* action : box->PopupMenu1->actions())
+    for (const QAction* action : box->infoMenu->actions())
         items << action->text();
     EXPECT_EQ(items, (QStringList{QStringLiteral("[Acknowledgements...]"),
                                   QStringLiteral("[How to uninstall...]"),
                                   QStringLiteral("[License...]")}));
     // The web address is shown as it is, not translated.
-    EXPECT_EQ(box->Label5->text(), u"quelima.example:8080");
-    EXPECT_EQ(box->Label5->toolTip(), u"http://quelima.example:8080/");
+    EXPECT_EQ(box->siteLink->text(), u"quelima.example:8080");
+    EXPECT_EQ(box->siteLink->toolTip(), u"http://quelima.example:8080/");
 }
 
 TEST_F(AboutBoxTest, TheCaptionPutsTheProductInPlaceOfTheFirstPercentS) {
@@ -145,29 +145,29 @@ TEST_F(AboutBoxTest, TheWindowHasItsDesignLayoutAndOnlyACloseButton) {
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(box->Panel1->geometry(), QRect(48, 42, 350, 291));
+    EXPECT_EQ(box->infoPanel->geometry(), QRect(48, 42, 350, 291));
     // The hidden picture lies centred beneath the information panel.
-    EXPECT_FALSE(box->PanelEgg->isVisibleTo(box.get()));
-    EXPECT_EQ(box->PanelEgg->geometry(), QRect(61, 77, 324, 220));
-    EXPECT_EQ(box->Image2->pixmap().deviceIndependentSize(), QSizeF(344, 105));
-    EXPECT_EQ(box->ImageEgg->pixmap().deviceIndependentSize(), QSizeF(320, 214));
-    EXPECT_FALSE(box->Image1->pixmap().isNull());
-    EXPECT_TRUE(box->Label5->font().underline());
-    EXPECT_EQ(box->Label5->palette().color(QPalette::WindowText), QColor(0, 255, 0));
-    EXPECT_EQ(box->Label5->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(box->hiddenPicturePanel->isVisibleTo(box.get()));
+    EXPECT_EQ(box->hiddenPicturePanel->geometry(), QRect(61, 77, 324, 220));
+    EXPECT_EQ(box->logo->pixmap().deviceIndependentSize(), QSizeF(344, 105));
+    EXPECT_EQ(box->hiddenPicture->pixmap().deviceIndependentSize(), QSizeF(320, 214));
+    EXPECT_FALSE(box->appIcon->pixmap().isNull());
+    EXPECT_TRUE(box->siteLink->font().underline());
+    EXPECT_EQ(box->siteLink->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    EXPECT_EQ(box->siteLink->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(AboutBoxTest, TheRainStartsWithTheBoxAndFallsAroundThePanel) {
     auto box = makeBox();
-    EXPECT_EQ(rain.RainAlphabet, u"qeq");
+    EXPECT_EQ(rain.rainAlphabet, u"qeq");
     EXPECT_EQ(box->rain().matrixWidth, 55);
     EXPECT_EQ(box->rain().matrixHeight, 31);
-    EXPECT_EQ(rain.RainDropCount, 110);
-    EXPECT_TRUE(box->tmTimer.isActive());
-    EXPECT_EQ(box->tmTimer.interval(), 50);
+    EXPECT_EQ(rain.rainDropCount, 110);
+    EXPECT_TRUE(box->rainTimer.isActive());
+    EXPECT_EQ(box->rainTimer.interval(), 50);
 
-    box->tmTimerTimer();
-    EXPECT_EQ(rain.RainTicks, 1);
+    box->tickRain();
+    EXPECT_EQ(rain.rainTicks, 1);
     // Every drop drew its head on row 30 and the dimmed copy on row 29; row 0 stayed black.
     const QImage shot = box->grab().toImage();
     const auto brightestGreen = [&](int column, int row) {
@@ -194,22 +194,22 @@ TEST_F(AboutBoxTest, TheRainStartsWithTheBoxAndFallsAroundThePanel) {
 TEST_F(AboutBoxTest, ASecondBoxStartsTheSharedRainAfresh) {
     auto first = makeBox();
     for (int i = 0; i < 4; ++i)
-        first->tmTimerTimer();
-    ASSERT_EQ(rain.RainTicks, 4);
+        first->tickRain();
+    ASSERT_EQ(rain.rainTicks, 4);
     auto second = makeBox();
-    EXPECT_EQ(rain.RainTicks, 0);
-    EXPECT_EQ(rain.RainDropCount, 110);
-    EXPECT_EQ(rain.RainDrops[0].Row, 30);
+    EXPECT_EQ(rain.rainTicks, 0);
+    EXPECT_EQ(rain.rainDropCount, 110);
+    EXPECT_EQ(rain.rainDrops[0].row, 30);
 }
 
 TEST_F(AboutBoxTest, TheLinksOpenTheirPagesOnTheMakersSite) {
     auto box = makeBox();
     show(*box);
-    QTest::mouseClick(box->Label5, Qt::RightButton);
+    QTest::mouseClick(box->siteLink, Qt::RightButton);
     EXPECT_TRUE(opened.isEmpty());
-    QTest::mouseClick(box->Label5, Qt::LeftButton);
-    box->Credits1->trigger();
-    box->Howtouninstall1->trigger();
+    QTest::mouseClick(box->siteLink, Qt::LeftButton);
+    box->acknowledgementsAction->trigger();
+    box->uninstallAction->trigger();
     EXPECT_EQ(
         opened,
         (QList<QUrl>{
@@ -231,7 +231,7 @@ TEST_F(AboutBoxTest, WithoutALicenseFileTheBoxSaysSo) {
         licenseFile = path;
         auto box = makeBox(bracketed);
         const SeenMessage message =
-            closeMessageOpenedBy([&] { box->LicensePrivacyPolicy1->trigger(); });
+            closeMessageOpenedBy([&] { box->licenseAction->trigger(); });
         EXPECT_TRUE(message.seen);
         EXPECT_EQ(message.title, u"[License]");
         EXPECT_EQ(message.text, u"[File not found!]");
@@ -252,7 +252,7 @@ TEST_F(AboutBoxTest, ALicenseFileOpensInTheDefaultViewerAlsoUnderAFolderWithSpac
 
     auto box = makeBox();
     const SeenMessage message =
-        closeMessageOpenedBy([&] { box->LicensePrivacyPolicy1->trigger(); });
+        closeMessageOpenedBy([&] { box->licenseAction->trigger(); });
     EXPECT_FALSE(message.seen);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].isLocalFile());
@@ -262,7 +262,7 @@ TEST_F(AboutBoxTest, ALicenseFileOpensInTheDefaultViewerAlsoUnderAFolderWithSpac
 TEST_F(AboutBoxTest, InfoOpensTheMenuBelowItselfButNotRightAfterItClosed) {
     auto box = makeBox();
     show(*box);
-    const QPoint below = box->BitBtn2->mapToGlobal(QPoint(0, box->BitBtn2->height()));
+    const QPoint below = box->infoButton->mapToGlobal(QPoint(0, box->infoButton->height()));
     const struct {
         std::uint32_t at;
         bool opens;
@@ -271,7 +271,7 @@ TEST_F(AboutBoxTest, InfoOpensTheMenuBelowItselfButNotRightAfterItClosed) {
         SCOPED_TRACE(press.at);
         now = press.at;
         const std::optional<QPoint> menu =
-            closeMenuOpenedBy([&] { QTest::mouseClick(box->BitBtn2, Qt::LeftButton); });
+            closeMenuOpenedBy([&] { QTest::mouseClick(box->infoButton, Qt::LeftButton); });
         EXPECT_EQ(menu.has_value(), press.opens);
         EXPECT_EQ(menu.value_or(below), below);
     }
@@ -280,11 +280,11 @@ TEST_F(AboutBoxTest, InfoOpensTheMenuBelowItselfButNotRightAfterItClosed) {
 TEST_F(AboutBoxTest, OkAndEscapeOnEitherButtonCloseTheBox) {
     const struct {
         const char* name;
-        std::function<void(TAboutBox&)> act;
+        std::function<void(AboutBox&)> act;
     } cases[] = {
-        {"OK clicked", [](TAboutBox& box) { QTest::mouseClick(box.BitBtn1, Qt::LeftButton); }},
-        {"Escape on OK", [](TAboutBox& box) { QTest::keyClick(box.BitBtn1, Qt::Key_Escape); }},
-        {"Escape on Info", [](TAboutBox& box) { QTest::keyClick(box.BitBtn2, Qt::Key_Escape); }},
+        {"OK clicked", [](AboutBox& box) { QTest::mouseClick(box.okButton, Qt::LeftButton); }},
+        {"Escape on OK", [](AboutBox& box) { QTest::keyClick(box.okButton, Qt::Key_Escape); }},
+        {"Escape on Info", [](AboutBox& box) { QTest::keyClick(box.infoButton, Qt::Key_Escape); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,40 +299,40 @@ TEST_F(AboutBoxTest, TheEggSlidesThePanelAwayAndBackAgain) {
     auto box = makeBox();
     show(*box);
 
-    QTest::mouseDClick(box->Image1, Qt::LeftButton);
-    EXPECT_TRUE(box->PanelEgg->isVisible());
-    ASSERT_TRUE(box->TimerEgg.isActive());
-    EXPECT_EQ(box->TimerEgg.interval(), 5);
+    QTest::mouseDClick(box->appIcon, Qt::LeftButton);
+    EXPECT_TRUE(box->hiddenPicturePanel->isVisible());
+    ASSERT_TRUE(box->slideTimer.isActive());
+    EXPECT_EQ(box->slideTimer.interval(), 5);
     for (int step = 1; step <= 10; ++step)
-        box->TimerEggTimer();
-    EXPECT_EQ(box->Panel1->pos(), QPoint(98, 42));
+        box->slideInfoPanel();
+    EXPECT_EQ(box->infoPanel->pos(), QPoint(98, 42));
 
     // While the panel slides, neither picture answers a double-click.
-    QTest::mouseDClick(box->Image1, Qt::LeftButton);
-    QTest::mouseDClick(box->ImageEgg, Qt::LeftButton);
-    EXPECT_TRUE(box->PanelEgg->isVisible());
-    EXPECT_EQ(box->Panel1->pos(), QPoint(98, 42));
-    EXPECT_TRUE(box->TimerEgg.isActive());
+    QTest::mouseDClick(box->appIcon, Qt::LeftButton);
+    QTest::mouseDClick(box->hiddenPicture, Qt::LeftButton);
+    EXPECT_TRUE(box->hiddenPicturePanel->isVisible());
+    EXPECT_EQ(box->infoPanel->pos(), QPoint(98, 42));
+    EXPECT_TRUE(box->slideTimer.isActive());
 
     // It stops at the first step that takes it past the window's right edge: 448 > 446.
-    ASSERT_TRUE(tessaro::testing::waitUntil([&] { return !box->TimerEgg.isActive(); }));
-    EXPECT_EQ(box->Panel1->pos(), QPoint(448, 42));
+    ASSERT_TRUE(tessaro::testing::waitUntil([&] { return !box->slideTimer.isActive(); }));
+    EXPECT_EQ(box->infoPanel->pos(), QPoint(448, 42));
 
-    QTest::mouseDClick(box->ImageEgg, Qt::LeftButton);
-    EXPECT_FALSE(box->PanelEgg->isVisible());
-    EXPECT_EQ(box->Panel1->pos(), QPoint(48, 42));
+    QTest::mouseDClick(box->hiddenPicture, Qt::LeftButton);
+    EXPECT_FALSE(box->hiddenPicturePanel->isVisible());
+    EXPECT_EQ(box->infoPanel->pos(), QPoint(48, 42));
 
     // And the surprise can be had again.
-    QTest::mouseDClick(box->Image1, Qt::LeftButton);
-    EXPECT_TRUE(box->PanelEgg->isVisible());
-    EXPECT_TRUE(box->TimerEgg.isActive());
+    QTest::mouseDClick(box->appIcon, Qt::LeftButton);
+    EXPECT_TRUE(box->hiddenPicturePanel->isVisible());
+    EXPECT_TRUE(box->slideTimer.isActive());
 }
 
 TEST_F(AboutBoxTest, AnyButtonButTheRightDragsTheBoxByItsBackgroundAndPictures) {
     auto box = makeBox();
     box->move(100, 100);
     show(*box);
-    box->PanelEgg->show();
+    box->hiddenPicturePanel->show();
     const struct {
         const char* name;
         QWidget* grip;
@@ -340,13 +340,13 @@ TEST_F(AboutBoxTest, AnyButtonButTheRightDragsTheBoxByItsBackgroundAndPictures) 
         bool moves;
     } cases[] = {
         {"window, left", box.get(), Qt::LeftButton, true},
-        {"hidden picture, left", box->ImageEgg, Qt::LeftButton, true},
-        {"panel, middle", box->Panel1, Qt::MiddleButton, true},
-        {"icon, left", box->Image1, Qt::LeftButton, true},
-        {"logo, left", box->Image2, Qt::LeftButton, true},
-        {"version, back button", box->Label2, Qt::BackButton, true},
-        {"version, right", box->Label2, Qt::RightButton, false},
-        {"web address", box->Label5, Qt::LeftButton, false},
+        {"hidden picture, left", box->hiddenPicture, Qt::LeftButton, true},
+        {"panel, middle", box->infoPanel, Qt::MiddleButton, true},
+        {"icon, left", box->appIcon, Qt::LeftButton, true},
+        {"logo, left", box->logo, Qt::LeftButton, true},
+        {"version, back button", box->productCaption, Qt::BackButton, true},
+        {"version, right", box->productCaption, Qt::RightButton, false},
+        {"web address", box->siteLink, Qt::LeftButton, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,9 +24,9 @@ struct AlertRecord {
     QStringList calls;
 };
 
-class BreakAlertFormTest : public ::testing::Test {
+class BreakAlertWindowTest : public ::testing::Test {
 protected:
-    std::unique_ptr<TForm4> makeAlert() {
+    std::unique_ptr<BreakAlertWindow> makeAlert() {
         BreakAlertServices services{
             settings.ini(),
             QStringLiteral("Tessaro"),
@@ -38,13 +38,13 @@ protected:
             [this] { record.calls << QStringLiteral("time-left to front"); },
             [this] { record.calls << QStringLiteral("closed"); },
         };
-        return std::make_unique<TForm4>(std::move(services));
+        return std::make_unique<BreakAlertWindow>(std::move(services));
     }
 
-    static void tick(TForm4& alert, int seconds) {
+    static void tick(BreakAlertWindow& alert, int seconds) {
         for (int i = 0; i < seconds; ++i) {
-            alert.Timer1Timer();
-            alert.Timer2Timer();
+            alert.countDown();
+            alert.tickBreakClock();
         }
     }
 
@@ -55,24 +55,24 @@ protected:
 
 using testing::sendMouse;
 
-TEST_F(BreakAlertFormTest, CreationSetsTitleTextsAndTheDisabledCountdown) {
+TEST_F(BreakAlertWindowTest, CreationSetsTitleTextsAndTheDisabledCountdown) {
     auto alert = makeAlert();
     EXPECT_EQ(alert->windowTitle(), u"Tessaro");
-    EXPECT_EQ(alert->Label1->text(), u"<BREAK TIME!>");
-    EXPECT_EQ(alert->Button2->text(), u"<Ignore>");
-    EXPECT_EQ(alert->Button1->text(), u"5");
-    EXPECT_FALSE(alert->Button1->isEnabled());
-    EXPECT_TRUE(alert->Button1->isDefault());
-    EXPECT_TRUE(alert->Label2->text().isEmpty());
+    EXPECT_EQ(alert->alertText->text(), u"<BREAK TIME!>");
+    EXPECT_EQ(alert->ignoreButton->text(), u"<Ignore>");
+    EXPECT_EQ(alert->startWorkingButton->text(), u"5");
+    EXPECT_FALSE(alert->startWorkingButton->isEnabled());
+    EXPECT_TRUE(alert->startWorkingButton->isDefault());
+    EXPECT_TRUE(alert->breakClock->text().isEmpty());
     EXPECT_TRUE(alert->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(alert->windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_EQ(alert->size(), QSize(ScaleDimension(597), ScaleDimension(380)));
-    EXPECT_TRUE(alert->Timer1.isActive());
-    EXPECT_TRUE(alert->Timer2.isActive());
+    EXPECT_EQ(alert->size(), QSize(scaleDimension(597), scaleDimension(380)));
+    EXPECT_TRUE(alert->countdownTimer.isActive());
+    EXPECT_TRUE(alert->breakClockTimer.isActive());
     EXPECT_TRUE(record.calls.isEmpty());
 }
 
-TEST_F(BreakAlertFormTest, TheAlertKeyReplacesTheTextEvenWhenEmpty) {
+TEST_F(BreakAlertWindowTest, TheAlertKeyReplacesTheTextEvenWhenEmpty) {
     const std::pair<QByteArray, const char16_t*> cases[] = {
         {"Alert=Stand up and stretch\n", u"Stand up and stretch"},
         {"Alert=\n", u""},
@@ -80,28 +80,28 @@ TEST_F(BreakAlertFormTest, TheAlertKeyReplacesTheTextEvenWhenEmpty) {
     };
     for (const auto& [lines, text] : cases) {
         settings.write(lines);
-        EXPECT_EQ(makeAlert()->Label1->text(), QString::fromUtf16(text)) << lines.constData();
+        EXPECT_EQ(makeAlert()->alertText->text(), QString::fromUtf16(text)) << lines.constData();
     }
 }
 
-TEST_F(BreakAlertFormTest, LaysOutTheBarAndTheButtons) {
+TEST_F(BreakAlertWindowTest, LaysOutTheBarAndTheButtons) {
     auto alert = makeAlert();
     const int w = alert->width();
     const int h = alert->height();
-    EXPECT_EQ(alert->Panel1->geometry(), QRect(0, h - ScaleDimension(38), w, ScaleDimension(38)));
-    EXPECT_EQ(alert->Button1->geometry(),
-              QRect(w - ScaleDimension(3) - ScaleDimension(131), ScaleDimension(3),
-                    ScaleDimension(131), ScaleDimension(32)));
-    EXPECT_EQ(alert->Button2->geometry().right() + 1 + ScaleDimension(3), alert->Button1->x());
-    EXPECT_EQ(alert->Label1->geometry(),
-              QRect(ScaleDimension(10), ScaleDimension(10), w - 2 * ScaleDimension(10),
-                    h - ScaleDimension(38) - 2 * ScaleDimension(10)));
-    EXPECT_EQ(alert->Label1->font().pixelSize(), ScaleDimension(64));
-    EXPECT_TRUE(alert->Label1->font().bold());
-    EXPECT_EQ(alert->Label1->palette().color(QPalette::Window), QColor(255, 255, 128));
+    EXPECT_EQ(alert->bottomBar->geometry(), QRect(0, h - scaleDimension(38), w, scaleDimension(38)));
+    EXPECT_EQ(alert->startWorkingButton->geometry(),
+              QRect(w - scaleDimension(3) - scaleDimension(131), scaleDimension(3),
+                    scaleDimension(131), scaleDimension(32)));
+    EXPECT_EQ(alert->ignoreButton->geometry().right() + 1 + scaleDimension(3), alert->startWorkingButton->x());
+    EXPECT_EQ(alert->alertText->geometry(),
+              QRect(scaleDimension(10), scaleDimension(10), w - 2 * scaleDimension(10),
+                    h - scaleDimension(38) - 2 * scaleDimension(10)));
+    EXPECT_EQ(alert->alertText->font().pixelSize(), scaleDimension(64));
+    EXPECT_TRUE(alert->alertText->font().bold());
+    EXPECT_EQ(alert->alertText->palette().color(QPalette::Window), QColor(255, 255, 128));
 }
 
-TEST_F(BreakAlertFormTest, CountsDownPlaysTheSoundOnceAndEnablesStartWorking) {
+TEST_F(BreakAlertWindowTest, CountsDownPlaysTheSoundOnceAndEnablesStartWorking) {
     auto alert = makeAlert();
     const QStringList captions = {QStringLiteral("4"),
                                   QStringLiteral("3"),
@@ -110,14 +110,14 @@ TEST_F(BreakAlertFormTest, CountsDownPlaysTheSoundOnceAndEnablesStartWorking) {
                                   QStringLiteral("<Start Working>"),
                                   QStringLiteral("<Start Working>")};
     for (int second = 1; second <= 6; ++second) {
-        alert->Timer1Timer();
-        EXPECT_EQ(alert->Button1->text(), captions[second - 1]) << second;
-        EXPECT_EQ(alert->Button1->isEnabled(), second >= 5) << second;
+        alert->countDown();
+        EXPECT_EQ(alert->startWorkingButton->text(), captions[second - 1]) << second;
+        EXPECT_EQ(alert->startWorkingButton->isEnabled(), second >= 5) << second;
         EXPECT_EQ(record.calls.count(QStringLiteral("sound")), 1) << second;
     }
 }
 
-TEST_F(BreakAlertFormTest, NeitherEnterNorAClickReturnsToWorkDuringTheCountdown) {
+TEST_F(BreakAlertWindowTest, NeitherEnterNorAClickReturnsToWorkDuringTheCountdown) {
     auto alert = makeAlert();
     alert->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(alert.get()));
@@ -125,9 +125,9 @@ TEST_F(BreakAlertFormTest, NeitherEnterNorAClickReturnsToWorkDuringTheCountdown)
         QTest::keyClick(alert.get(), Qt::Key_Return);
         QTest::keyClick(alert.get(), Qt::Key_Enter);
         QTest::keyClick(alert.get(), Qt::Key_Escape);
-        QTest::mouseClick(alert->Button1, Qt::LeftButton);
+        QTest::mouseClick(alert->startWorkingButton, Qt::LeftButton);
         EXPECT_TRUE(alert->isVisible()) << second;
-        alert->Timer1Timer();
+        alert->countDown();
     }
     EXPECT_FALSE(record.calls.contains(QStringLiteral("closed")));
 
@@ -139,20 +139,20 @@ TEST_F(BreakAlertFormTest, NeitherEnterNorAClickReturnsToWorkDuringTheCountdown)
                            QStringLiteral("closed")}));
 }
 
-TEST_F(BreakAlertFormTest, StartWorkingStopsOnlyASoundThatIsPlaying) {
+TEST_F(BreakAlertWindowTest, StartWorkingStopsOnlyASoundThatIsPlaying) {
     for (const bool playing : {true, false}) {
         auto alert = makeAlert();
         player.calls.clear();
         player.playing = playing;
         tick(*alert, 5);
-        QTest::mouseClick(alert->Button1, Qt::LeftButton);
+        QTest::mouseClick(alert->startWorkingButton, Qt::LeftButton);
         EXPECT_EQ(player.calls.contains(QStringLiteral("stop")), playing);
         EXPECT_EQ(record.calls.count(QStringLiteral("closed")), 1);
         record.calls.clear();
     }
 }
 
-TEST_F(BreakAlertFormTest, ShowingLogsTheBreakOnceAndClosingAnyWayKeepsTheContract) {
+TEST_F(BreakAlertWindowTest, ShowingLogsTheBreakOnceAndClosingAnyWayKeepsTheContract) {
     auto alert = makeAlert();
     alert->show();
     alert->hide();
@@ -163,36 +163,36 @@ TEST_F(BreakAlertFormTest, ShowingLogsTheBreakOnceAndClosingAnyWayKeepsTheContra
     alert->close();
     EXPECT_EQ(record.calls,
               (QStringList{QStringLiteral("log Break time."), QStringLiteral("closed")}));
-    EXPECT_FALSE(alert->Timer1.isActive());
-    EXPECT_FALSE(alert->Timer2.isActive());
+    EXPECT_FALSE(alert->countdownTimer.isActive());
+    EXPECT_FALSE(alert->breakClockTimer.isActive());
 }
 
-TEST_F(BreakAlertFormTest, TheBreakClockStartsAtTheTenthSecondAndKeepsRunning) {
+TEST_F(BreakAlertWindowTest, TheBreakClockStartsAtTheTenthSecondAndKeepsRunning) {
     auto alert = makeAlert();
     tick(*alert, 9);
-    EXPECT_TRUE(alert->Label2->text().isEmpty());
+    EXPECT_TRUE(alert->breakClock->text().isEmpty());
     tick(*alert, 1);
-    EXPECT_EQ(alert->Label2->text(), u"00:00:10");
-    EXPECT_GT(alert->Label2->width(), 0);
+    EXPECT_EQ(alert->breakClock->text(), u"00:00:10");
+    EXPECT_GT(alert->breakClock->width(), 0);
     tick(*alert, 86400 - 10);
-    EXPECT_EQ(alert->Label2->text(), u"00:00:00");
-    EXPECT_EQ(alert->ElapsedSeconds(), 86400);
+    EXPECT_EQ(alert->breakClock->text(), u"00:00:00");
+    EXPECT_EQ(alert->elapsedSeconds(), 86400);
 }
 
-TEST_F(BreakAlertFormTest, IgnoreShrinksIntoTheCornerOnceAndTurnsTranslucent) {
+TEST_F(BreakAlertWindowTest, IgnoreShrinksIntoTheCornerOnceAndTurnsTranslucent) {
     auto alert = makeAlert();
     alert->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(alert.get()));
     const QSize outer = alert->frameGeometry().size();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
 
-    QTest::mouseClick(alert->Button2, Qt::LeftButton);
-    EXPECT_TRUE(alert->Button2->isHidden());
-    alert->SlideOut.setCurrentTime(alert->SlideOut.duration());
+    QTest::mouseClick(alert->ignoreButton, Qt::LeftButton);
+    EXPECT_TRUE(alert->ignoreButton->isHidden());
+    alert->slideOut.setCurrentTime(alert->slideOut.duration());
     EXPECT_EQ(alert->frameGeometry().size(), QSize(outer.width() / 2, outer.height() / 2));
-    EXPECT_EQ(alert->Label1->font().pixelSize(), ScaleDimension(64) / 2);
+    EXPECT_EQ(alert->alertText->font().pixelSize(), scaleDimension(64) / 2);
     EXPECT_DOUBLE_EQ(alert->windowOpacity(), 1.0);
-    alert->SlideIn.setCurrentTime(alert->SlideIn.duration());
+    alert->slideIn.setCurrentTime(alert->slideIn.duration());
 
     EXPECT_EQ(alert->frameGeometry().topLeft(),
               QPoint(screen.x() + screen.width() - outer.width() / 2, screen.y()));
@@ -200,13 +200,13 @@ TEST_F(BreakAlertFormTest, IgnoreShrinksIntoTheCornerOnceAndTurnsTranslucent) {
     EXPECT_TRUE(alert->isVisible());
     // The break goes on: the countdown, the clock, and "Start Working" still closes it.
     tick(*alert, 10);
-    EXPECT_EQ(alert->Label2->text(), u"00:00:10");
-    EXPECT_EQ(alert->Button1->geometry().right(), alert->width() - 1 - ScaleDimension(3));
-    QTest::mouseClick(alert->Button1, Qt::LeftButton);
+    EXPECT_EQ(alert->breakClock->text(), u"00:00:10");
+    EXPECT_EQ(alert->startWorkingButton->geometry().right(), alert->width() - 1 - scaleDimension(3));
+    QTest::mouseClick(alert->startWorkingButton, Qt::LeftButton);
     EXPECT_EQ(record.calls.count(QStringLiteral("closed")), 1);
 }
 
-TEST_F(BreakAlertFormTest, LeftAndMiddleButtonsDragTheWindowByItsTextAndBar) {
+TEST_F(BreakAlertWindowTest, LeftAndMiddleButtonsDragTheWindowByItsTextAndBar) {
     auto alert = makeAlert();
     alert->move(100, 100);
     alert->show();
@@ -218,12 +218,12 @@ TEST_F(BreakAlertFormTest, LeftAndMiddleButtonsDragTheWindowByItsTextAndBar) {
         bool moves;
     };
     const Case cases[] = {
-        {"text, left", alert->Label1, Qt::LeftButton, true},
-        {"bar, middle", alert->Panel1, Qt::MiddleButton, true},
+        {"text, left", alert->alertText, Qt::LeftButton, true},
+        {"bar, middle", alert->bottomBar, Qt::MiddleButton, true},
         {"window, left", alert.get(), Qt::LeftButton, true},
-        {"text, right", alert->Label1, Qt::RightButton, false},
-        {"clock", alert->Label2, Qt::LeftButton, false},
-        {"disabled button", alert->Button1, Qt::LeftButton, false},
+        {"text, right", alert->alertText, Qt::RightButton, false},
+        {"clock", alert->breakClock, Qt::LeftButton, false},
+        {"disabled button", alert->startWorkingButton, Qt::LeftButton, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,7 +235,7 @@ TEST_F(BreakAlertFormTest, LeftAndMiddleButtonsDragTheWindowByItsTextAndBar) {
         sendMouse(c.grip, QEvent::MouseButtonRelease, c.button, grip + QPoint(45, 25));
         sendMouse(alert.get(), QEvent::MouseMove, Qt::NoButton, grip + QPoint(80, 80));
         EXPECT_EQ(alert->pos(), c.moves ? start + QPoint(45, 25) : start);
-        EXPECT_EQ(alert->size(), QSize(ScaleDimension(597), ScaleDimension(380)));
+        EXPECT_EQ(alert->size(), QSize(scaleDimension(597), scaleDimension(380)));
     }
 }
 

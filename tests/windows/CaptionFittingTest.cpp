@@ -42,7 +42,7 @@ TEST(MulDivTest, RoundsHalvesAwayFromZero) {
     };
     for (const Case& c : {Case{19, 170, 100, 32}, Case{3, 1, 2, 2}, Case{-3, 1, 2, -2},
                           Case{5, 1, 2, 3}, Case{19, 100, 101, 19}, Case{7, 7, 0, -1}}) {
-        EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
+        EXPECT_EQ(mulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
     }
 }
 
@@ -61,7 +61,7 @@ TEST_P(FitWidthTest, SearchesFromTheProportionalEstimate) {
     const WidthCase& c = GetParam();
     LinearMeasure measure(c.startSize);
     const QString text(c.textLength, u'x');
-    EXPECT_EQ(FitFontToWidth(measure, text, c.target), c.expected);
+    EXPECT_EQ(fitFontToWidth(measure, text, c.target), c.expected);
     EXPECT_EQ(measure.size(), c.startSize) << "the measuring font is left as it was";
 }
 
@@ -80,29 +80,29 @@ INSTANTIATE_TEST_SUITE_P(
 // from the width at 10 px is 13, growing stops at 15 (80 wide), 16 is 84.
 TEST(FitFontTest, GrowingTakesTheLastSizeBeforeTooWide) {
     LinearMeasure measure(10, 1.0, 20);
-    EXPECT_EQ(FitFontToWidth(measure, QStringLiteral("abcd"), 80), 15);
+    EXPECT_EQ(fitFontToWidth(measure, QStringLiteral("abcd"), 80), 15);
 }
 
 // Lines 6/5 of the size high: at 19 px a line is 22 high, so a 23-pixel box looks roomy; the
 // estimate 20 gives 24 and does not fit. The result must still fit.
 TEST(FitFontTest, AnOvershootingEstimateFallsBackToASizeThatFits) {
     LinearMeasure measure(19);
-    EXPECT_EQ(FitFontToHeight(measure, QStringLiteral("abc"), 23), 19);
+    EXPECT_EQ(fitFontToHeight(measure, QStringLiteral("abc"), 23), 19);
     EXPECT_EQ(measure.size(), 19);
 }
 
 TEST(FitFontTest, TheBoxTakesTheSmallerOfBothFits) {
     LinearMeasure measure(19);
     // "minutes!" is 76 wide at 19: the width allows 16 (64 wide), the height 19.
-    EXPECT_EQ(FitFontToBox(measure, QStringLiteral("minutes!"), 66, 23), 16);
+    EXPECT_EQ(fitFontToBox(measure, QStringLiteral("minutes!"), 66, 23), 16);
     // A short caption in a wide box is held by the height.
-    EXPECT_EQ(FitFontToBox(measure, QStringLiteral("ab"), 170, 23), 19);
+    EXPECT_EQ(fitFontToBox(measure, QStringLiteral("ab"), 170, 23), 19);
     EXPECT_EQ(measure.size(), 19);
 }
 
 TEST(FitFontTest, AnEmptyCaptionKeepsTheCurrentSize) {
     LinearMeasure measure(19);
-    EXPECT_EQ(FitFontToBox(measure, QString(), 170, 23), 19);
+    EXPECT_EQ(fitFontToBox(measure, QString(), 170, 23), 19);
     EXPECT_EQ(measure.sizeChanges, 0);
 }
 
@@ -110,7 +110,7 @@ TEST(FitFontTest, AnEmptyCaptionKeepsTheCurrentSize) {
 // still ends.
 TEST(FitFontTest, ATextWithoutWidthStillEnds) {
     LinearMeasure measure(19, 0.0);
-    EXPECT_EQ(FitFontToWidth(measure, QStringLiteral("\u200b"), 170), kLargestCaptionSize - 1);
+    EXPECT_EQ(fitFontToWidth(measure, QStringLiteral("\u200b"), 170), kLargestCaptionSize - 1);
     EXPECT_EQ(measure.size(), 19);
 }
 
@@ -121,16 +121,16 @@ TEST(FitFontTest, RealFontsFitTheirBoxes) {
     FontCaptionMeasure measure(font);
     for (const QString& caption : QStringList{u"Work Time:"_s, u"minutes"_s,
                                               u"Benachrichtigungen im Infobereich:"_s, u"LED:"_s}) {
-        const int size = FitFontToBox(measure, caption, 170, 23);
+        const int size = fitFontToBox(measure, caption, 170, 23);
         FontCaptionMeasure atSize(font);
         atSize.setSize(size);
         EXPECT_LE(atSize.textWidth(caption), 170) << caption.toStdString();
         EXPECT_LE(atSize.textHeight(caption), 23) << caption.toStdString();
     }
     // A caption that fits at the design size is not shrunk much below it.
-    EXPECT_GE(FitFontToBox(measure, u"Work Time:"_s, 170, 23), 17);
-    EXPECT_LT(FitFontToBox(measure, u"Benachrichtigungen im Infobereich:"_s, 170, 23),
-              FitFontToBox(measure, u"Work Time:"_s, 170, 23));
+    EXPECT_GE(fitFontToBox(measure, u"Work Time:"_s, 170, 23), 17);
+    EXPECT_LT(fitFontToBox(measure, u"Benachrichtigungen im Infobereich:"_s, 170, 23),
+              fitFontToBox(measure, u"Work Time:"_s, 170, 23));
 }
 
 } // namespace

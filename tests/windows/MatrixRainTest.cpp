@@ -13,7 +13,7 @@ namespace {
 // Once the script runs out it answers with the largest number the range allows.
 class ScriptedRandom final : public RainRandom {
 public:
-    int Random(int range) override {
+    int random(int range) override {
         ranges.append(range);
         if (script.empty())
             return range > 0 ? range - 1 : 0;
@@ -47,8 +47,8 @@ std::ostream& operator<<(std::ostream& out, const Drawn& d) {
 
 class RecordingCanvas final : public RainCanvas {
 public:
-    void FillBlack(const QRect& area) override { drawn.append({Drawn::fill, area}); }
-    void DrawChar(const QRect& cell, QChar c, const QColor& color) override {
+    void fillBlack(const QRect& area) override { drawn.append({Drawn::fill, area}); }
+    void drawChar(const QRect& cell, QChar c, const QColor& color) override {
         drawn.append({Drawn::character, cell, c, color});
     }
 
@@ -57,20 +57,20 @@ public:
 
 class MatrixRainTest : public ::testing::Test {
 protected:
-    MatrixRainTest() { state.RainAlphabet = QStringLiteral("qeq"); }
+    MatrixRainTest() { state.rainAlphabet = QStringLiteral("qeq"); }
 
     // A rain on a grid of the given size in cells, with no drops yet.
     void startEmpty(int columns, int rows) {
         random.script.clear();
-        rain.MatrixStart(QSize(columns * 8, rows * 12));
-        state.RainDropCount = 0;
+        rain.start(QSize(columns * 8, rows * 12));
+        state.rainDropCount = 0;
         random.ranges.clear();
         canvas.drawn.clear();
     }
 
     RainDrop& addDrop(RainDrop drop) {
-        state.RainDrops[state.RainDropCount] = drop;
-        return state.RainDrops[state.RainDropCount++];
+        state.rainDrops[state.rainDropCount] = drop;
+        return state.rainDrops[state.rainDropCount++];
     }
 
     static QRect cell(int column, int row) { return QRect(column * 8, row * 12, 8, 12); }
@@ -82,24 +82,24 @@ protected:
 };
 
 TEST_F(MatrixRainTest, TheDesignSizeGivesA55By31GridWithTwoDropsPerColumn) {
-    state.RainTicks = 17;
+    state.rainTicks = 17;
     random.script = {30, 2, 99, 0, 0, 0};
-    rain.MatrixStart(QSize(446, 374));
+    rain.start(QSize(446, 374));
 
     EXPECT_EQ(rain.matrixWidth, 55);
     EXPECT_EQ(rain.matrixHeight, 31);
-    EXPECT_EQ(state.RainTicks, 0);
-    ASSERT_EQ(state.RainDropCount, 110);
-    for (int i = 0; i < state.RainDropCount; ++i)
-        EXPECT_EQ(state.RainDrops[i].Column, i % 55) << i;
+    EXPECT_EQ(state.rainTicks, 0);
+    ASSERT_EQ(state.rainDropCount, 110);
+    for (int i = 0; i < state.rainDropCount; ++i)
+        EXPECT_EQ(state.rainDrops[i].column, i % 55) << i;
     // Row, speed and brightness, in that order, for every drop.
     ASSERT_EQ(random.ranges.size(), 3 * 110);
     for (int i = 0; i < random.ranges.size(); i += 3)
         EXPECT_EQ(random.ranges.mid(i, 3), (QList<int>{31, 3, 100})) << i;
-    const RainDrop& first = state.RainDrops[0];
-    EXPECT_EQ((std::tuple{first.Row, first.Speed, first.Brightness}), (std::tuple{30, 3, 99}));
-    const RainDrop& second = state.RainDrops[1];
-    EXPECT_EQ((std::tuple{second.Row, second.Speed, second.Brightness}), (std::tuple{0, 1, 0}));
+    const RainDrop& first = state.rainDrops[0];
+    EXPECT_EQ((std::tuple{first.row, first.speed, first.brightness}), (std::tuple{30, 3, 99}));
+    const RainDrop& second = state.rainDrops[1];
+    EXPECT_EQ((std::tuple{second.row, second.speed, second.brightness}), (std::tuple{0, 1, 0}));
     // The whole area starts black, and nothing else is drawn before the first tick.
     EXPECT_EQ(canvas.drawn, (QList<Drawn>{{Drawn::fill, QRect(0, 0, 446, 374)}}));
 }
@@ -117,27 +117,27 @@ TEST_F(MatrixRainTest, GridSizesTruncateAndAResizeKeepsTheGridTakenAtTheStart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.area.width() << 'x' << c.area.height());
-        rain.MatrixStart(c.area);
+        rain.start(c.area);
         EXPECT_EQ(rain.matrixWidth, c.columns);
         EXPECT_EQ(rain.matrixHeight, c.rows);
-        EXPECT_EQ(state.RainDropCount, 2 * c.columns);
+        EXPECT_EQ(state.rainDropCount, 2 * c.columns);
     }
 
-    rain.MatrixStart(QSize(446, 374));
+    rain.start(QSize(446, 374));
     canvas.drawn.clear();
-    rain.MatrixSetup(QSize(600, 500));
+    rain.restartDrops(QSize(600, 500));
     EXPECT_EQ(rain.matrixWidth, 55);
     EXPECT_EQ(rain.matrixHeight, 31);
-    EXPECT_EQ(state.RainDropCount, 110);
+    EXPECT_EQ(state.rainDropCount, 110);
     EXPECT_EQ(canvas.drawn, (QList<Drawn>{{Drawn::fill, QRect(0, 0, 600, 500)}}));
 }
 
 TEST_F(MatrixRainTest, AddingDropsStopsAt5000) {
     startEmpty(55, 31);
     for (int i = 0; i < 6000; ++i)
-        rain.MatrixAddDrop();
-    EXPECT_EQ(state.RainDropCount, kMaxRainDrops);
-    EXPECT_EQ(state.RainDrops[4999].Column, 4999 % 55);
+        rain.addDrop();
+    EXPECT_EQ(state.rainDropCount, kMaxRainDrops);
+    EXPECT_EQ(state.rainDrops[4999].column, 4999 % 55);
     // Refused drops draw no numbers either.
     EXPECT_EQ(random.ranges.size(), 3 * kMaxRainDrops);
 }
@@ -157,10 +157,10 @@ TEST_F(MatrixRainTest, ADropRestartsAtTheTopOnlyOnceItPassesTwoRowsBelowTheGrid)
         RainDrop& drop = addDrop({0, c.row, 1, 50});
         // The letter, then a new speed and brightness for a restarted drop.
         random.script = {0, 2, 7};
-        rain.MatrixTick();
-        EXPECT_EQ((std::tuple{drop.Row, drop.Speed, drop.Brightness}),
-                  (std::tuple{c.after.Row, c.after.Speed, c.after.Brightness}));
-        EXPECT_EQ(random.ranges.size(), c.after.Row == 0 ? 3 : 1);
+        rain.tick();
+        EXPECT_EQ((std::tuple{drop.row, drop.speed, drop.brightness}),
+                  (std::tuple{c.after.row, c.after.speed, c.after.brightness}));
+        EXPECT_EQ(random.ranges.size(), c.after.row == 0 ? 3 : 1);
     }
 }
 
@@ -175,17 +175,17 @@ TEST_F(MatrixRainTest, ADropMovesEverySpeedTicksAndDrawsItsHeadOnEveryTick) {
         int rowAfter;
     } ticks[] = {{5, u'q', 6}, {6, u'e', 6}, {6, u'q', 7}, {7, u'e', 7}};
     for (const auto& t : ticks) {
-        SCOPED_TRACE(::testing::Message() << "tick " << state.RainTicks);
+        SCOPED_TRACE(::testing::Message() << "tick " << state.rainTicks);
         canvas.drawn.clear();
-        rain.MatrixTick();
+        rain.tick();
         ASSERT_EQ(canvas.drawn.size(), 3);
         EXPECT_EQ(canvas.drawn[1],
                   (Drawn{Drawn::character, cell(4, t.rowDrawn - 1), t.letter, QColor(49, 84, 32)}));
         EXPECT_EQ(canvas.drawn[2],
                   (Drawn{Drawn::character, cell(4, t.rowDrawn), t.letter, QColor(148, 252, 98)}));
-        EXPECT_EQ(drop.Row, t.rowAfter);
+        EXPECT_EQ(drop.row, t.rowAfter);
     }
-    EXPECT_EQ(state.RainTicks, 4);
+    EXPECT_EQ(state.rainTicks, 4);
 }
 
 TEST_F(MatrixRainTest, TheTailIsWipedFortyRowsUpWrappingAroundTheGrid) {
@@ -200,7 +200,7 @@ TEST_F(MatrixRainTest, TheTailIsWipedFortyRowsUpWrappingAroundTheGrid) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.rows << " rows, row " << c.row);
         startEmpty(10, c.rows);
-        rain.MatrixDrawChar({3, c.row, 1, 50}, u'q');
+        rain.drawDrop({3, c.row, 1, 50}, u'q');
         ASSERT_FALSE(canvas.drawn.isEmpty());
         EXPECT_EQ(canvas.drawn.first(), (Drawn{Drawn::fill, cell(3, c.wiped)}));
     }
@@ -221,10 +221,10 @@ TEST_F(MatrixRainTest, HeadAndTrailColoursFollowTheBrightness) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.brightness);
-        EXPECT_EQ(RainHeadLevel(c.brightness), c.head);
-        EXPECT_EQ(RainTrailLevel(c.head), c.trail);
+        EXPECT_EQ(rainHeadLevel(c.brightness), c.head);
+        EXPECT_EQ(rainTrailLevel(c.head), c.trail);
         startEmpty(10, 31);
-        rain.MatrixDrawChar({2, 9, 1, c.brightness}, u'e');
+        rain.drawDrop({2, 9, 1, c.brightness}, u'e');
         EXPECT_EQ(canvas.drawn.mid(1),
                   (QList<Drawn>{{Drawn::character, cell(2, 8), u'e', c.trailColor},
                                 {Drawn::character, cell(2, 9), u'e', c.headColor}}));
@@ -233,30 +233,30 @@ TEST_F(MatrixRainTest, HeadAndTrailColoursFollowTheBrightness) {
 
 TEST_F(MatrixRainTest, AtTheTopRowOnlyTheHeadIsDrawn) {
     startEmpty(10, 31);
-    rain.MatrixDrawChar({6, 0, 1, 99}, u'q');
+    rain.drawDrop({6, 0, 1, 99}, u'q');
     EXPECT_EQ(canvas.drawn,
               (QList<Drawn>{{Drawn::fill, cell(6, 24)},
                             {Drawn::character, cell(6, 0), u'q', QColor(148, 252, 98)}}));
 }
 
 TEST_F(MatrixRainTest, ASecondStartReplacesTheDropsAndRestartsTheTicks) {
-    rain.MatrixStart(QSize(446, 374));
+    rain.start(QSize(446, 374));
     for (int i = 0; i < 5; ++i)
-        rain.MatrixTick();
-    ASSERT_EQ(state.RainTicks, 5);
+        rain.tick();
+    ASSERT_EQ(state.rainTicks, 5);
 
     // A second window over the same process-wide rain.
     RecordingCanvas otherCanvas;
     MatrixRain second(state, random, otherCanvas);
     random.script = {3, 0, 11};
-    second.MatrixStart(QSize(80, 120));
-    EXPECT_EQ(state.RainTicks, 0);
-    ASSERT_EQ(state.RainDropCount, 20);
-    EXPECT_EQ((std::tuple{state.RainDrops[0].Row, state.RainDrops[0].Speed,
-                          state.RainDrops[0].Brightness}),
+    second.start(QSize(80, 120));
+    EXPECT_EQ(state.rainTicks, 0);
+    ASSERT_EQ(state.rainDropCount, 20);
+    EXPECT_EQ((std::tuple{state.rainDrops[0].row, state.rainDrops[0].speed,
+                          state.rainDrops[0].brightness}),
               (std::tuple{3, 1, 11}));
     for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(state.RainDrops[i].Column, i % 10) << i;
+        EXPECT_EQ(state.rainDrops[i].column, i % 10) << i;
 }
 
 } // namespace

@@ -15,7 +15,7 @@ protected:
                std::uint32_t openFor = 0) {
         now = at;
         bool opened = false;
-        guard.ShowMenuBelowButton(button, popup, [&] {
+        guard.showMenuBelowButton(button, popup, [&] {
             opened = true;
             now += openFor;
         });
@@ -33,10 +33,10 @@ protected:
 TEST_F(PopupGuardTest, APressRightAfterTheMenuClosedIsSwallowedOnceThenTheMenuOpens) {
     // The menu stays open for two seconds; the guard counts from when it closed.
     ASSERT_TRUE(press(&info, &menu, 1000, 2000));
-    EXPECT_EQ(guard.LastPopupTick, 3000u);
+    EXPECT_EQ(guard.lastPopupTick, 3000u);
     EXPECT_FALSE(press(&info, &menu, 3030));
-    EXPECT_EQ(guard.LastPopupButton, nullptr);
-    EXPECT_EQ(guard.LastPopupMenu, nullptr);
+    EXPECT_EQ(guard.lastPopupButton, nullptr);
+    EXPECT_EQ(guard.lastPopupMenu, nullptr);
     EXPECT_TRUE(press(&info, &menu, 3040));
 }
 
@@ -50,7 +50,7 @@ TEST_F(PopupGuardTest, OnlyLessThan100MillisecondsAfterClosingKeepsTheMenuShut) 
         ASSERT_TRUE(press(&info, &menu, 500'000));
         EXPECT_EQ(press(&info, &menu, 500'000 + c.after), c.opens);
         // Start the next case from a clean slate.
-        guard.LastPopupButton = nullptr;
+        guard.lastPopupButton = nullptr;
     }
 }
 
@@ -64,8 +64,8 @@ TEST_F(PopupGuardTest, AnotherButtonOrMenuOpensAtOnce) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(press(&info, &menu, 20'000));
         EXPECT_TRUE(press(c.button, c.menu, 20'010));
-        EXPECT_EQ(guard.LastPopupButton, c.button);
-        EXPECT_EQ(guard.LastPopupMenu, c.menu);
+        EXPECT_EQ(guard.lastPopupButton, c.button);
+        EXPECT_EQ(guard.lastPopupMenu, c.menu);
     }
 }
 
@@ -83,7 +83,7 @@ TEST_F(PopupGuardTest, TheCounterWrappingAroundNeitherUnguardsNorBlocksTheMenu) 
         SCOPED_TRACE(c.closedAt);
         ASSERT_TRUE(press(&info, &menu, c.closedAt));
         EXPECT_EQ(press(&info, &menu, c.pressedAt), c.opens);
-        guard.LastPopupButton = nullptr;
+        guard.lastPopupButton = nullptr;
     }
 }
 

@@ -24,7 +24,7 @@ QRect workArea() {
 }
 
 QSize designSize() {
-    return QSize(ScaleDimension(265), ScaleDimension(85));
+    return QSize(scaleDimension(265), scaleDimension(85));
 }
 
 using testing::sendMouse;
@@ -33,17 +33,17 @@ QPoint centreOf(const QWidget* part) {
     return part->mapToGlobal(part->rect().center());
 }
 
-class TimeLeftFormTest : public ::testing::Test {
+class TimeLeftWindowTest : public ::testing::Test {
 protected:
-    TForm2& make() {
+    TimeLeftWindow& make() {
         form_ = testing::makeForm(file_.ini(), record_);
         return *form_;
     }
 
-    TForm2& started(const QByteArray& lines = {}) {
+    TimeLeftWindow& started(const QByteArray& lines = {}) {
         if (!lines.isEmpty())
             file_.write(lines);
-        TForm2& form = make();
+        TimeLeftWindow& form = make();
         testing::startUp(form);
         return form;
     }
@@ -54,11 +54,11 @@ protected:
 
     SettingsFile file_;
     HookRecord record_;
-    std::unique_ptr<TForm2> form_;
+    std::unique_ptr<TimeLeftWindow> form_;
 };
 
-TEST_F(TimeLeftFormTest, FirstStartPlacesTheWindowBottomRightAndSavesPlaceAndSize) {
-    TForm2& form = make();
+TEST_F(TimeLeftWindowTest, FirstStartPlacesTheWindowBottomRightAndSavesPlaceAndSize) {
+    TimeLeftWindow& form = make();
     form.setCaptions(QStringLiteral("Next Rest:"), QStringLiteral("Idle Time:"));
     form.setScreenSnap(false);
     form.restorePlacement(20);
@@ -86,7 +86,7 @@ struct RestoreCase {
     QSize size;
 };
 
-TEST_F(TimeLeftFormTest, SavedPlaceAndSizeComeBackAndUnreadableValuesGiveTheRulesDefaults) {
+TEST_F(TimeLeftWindowTest, SavedPlaceAndSizeComeBackAndUnreadableValuesGiveTheRulesDefaults) {
     const RestoreCase cases[] = {
         {"Left=40\nTop=50\nWidth=300\nHeight=120\n", {40, 50}, {300, 120}},
         {"Left=abc\nTop=50\n", {0, 50}, designSize()},
@@ -109,101 +109,101 @@ TEST_F(TimeLeftFormTest, SavedPlaceAndSizeComeBackAndUnreadableValuesGiveTheRule
         EXPECT_EQ(form->pos(), place);
         // What the next start reads back: an empty value is 0 and needs no rewrite.
         const auto nextStart = [&file](const QString& key) {
-            EXPECT_TRUE(file.ini().ValueExists(QStringLiteral("Settings"), key))
+            EXPECT_TRUE(file.ini().valueExists(QStringLiteral("Settings"), key))
                 << key.toStdString();
-            return file.ini().ReadInteger(QStringLiteral("Settings"), key, 0);
+            return file.ini().readInteger(QStringLiteral("Settings"), key, 0);
         };
         EXPECT_EQ(nextStart(QStringLiteral("Left")), place.x());
         EXPECT_EQ(nextStart(QStringLiteral("Top")), place.y());
     }
 }
 
-TEST_F(TimeLeftFormTest, IdleRowOnShowsBothRowsWithTheirStartTexts) {
-    TForm2& form = started("ShowIdleTime=ON\nWidth=234\nHeight=81\n");
-    EXPECT_TRUE(form.Panel2->isVisible());
-    EXPECT_TRUE(form.Panel5->isVisible());
-    EXPECT_EQ(form.My7Seg1->Text(), QStringLiteral("020:00"));
-    EXPECT_EQ(form.My7Seg2->Text(), QStringLiteral("000:00"));
-    EXPECT_EQ(form.Panel1->geometry(), QRect(0, 0, 234, 40));
-    EXPECT_EQ(form.Panel5->geometry(), QRect(0, 40, 234, 2));
-    EXPECT_EQ(form.Panel2->geometry(), QRect(0, 42, 234, 39));
-    EXPECT_EQ(form.LabelColumnWidth, form.WidestLabelWidth);
-    EXPECT_EQ(form.Label2->width(), form.WidestLabelWidth);
-    EXPECT_EQ(form.Label3->width(), form.WidestLabelWidth);
-    const int margin = ScaleDimension(5);
-    EXPECT_EQ(form.My7Seg1->geometry(),
-              QRect(margin, margin, 234 - form.WidestLabelWidth - 2 * margin, 40 - 2 * margin));
-    EXPECT_EQ(form.My7Seg1->mapTo(&form, QPoint(0, 0)).x(),
-              form.My7Seg2->mapTo(&form, QPoint(0, 0)).x());
-    EXPECT_EQ(form.My7Seg1->DigitCount(), 6);
-    EXPECT_EQ(form.My7Seg2->DigitCount(), 6);
+TEST_F(TimeLeftWindowTest, IdleRowOnShowsBothRowsWithTheirStartTexts) {
+    TimeLeftWindow& form = started("ShowIdleTime=ON\nWidth=234\nHeight=81\n");
+    EXPECT_TRUE(form.idlePanel->isVisible());
+    EXPECT_TRUE(form.separator->isVisible());
+    EXPECT_EQ(form.workReadout->text(), QStringLiteral("020:00"));
+    EXPECT_EQ(form.idleReadout->text(), QStringLiteral("000:00"));
+    EXPECT_EQ(form.workPanel->geometry(), QRect(0, 0, 234, 40));
+    EXPECT_EQ(form.separator->geometry(), QRect(0, 40, 234, 2));
+    EXPECT_EQ(form.idlePanel->geometry(), QRect(0, 42, 234, 39));
+    EXPECT_EQ(form.labelColumnWidth, form.widestLabelWidth);
+    EXPECT_EQ(form.workCaption->width(), form.widestLabelWidth);
+    EXPECT_EQ(form.idleCaption->width(), form.widestLabelWidth);
+    const int margin = scaleDimension(5);
+    EXPECT_EQ(form.workReadout->geometry(),
+              QRect(margin, margin, 234 - form.widestLabelWidth - 2 * margin, 40 - 2 * margin));
+    EXPECT_EQ(form.workReadout->mapTo(&form, QPoint(0, 0)).x(),
+              form.idleReadout->mapTo(&form, QPoint(0, 0)).x());
+    EXPECT_EQ(form.workReadout->digitCount(), 6);
+    EXPECT_EQ(form.idleReadout->digitCount(), 6);
 }
 
-TEST_F(TimeLeftFormTest, IdleRowOffGivesBothCaptionsTheWorkCaptionsWidth) {
-    TForm2& form = make();
+TEST_F(TimeLeftWindowTest, IdleRowOffGivesBothCaptionsTheWorkCaptionsWidth) {
+    TimeLeftWindow& form = make();
     form.setCaptions(QStringLiteral("Next Rest:"), QStringLiteral("Time spent without input:"));
     form.restorePlacement(20);
     form.showWindow();
-    ASSERT_GT(form.IdleLabelWidth, form.NextRestLabelWidth);
-    EXPECT_EQ(form.WidestLabelWidth, form.IdleLabelWidth);
-    EXPECT_EQ(form.LabelColumnWidth, form.NextRestLabelWidth);
-    EXPECT_EQ(form.Label2->width(), form.NextRestLabelWidth);
-    EXPECT_EQ(form.Label3->width(), form.NextRestLabelWidth);
-    EXPECT_EQ(form.Label2->text(), QStringLiteral(" Next Rest: "));
-    EXPECT_FALSE(form.Panel2->isVisible());
-    EXPECT_FALSE(form.Panel5->isVisible());
-    EXPECT_EQ(form.Panel1->geometry(), form.rect());
+    ASSERT_GT(form.idleLabelWidth, form.nextRestLabelWidth);
+    EXPECT_EQ(form.widestLabelWidth, form.idleLabelWidth);
+    EXPECT_EQ(form.labelColumnWidth, form.nextRestLabelWidth);
+    EXPECT_EQ(form.workCaption->width(), form.nextRestLabelWidth);
+    EXPECT_EQ(form.idleCaption->width(), form.nextRestLabelWidth);
+    EXPECT_EQ(form.workCaption->text(), QStringLiteral(" Next Rest: "));
+    EXPECT_FALSE(form.idlePanel->isVisible());
+    EXPECT_FALSE(form.separator->isVisible());
+    EXPECT_EQ(form.workPanel->geometry(), form.rect());
 
     // The settings dialog's Save lays the window out again for the new setting.
     file_.write("ShowIdleTime=ON\n");
-    form.SaatSifirla(5);
-    EXPECT_EQ(form.My7Seg1->Text(), QStringLiteral("005:00"));
-    EXPECT_EQ(form.My7Seg2->Text(), QStringLiteral("000:00"));
-    EXPECT_TRUE(form.Panel2->isVisible());
-    EXPECT_EQ(form.Label2->width(), form.IdleLabelWidth);
+    form.resetDisplay(5);
+    EXPECT_EQ(form.workReadout->text(), QStringLiteral("005:00"));
+    EXPECT_EQ(form.idleReadout->text(), QStringLiteral("000:00"));
+    EXPECT_TRUE(form.idlePanel->isVisible());
+    EXPECT_EQ(form.workCaption->width(), form.idleLabelWidth);
 
     form.setIdleText(QStringLiteral("001:07"));
     file_.write("ShowIdleTime=  \n");
-    form.SaatSifirla(1000);
-    EXPECT_EQ(form.My7Seg1->Text(), QStringLiteral("1000:00"));
-    EXPECT_EQ(form.My7Seg2->Text(), QStringLiteral("001:07")) << "the idle read-out keeps its text";
-    EXPECT_FALSE(form.Panel2->isVisible());
+    form.resetDisplay(1000);
+    EXPECT_EQ(form.workReadout->text(), QStringLiteral("1000:00"));
+    EXPECT_EQ(form.idleReadout->text(), QStringLiteral("001:07")) << "the idle read-out keeps its text";
+    EXPECT_FALSE(form.idlePanel->isVisible());
 }
 
-TEST_F(TimeLeftFormTest, NarrowingHidesTheCaptionsAndWideningShowsThem) {
-    TForm2& form = started();
-    const int limit = CaptionLimit(form.LabelColumnWidth, ScreenDpi());
+TEST_F(TimeLeftWindowTest, NarrowingHidesTheCaptionsAndWideningShowsThem) {
+    TimeLeftWindow& form = started();
+    const int limit = captionLimit(form.labelColumnWidth, screenDpi());
     form.resize(limit - 1, 85);
-    EXPECT_FALSE(form.Label2->isVisible());
-    EXPECT_EQ(form.Panel3->geometry(), QRect(0, 0, limit - 1, 85));
+    EXPECT_FALSE(form.workCaption->isVisible());
+    EXPECT_EQ(form.workReadoutHolder->geometry(), QRect(0, 0, limit - 1, 85));
     EXPECT_EQ(file_.read(u"Width"), QString::number(limit - 1)) << "every resize is saved";
 
     form.resize(limit, 85);
-    EXPECT_TRUE(form.Label2->isVisible());
-    EXPECT_EQ(form.Panel3->x(), form.LabelColumnWidth);
+    EXPECT_TRUE(form.workCaption->isVisible());
+    EXPECT_EQ(form.workReadoutHolder->x(), form.labelColumnWidth);
 
     form.resize(10, 85);
-    EXPECT_EQ(form.width(), ScaleDimension(100)) << "the narrowest the window goes";
+    EXPECT_EQ(form.width(), scaleDimension(100)) << "the narrowest the window goes";
 }
 
-TEST_F(TimeLeftFormTest, BothReadoutsTakeTheThicknessOfTheWorkReadout) {
-    TForm2& form = started("ShowIdleTime=ON\n");
-    const int margin = ScaleDimension(5);
+TEST_F(TimeLeftWindowTest, BothReadoutsTakeTheThicknessOfTheWorkReadout) {
+    TimeLeftWindow& form = started("ShowIdleTime=ON\n");
+    const int margin = scaleDimension(5);
     // A work row of 70 with the idle row: the client is twice that.
-    form.resize(form.LabelColumnWidth + 140 + 2 * margin, 2 * (60 + 2 * margin));
-    ASSERT_EQ(form.My7Seg1->size(), QSize(140, 60));
-    EXPECT_EQ(form.My7Seg1->Thickness(), 3);
-    EXPECT_EQ(form.My7Seg2->Thickness(), 3);
-    form.resize(form.LabelColumnWidth + 140 + 2 * margin, 19 + 2 * margin);
-    EXPECT_EQ(form.My7Seg1->Thickness(), 2);
+    form.resize(form.labelColumnWidth + 140 + 2 * margin, 2 * (60 + 2 * margin));
+    ASSERT_EQ(form.workReadout->size(), QSize(140, 60));
+    EXPECT_EQ(form.workReadout->thickness(), 3);
+    EXPECT_EQ(form.idleReadout->thickness(), 3);
+    form.resize(form.labelColumnWidth + 140 + 2 * margin, 19 + 2 * margin);
+    EXPECT_EQ(form.workReadout->thickness(), 2);
 }
 
-TEST_F(TimeLeftFormTest, TheRightButtonOpensTheMenuAtTheCursorAndDragsNothing) {
-    TForm2& form = started("ShowIdleTime=ON\n");
+TEST_F(TimeLeftWindowTest, TheRightButtonOpensTheMenuAtTheCursorAndDragsNothing) {
+    TimeLeftWindow& form = started("ShowIdleTime=ON\n");
     const std::pair<const char*, QWidget*> parts[] = {
-        {"work read-out", form.My7Seg1},
-        {"idle read-out", form.My7Seg2},
-        {"idle caption", form.Label3},
+        {"work read-out", form.workReadout},
+        {"idle read-out", form.idleReadout},
+        {"idle caption", form.idleCaption},
         {"window", &form},
     };
     for (const auto& [name, part] : parts) {
@@ -221,12 +221,12 @@ TEST_F(TimeLeftFormTest, TheRightButtonOpensTheMenuAtTheCursorAndDragsNothing) {
     }
 }
 
-TEST_F(TimeLeftFormTest, ADragFromAnyPartMovesByTheMouseDisplacementAndSavesEachStep) {
-    TForm2& form = started("ShowIdleTime=ON\nLeft=200\nTop=150\n");
+TEST_F(TimeLeftWindowTest, ADragFromAnyPartMovesByTheMouseDisplacementAndSavesEachStep) {
+    TimeLeftWindow& form = started("ShowIdleTime=ON\nLeft=200\nTop=150\n");
     const std::tuple<const char*, QWidget*, Qt::MouseButton> drags[] = {
-        {"work read-out, left button", form.My7Seg1, Qt::LeftButton},
-        {"work caption, middle button", form.Label2, Qt::MiddleButton},
-        {"separator strip", form.Panel5, Qt::LeftButton},
+        {"work read-out, left button", form.workReadout, Qt::LeftButton},
+        {"work caption, middle button", form.workCaption, Qt::MiddleButton},
+        {"separator strip", form.separator, Qt::LeftButton},
         {"window", &form, Qt::LeftButton},
     };
     for (const auto& [name, part, button] : drags) {
@@ -253,7 +253,7 @@ struct SnapDragCase {
     int expectedLeft; // from the work area's left edge
 };
 
-TEST_F(TimeLeftFormTest, EveryDragStepSnapsToTheWorkAreaWhenSnappingIsOn) {
+TEST_F(TimeLeftWindowTest, EveryDragStepSnapsToTheWorkAreaWhenSnappingIsOn) {
     const SnapDragCase cases[] = {{true, 9, 0}, {true, 10, 10}, {false, 9, 9}, {false, 3, 3}};
     for (const SnapDragCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "snap " << c.snap << ", " << c.distance << " away");
@@ -263,26 +263,26 @@ TEST_F(TimeLeftFormTest, EveryDragStepSnapsToTheWorkAreaWhenSnappingIsOn) {
         auto form = testing::makeForm(file.ini(), record);
         testing::startUp(*form);
         form->setScreenSnap(c.snap);
-        const QPoint grip = centreOf(form->My7Seg1);
+        const QPoint grip = centreOf(form->workReadout);
         const int step = workArea().left() + c.distance - 200;
-        sendMouse(form->My7Seg1, QEvent::MouseButtonPress, Qt::LeftButton, grip);
-        sendMouse(form->My7Seg1, QEvent::MouseMove, Qt::LeftButton, grip + QPoint(step, 0));
+        sendMouse(form->workReadout, QEvent::MouseButtonPress, Qt::LeftButton, grip);
+        sendMouse(form->workReadout, QEvent::MouseMove, Qt::LeftButton, grip + QPoint(step, 0));
         EXPECT_EQ(form->x(), workArea().left() + c.expectedLeft);
         EXPECT_EQ(file.read(u"Left"), QString::number(form->x()));
     }
 }
 
-TEST_F(TimeLeftFormTest, AWindowHeldAtAnEdgeLeavesItOnlyByTenPixelsOrMore) {
-    TForm2& form = started("Left=200\nTop=150\n");
+TEST_F(TimeLeftWindowTest, AWindowHeldAtAnEdgeLeavesItOnlyByTenPixelsOrMore) {
+    TimeLeftWindow& form = started("Left=200\nTop=150\n");
     form.setScreenSnap(true);
-    const QPoint grip = centreOf(form.My7Seg1);
+    const QPoint grip = centreOf(form.workReadout);
     QPoint mouse = grip;
     const auto dragBy = [&](int x) {
         mouse += QPoint(x, 0);
-        sendMouse(form.My7Seg1, QEvent::MouseMove, Qt::LeftButton, mouse);
+        sendMouse(form.workReadout, QEvent::MouseMove, Qt::LeftButton, mouse);
         return form.x() - workArea().left();
     };
-    sendMouse(form.My7Seg1, QEvent::MouseButtonPress, Qt::LeftButton, grip);
+    sendMouse(form.workReadout, QEvent::MouseButtonPress, Qt::LeftButton, grip);
     EXPECT_EQ(dragBy(workArea().left() + 5 - 200), 0);
     EXPECT_EQ(dragBy(9), 0) << "each step starts from the snapped place";
     EXPECT_EQ(dragBy(9), 0);
@@ -294,7 +294,7 @@ struct BalloonCase {
     bool balloon;
 };
 
-TEST_F(TimeLeftFormTest, ClosingHidesAndAsksForTheBalloonUnlessNotificationsAreExactlyOff) {
+TEST_F(TimeLeftWindowTest, ClosingHidesAndAsksForTheBalloonUnlessNotificationsAreExactlyOff) {
     const BalloonCase cases[] = {
         {"", true},
         {"TrayNotifications=ON\n", true},
@@ -318,8 +318,8 @@ TEST_F(TimeLeftFormTest, ClosingHidesAndAsksForTheBalloonUnlessNotificationsAreE
     }
 }
 
-TEST_F(TimeLeftFormTest, TheProgramClosingItsWindowsOnTheWayOutShowsNoBalloon) {
-    TForm2& form = started();
+TEST_F(TimeLeftWindowTest, TheProgramClosingItsWindowsOnTheWayOutShowsNoBalloon) {
+    TimeLeftWindow& form = started();
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(form.isVisible());
     form.showWindow();
@@ -329,72 +329,72 @@ TEST_F(TimeLeftFormTest, TheProgramClosingItsWindowsOnTheWayOutShowsNoBalloon) {
     EXPECT_TRUE(record_.balloons.isEmpty());
 }
 
-TEST_F(TimeLeftFormTest, AltF4EndsTheProgramWithoutBalloon) {
-    TForm2& form = started();
+TEST_F(TimeLeftWindowTest, AltF4EndsTheProgramWithoutBalloon) {
+    TimeLeftWindow& form = started();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    EXPECT_EQ(form.Terminate1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+    EXPECT_EQ(form.terminateAction->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
     QTest::keyClick(&form, Qt::Key_F4, Qt::AltModifier);
     EXPECT_TRUE(record_.terminated);
-    EXPECT_TRUE(form.Terminating);
+    EXPECT_TRUE(form.terminating);
     // Whatever closes the window after that stays quiet.
     form.closeWindow();
     EXPECT_TRUE(record_.balloons.isEmpty());
 }
 
-TEST_F(TimeLeftFormTest, StayOnTopSetsTheHintAndRunsTheTimerWithoutLosingTheWindow) {
-    TForm2& form = started("Left=200\nTop=150\n");
+TEST_F(TimeLeftWindowTest, StayOnTopSetsTheHintAndRunsTheTimerWithoutLosingTheWindow) {
+    TimeLeftWindow& form = started("Left=200\nTop=150\n");
     form.setStayOnTop(true);
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::Tool));
     EXPECT_EQ(form.pos(), QPoint(200, 150));
-    EXPECT_TRUE(form.TimerStayOnTop.isActive());
-    EXPECT_EQ(form.TimerStayOnTop.interval(), 500);
+    EXPECT_TRUE(form.stayOnTopTimer.isActive());
+    EXPECT_EQ(form.stayOnTopTimer.interval(), 500);
 
     form.setStayOnTop(false);
     EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(form.isVisible());
-    EXPECT_FALSE(form.TimerStayOnTop.isActive());
+    EXPECT_FALSE(form.stayOnTopTimer.isActive());
 
     form.closeWindow();
     form.setStayOnTop(true);
     EXPECT_FALSE(form.isVisible()) << "switching it on does not show a hidden window";
 }
 
-TEST_F(TimeLeftFormTest, CountingColoursPaintTheWindowRowsAndCaptions) {
-    TForm2& form = started("ShowIdleTime=ON\n");
+TEST_F(TimeLeftWindowTest, CountingColoursPaintTheWindowRowsAndCaptions) {
+    TimeLeftWindow& form = started("ShowIdleTime=ON\n");
     const std::pair<bool, QColor> cases[] = {{false, QColor(255, 0, 0)},
                                              {true, QColor(255, 255, 128)}};
     for (const auto& [enabled, colour] : cases) {
         form.setCountingColours(enabled);
         for (const QWidget* part :
-             {static_cast<QWidget*>(&form), form.Panel1, form.Panel2,
-              static_cast<QWidget*>(form.Label2), static_cast<QWidget*>(form.Label3)}) {
+             {static_cast<QWidget*>(&form), form.workPanel, form.idlePanel,
+              static_cast<QWidget*>(form.workCaption), static_cast<QWidget*>(form.idleCaption)}) {
             EXPECT_EQ(part->palette().color(QPalette::Window), colour) << enabled;
         }
-        EXPECT_EQ(form.Panel3->palette().color(QPalette::Window), QColor(Qt::black));
-        EXPECT_EQ(form.My7Seg1->Color(), QColor(Qt::black));
+        EXPECT_EQ(form.workReadoutHolder->palette().color(QPalette::Window), QColor(Qt::black));
+        EXPECT_EQ(form.workReadout->color(), QColor(Qt::black));
     }
 }
 
-TEST_F(TimeLeftFormTest, ReadoutsTakeTheirColoursFromTheSettings) {
-    TForm2& form = started("7SegmentOn=clRed\n7SegmentOff=not a colour\n");
-    for (const TZof7SegmentLabel* readout : {form.My7Seg1, form.My7Seg2}) {
-        EXPECT_EQ(readout->ColorOn(), QColor(255, 0, 0));
-        EXPECT_EQ(readout->ColorOff(), QColor(5, 5, 5));
-        EXPECT_EQ(readout->Color(), QColor(Qt::black));
+TEST_F(TimeLeftWindowTest, ReadoutsTakeTheirColoursFromTheSettings) {
+    TimeLeftWindow& form = started("7SegmentOn=clRed\n7SegmentOff=not a colour\n");
+    for (const SevenSegmentLabel* readout : {form.workReadout, form.idleReadout}) {
+        EXPECT_EQ(readout->colorOn(), QColor(255, 0, 0));
+        EXPECT_EQ(readout->colorOff(), QColor(5, 5, 5));
+        EXPECT_EQ(readout->color(), QColor(Qt::black));
     }
 }
 
 // What the settings dialog asks of the window: both read-outs recoloured, a minimum height
 // that never shrinks a taller window, and no more size writes once a restart is under way.
-TEST_F(TimeLeftFormTest, TheSettingsDialogsCallsReachBothReadoutsAndTheSize) {
-    TForm2& form = started();
+TEST_F(TimeLeftWindowTest, TheSettingsDialogsCallsReachBothReadoutsAndTheSize) {
+    TimeLeftWindow& form = started();
     form.setSegmentColours(QColor(1, 2, 3), QColor(4, 5, 6));
     EXPECT_EQ(form.segmentColourOn(), QColor(1, 2, 3));
     EXPECT_EQ(form.segmentColourOff(), QColor(4, 5, 6));
-    EXPECT_EQ(form.My7Seg2->ColorOn(), QColor(1, 2, 3));
-    EXPECT_EQ(form.My7Seg2->ColorOff(), QColor(4, 5, 6));
+    EXPECT_EQ(form.idleReadout->colorOn(), QColor(1, 2, 3));
+    EXPECT_EQ(form.idleReadout->colorOff(), QColor(4, 5, 6));
 
     const int start = form.height();
     form.ensureHeightAtLeast(start + 15);
@@ -409,12 +409,12 @@ TEST_F(TimeLeftFormTest, TheSettingsDialogsCallsReachBothReadoutsAndTheSize) {
     EXPECT_NE(file_.read(u"Width"), QString::number(form.width()));
 }
 
-TEST_F(TimeLeftFormTest, ShowWindowBringsBackAWindowBeyondTheRightAndBottomEdges) {
+TEST_F(TimeLeftWindowTest, ShowWindowBringsBackAWindowBeyondTheRightAndBottomEdges) {
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     const int beyondRight = desktop.right() + 1 - 99;
     const int beyondBottom = desktop.bottom() + 1 - 99;
     file_.write(QStringLiteral("Left=%1\nTop=%2\n").arg(beyondRight).arg(beyondBottom).toUtf8());
-    TForm2& form = make();
+    TimeLeftWindow& form = make();
     form.setCaptions(QStringLiteral("Next Rest:"), QStringLiteral("Idle Time:"));
     form.restorePlacement(20);
     ASSERT_EQ(form.pos(), QPoint(beyondRight, beyondBottom));
@@ -431,17 +431,17 @@ TEST_F(TimeLeftFormTest, ShowWindowBringsBackAWindowBeyondTheRightAndBottomEdges
     EXPECT_EQ(form.pos(), QPoint(-150, -150)) << "off the left and top it stays";
 }
 
-TEST_F(TimeLeftFormTest, SettingsThatCannotBeWrittenDoNotStopTheWindow) {
+TEST_F(TimeLeftWindowTest, SettingsThatCannotBeWrittenDoNotStopTheWindow) {
     IniFile unwritable(QStringLiteral("/nonexistent-folder/for/tessaro/settings.ini"));
     auto form = testing::makeForm(unwritable, record_);
     testing::startUp(*form);
     const QPoint start = form->pos();
-    const QPoint grip = centreOf(form->My7Seg1);
-    sendMouse(form->My7Seg1, QEvent::MouseButtonPress, Qt::LeftButton, grip);
-    sendMouse(form->My7Seg1, QEvent::MouseMove, Qt::LeftButton, grip + QPoint(-40, -30));
+    const QPoint grip = centreOf(form->workReadout);
+    sendMouse(form->workReadout, QEvent::MouseButtonPress, Qt::LeftButton, grip);
+    sendMouse(form->workReadout, QEvent::MouseMove, Qt::LeftButton, grip + QPoint(-40, -30));
     EXPECT_EQ(form->pos(), start + QPoint(-40, -30));
     form->resize(300, 100);
-    EXPECT_EQ(form->Panel1->width(), 300);
+    EXPECT_EQ(form->workPanel->width(), 300);
 }
 
 } // namespace

@@ -88,9 +88,9 @@ TEST(TimeLeftLook, CaptionsSitCentredOnLightYellowBesideLitReadouts) {
         const QImage image = form->grab().toImage();
         keep(image, QString::fromUtf16(c.file));
 
-        QList<const QLabel*> captions{form->Label2};
+        QList<const QLabel*> captions{form->workCaption};
         if (c.idleRow)
-            captions << form->Label3;
+            captions << form->idleCaption;
         for (const QLabel* caption : captions) {
             const QRect area = areaOf(caption, form.get());
             ASSERT_TRUE(caption->isVisible());
@@ -109,8 +109,8 @@ TEST(TimeLeftLook, CaptionsSitCentredOnLightYellowBesideLitReadouts) {
                 << "centred down";
         }
 
-        for (const TZof7SegmentLabel* readout : {form->My7Seg1, form->My7Seg2}) {
-            if (readout == form->My7Seg2 && !c.idleRow)
+        for (const SevenSegmentLabel* readout : {form->workReadout, form->idleReadout}) {
+            if (readout == form->idleReadout && !c.idleRow)
                 continue;
             const QRect area = areaOf(readout, form.get());
             EXPECT_TRUE(contains(image, area, kLit)) << "lit segments";
@@ -119,7 +119,7 @@ TEST(TimeLeftLook, CaptionsSitCentredOnLightYellowBesideLitReadouts) {
         }
 
         if (c.idleRow) {
-            const QRect strip = areaOf(form->Panel5, form.get());
+            const QRect strip = areaOf(form->separator, form.get());
             EXPECT_EQ(strip.height(), 2);
             EXPECT_EQ(image.pixelColor(strip.left(), strip.top()), QColor(128, 0, 0));
             EXPECT_EQ(image.pixelColor(strip.right(), strip.bottom()), QColor(128, 0, 0));

@@ -21,7 +21,7 @@ TEST(ScaleDimension, RoundsHalvesAwayFromZero) {
         {100, 144, 150}, {-5, 120, -6},   {-5, 144, -8},  {0, 144, 0},
     };
     for (const ScaleCase& c : cases) {
-        EXPECT_EQ(ScaleDimension(c.x, c.dpi), c.expected) << c.x << " at " << c.dpi << " dpi";
+        EXPECT_EQ(scaleDimension(c.x, c.dpi), c.expected) << c.x << " at " << c.dpi << " dpi";
     }
 }
 
@@ -29,9 +29,9 @@ struct LayoutCase {
     const char* name;
     QSize client;
     bool idleRow;
-    QRect panel1;
-    QRect panel5;
-    QRect panel2;
+    QRect workPanel;
+    QRect separator;
+    QRect idlePanel;
     QRect workReadout; // in its holder
     QRect idleReadout;
 };
@@ -59,26 +59,26 @@ TEST(TimeLeftLayout, RowsStripAndReadoutMargins) {
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const TimeLeftLayout layout = LayOutTimeLeft({c.client, c.idleRow, 100, 96});
-        EXPECT_EQ(layout.Panel1, c.panel1);
-        EXPECT_EQ(layout.Panel5.size(), c.panel5.size());
-        EXPECT_EQ(layout.Panel2.size(), c.panel2.size());
+        const TimeLeftLayout layout = layOutTimeLeft({c.client, c.idleRow, 100, 96});
+        EXPECT_EQ(layout.workPanel, c.workPanel);
+        EXPECT_EQ(layout.separator.size(), c.separator.size());
+        EXPECT_EQ(layout.idlePanel.size(), c.idlePanel.size());
         if (c.idleRow) {
-            EXPECT_EQ(layout.Panel5, c.panel5);
-            EXPECT_EQ(layout.Panel2, c.panel2);
+            EXPECT_EQ(layout.separator, c.separator);
+            EXPECT_EQ(layout.idlePanel, c.idlePanel);
             EXPECT_EQ(layout.idleRow.readout, c.idleReadout);
             EXPECT_EQ(layout.idleRow.holder.x(), layout.workRow.holder.x())
                 << "both read-outs start at the same x";
         }
         ASSERT_TRUE(layout.captionsVisible);
-        EXPECT_EQ(layout.workRow.caption, QRect(0, 0, 100, c.panel1.height()));
-        EXPECT_EQ(layout.workRow.holder, QRect(100, 0, c.client.width() - 100, c.panel1.height()));
+        EXPECT_EQ(layout.workRow.caption, QRect(0, 0, 100, c.workPanel.height()));
+        EXPECT_EQ(layout.workRow.holder, QRect(100, 0, c.client.width() - 100, c.workPanel.height()));
         EXPECT_EQ(layout.workRow.readout, c.workReadout);
     }
 }
 
 TEST(TimeLeftLayout, MarginsAndCaptionLimitScaleWithThePixelDensity) {
-    const TimeLeftLayout layout = LayOutTimeLeft({{331, 106}, false, 120, 120});
+    const TimeLeftLayout layout = layOutTimeLeft({{331, 106}, false, 120, 120});
     // 5 design pixels are 6 at 120 dpi.
     EXPECT_EQ(layout.workRow.readout, QRect(6, 6, 331 - 120 - 12, 106 - 12));
 }
@@ -99,7 +99,7 @@ TEST(TimeLeftLayout, CaptionsHideBelowTheScaledLimitAndReadoutsTakeTheRow) {
         SCOPED_TRACE(::testing::Message()
                      << c.labelColumnWidth << " at " << c.dpi << " dpi, width " << c.clientWidth);
         const TimeLeftLayout layout =
-            LayOutTimeLeft({{c.clientWidth, 81}, true, c.labelColumnWidth, c.dpi});
+            layOutTimeLeft({{c.clientWidth, 81}, true, c.labelColumnWidth, c.dpi});
         EXPECT_EQ(layout.captionsVisible, c.visible);
         const int captionWidth = c.visible ? c.labelColumnWidth : 0;
         for (const RowLayout* row : {&layout.workRow, &layout.idleRow}) {
@@ -112,7 +112,7 @@ TEST(TimeLeftLayout, CaptionsHideBelowTheScaledLimitAndReadoutsTakeTheRow) {
 
 TEST(TimeLeftLayout, CaptionWiderThanTheRowLeavesTheReadoutNoRoom) {
     // At a low pixel density the limit falls below the caption's own width.
-    const TimeLeftLayout layout = LayOutTimeLeft({{150, 81}, false, 200, 24});
+    const TimeLeftLayout layout = layOutTimeLeft({{150, 81}, false, 200, 24});
     ASSERT_TRUE(layout.captionsVisible);
     EXPECT_EQ(layout.workRow.caption, QRect(0, 0, 200, 81));
     EXPECT_EQ(layout.workRow.holder, QRect(150, 0, 0, 81));
@@ -130,11 +130,11 @@ TEST(TimeLeftLayout, ThicknessIsATwentiethOfTheSmallerSideNeverBelowTwo) {
         {{400, 100}, 5}, {{45, 300}, 2}, {{80, 300}, 4},
     };
     for (const ThicknessCase& c : cases) {
-        EXPECT_EQ(ReadoutThickness(c.readout), c.thickness)
+        EXPECT_EQ(readoutThickness(c.readout), c.thickness)
             << c.readout.width() << " x " << c.readout.height();
     }
     // The layout takes it from the work read-out: 150 × 60 inside the margins of 160 × 70.
-    EXPECT_EQ(LayOutTimeLeft({{260, 70}, false, 100, 96}).thickness, 3);
+    EXPECT_EQ(layOutTimeLeft({{260, 70}, false, 100, 96}).thickness, 3);
 }
 
 struct SnapCase {
@@ -170,13 +170,13 @@ TEST(SnapToWorkArea, PullsEdgesCloserThanTenPixels) {
         {"right is tried after left", {5, 500}, {1915, 85}, area, {5, 500}},
     };
     for (const SnapCase& c : cases) {
-        EXPECT_EQ(SnapToWorkArea(c.requested, c.size, c.workArea), c.expected) << c.name;
+        EXPECT_EQ(snapToWorkArea(c.requested, c.size, c.workArea), c.expected) << c.name;
     }
 }
 
 TEST(WindowPlacement, DefaultPlaceIsTheWorkAreasBottomRight) {
-    EXPECT_EQ(DefaultPlace({265, 85}, {0, 0, 1920, 1040}), QPoint(1655, 955));
-    EXPECT_EQ(DefaultPlace({265, 85}, {0, 30, 1920, 1050}), QPoint(1655, 995));
+    EXPECT_EQ(defaultPlace({265, 85}, {0, 0, 1920, 1040}), QPoint(1655, 955));
+    EXPECT_EQ(defaultPlace({265, 85}, {0, 30, 1920, 1050}), QPoint(1655, 995));
 }
 
 struct OffScreenCase {
@@ -200,7 +200,7 @@ TEST(WindowPlacement, ShowWindowBringsBackOnlyWhatLiesRightOrBelow) {
         {"on a second monitor", {2500, 300}, {0, 0, 3840, 1080}, {2500, 300}},
     };
     for (const OffScreenCase& c : cases) {
-        EXPECT_EQ(BringBackOnScreen(c.position, {265, 85}, c.desktop, {0, 0, 1920, 1040}),
+        EXPECT_EQ(bringBackOnScreen(c.position, {265, 85}, c.desktop, {0, 0, 1920, 1040}),
                   c.expected)
             << c.name;
     }
@@ -229,7 +229,7 @@ TEST(ForegroundOverlaps, OnlyAnotherWindowCoveringPartOfOursCounts) {
         {"no active window", std::nullopt, false},
     };
     for (const OverlapCase& c : cases) {
-        EXPECT_EQ(ForegroundOverlaps(own, ownId, c.foreground), c.overlaps) << c.name;
+        EXPECT_EQ(foregroundOverlaps(own, ownId, c.foreground), c.overlaps) << c.name;
     }
 }
 

@@ -85,18 +85,18 @@ TEST(TimeLeftSettings, MovesAndResizesWriteByTheirFlagsInOrder) {
     TimeLeftSettings settings(file.ini());
     settings.recordMove({10, 20});
     settings.recordResize({300, 90});
-    EXPECT_FALSE(QFile::exists(file.ini().FileName())) << "nothing is saved before start-up";
+    EXPECT_FALSE(QFile::exists(file.ini().fileName())) << "nothing is saved before start-up";
 
-    settings.SaveSizeOnResize = true;
-    settings.SaveLeftOnMove = true;
+    settings.saveSizeOnResize = true;
+    settings.saveLeftOnMove = true;
     settings.recordMove({10, 20});
     EXPECT_EQ(file.read(u"Left"), QStringLiteral("10"));
     EXPECT_EQ(file.read(u"Top"), QStringLiteral("<absent>"));
 
-    settings.SaveTopOnMove = true;
+    settings.saveTopOnMove = true;
     settings.recordMove({-30, 40});
     settings.recordResize({300, 90});
-    QFile written(file.ini().FileName());
+    QFile written(file.ini().fileName());
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(),
               QByteArray("[Settings]\nLeft=-30\nTop=40\nHeight=90\nWidth=300\n"));
@@ -104,10 +104,10 @@ TEST(TimeLeftSettings, MovesAndResizesWriteByTheirFlagsInOrder) {
 
 TEST(TimeLeftSettings, AWriteThatFailsIsNotReported) {
     IniFile unwritable(QStringLiteral("/nonexistent-folder/for/tessaro/settings.ini"));
-    ASSERT_THROW(unwritable.WriteInteger(QStringLiteral("Settings"), QStringLiteral("Left"), 1),
+    ASSERT_THROW(unwritable.writeInteger(QStringLiteral("Settings"), QStringLiteral("Left"), 1),
                  IniWriteError);
     TimeLeftSettings settings(unwritable);
-    settings.SaveSizeOnResize = settings.SaveLeftOnMove = settings.SaveTopOnMove = true;
+    settings.saveSizeOnResize = settings.saveLeftOnMove = settings.saveTopOnMove = true;
     EXPECT_NO_THROW(settings.recordMove({1, 2}));
     EXPECT_NO_THROW(settings.recordResize({3, 4}));
 }

@@ -21,13 +21,13 @@ public:
     IniFile& ini() { return ini_; }
 
     void write(const QByteArray& lines) {
-        QFile file(ini_.FileName());
+        QFile file(ini_.fileName());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("[Settings]\n" + lines);
     }
 
     QString read(const char16_t* key) const {
-        return ini_.ReadString(QStringLiteral("Settings"), QString::fromUtf16(key),
+        return ini_.readString(QStringLiteral("Settings"), QString::fromUtf16(key),
                                QStringLiteral("<absent>"));
     }
 
@@ -53,7 +53,7 @@ public:
     std::optional<ForegroundWindow> activeWindow() override { return std::nullopt; }
 };
 
-inline std::unique_ptr<TForm2>
+inline std::unique_ptr<TimeLeftWindow>
 makeForm(IniFile& settings, HookRecord& record,
          std::unique_ptr<ActiveWindowProbe> probe = std::make_unique<NoActiveWindow>()) {
     TimeLeftHooks hooks;
@@ -62,13 +62,13 @@ makeForm(IniFile& settings, HookRecord& record,
         record.balloons << Balloon{title, text};
     };
     hooks.terminate = [&record] { record.terminated = true; };
-    return std::make_unique<TForm2>(TimeLeftServices{settings, QStringLiteral("Tessaro"),
+    return std::make_unique<TimeLeftWindow>(TimeLeftServices{settings, QStringLiteral("Tessaro"),
                                                      QStringLiteral("QUELIMA - Tessaro"), hooks},
                                     std::move(probe));
 }
 
 // The main form's start-up order.
-inline void startUp(TForm2& form, qint64 minutes = 20) {
+inline void startUp(TimeLeftWindow& form, qint64 minutes = 20) {
     form.setCaptions(QStringLiteral("Next Rest:"), QStringLiteral("Idle Time:"));
     form.setScreenSnap(false);
     form.restorePlacement(minutes);

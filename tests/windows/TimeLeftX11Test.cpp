@@ -36,7 +36,7 @@ protected:
 
     Atom atom(const char* name) { return XInternAtom(display_, name, False); }
 
-    std::unique_ptr<TForm2> startedForm(
+    std::unique_ptr<TimeLeftWindow> startedForm(
         std::unique_ptr<ActiveWindowProbe> probe = std::make_unique<testing::NoActiveWindow>()) {
         file_.write("Left=100\nTop=100\nWidth=265\nHeight=85\n");
         auto form = testing::makeForm(file_.ini(), record_, std::move(probe));
@@ -118,7 +118,7 @@ TEST_F(TimeLeftOnX11, TheScreenShowsWhatTheWindowPaints) {
     if (!folder.isEmpty())
         onScreen.save(QDir(folder).filePath(QStringLiteral("tessaro-timeleft-xvfb.png")));
     EXPECT_EQ(onScreen, painted);
-    EXPECT_EQ(onScreen.pixelColor(form->Label2->mapTo(form.get(), QPoint(0, 0))),
+    EXPECT_EQ(onScreen.pixelColor(form->workCaption->mapTo(form.get(), QPoint(0, 0))),
               QColor(255, 255, 128));
 }
 
