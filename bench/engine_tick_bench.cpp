@@ -1,7 +1,7 @@
 // Cost of one engine tick, including its read of the settings file, with a settings file as a
 // user who has changed every option would have it.
-#include "app/IniFile.h"
-#include "app/WorkIdleEngine.h"
+#include "core/IniFile.h"
+#include "core/WorkIdleEngine.h"
 #include "fakes/FakeEngineOutputs.h"
 #include "fakes/FakeInputProbe.h"
 
@@ -39,7 +39,7 @@ struct Fixture {
         if (!file.open(QIODevice::WriteOnly) || file.write(kTypicalSettings) < 0)
             std::abort();
         file.close();
-        engine.setMinutes(1000);
+        engine.setWorkMinutes(1000);
         engine.setRemainingWorkSeconds(60000);
         engine.captureCursor();
         outputs.whileAlertOpen = [this] { engine.onBreakAlertClosed(); };

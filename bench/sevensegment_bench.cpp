@@ -10,8 +10,8 @@
 namespace {
 
 using tessaro::SegmentGeometry;
-using tessaro::SevenSegmentLabel;
 using tessaro::SegmentShape;
+using tessaro::SevenSegmentLabel;
 
 constexpr QSize kReadOut{200, 35};
 

@@ -1,6 +1,6 @@
 #include "app/TrayMenu.h"
 
-#include "app/TrayImages.h"
+#include "ui/TrayImages.h"
 
 namespace tessaro {
 

@@ -8,8 +8,8 @@
 
 namespace tessaro {
 
-// The tray icon icon and its menu menu with their items, in menu order. The main
-// form connects the items to its commands.
+// The tray icon and its menu with their items, in menu order. The main controller connects the
+// items to its commands.
 class TrayMenu final : public QObject {
     Q_OBJECT
 public:

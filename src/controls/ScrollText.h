@@ -4,11 +4,11 @@
 
 namespace tessaro {
 
-// The text one step further to the left: with Loop the first character moves to the end,
+// The text one step further to the left: with loop the first character moves to the end,
 // without it the first character is dropped.
 QString textMovedLeft(const QString& text, bool loop);
 
-// The text one step further to the right: with Loop the last character moves to the front,
+// The text one step further to the right: with loop the last character moves to the front,
 // without it the last character is dropped and a space enters at the left.
 QString textMovedRight(const QString& text, bool loop);
 

@@ -21,7 +21,7 @@ SegmentFlags segmentsForChar(QChar ch);
 enum class Lamp { Hidden, Off, On };
 using CellLamps = std::array<Lamp, kElementCount>;
 
-// The look of all ten elements of a cell showing Ch. Colons and decimal separators light dots
+// The look of all ten elements of a cell showing ch. Colons and decimal separators light dots
 // instead of bars; allOff keeps the layout but shows nothing lit; showClockDigits gives every
 // cell unlit colon dots so a clock read-out keeps its rhythm.
 CellLamps lampsForCell(QChar ch, bool allOff, bool showClockDigits);

@@ -13,7 +13,7 @@ bool inRange(int value, int count) {
 } // namespace
 
 void SegmentGeometry::calcOutlines(QSize clientSize, int digitCount, int space, int thickness,
-                                       SegmentShape shape) {
+                                   SegmentShape shape) {
     // Plain int division truncates toward zero, which is the rounding the layout is defined
     // with; a narrow or low control yields negative intermediate values on purpose.
     if (digitCount < 1) {
@@ -49,7 +49,7 @@ QPoint SegmentGeometry::point(int digit, int segment, int index) const {
     Q_ASSERT(inRange(digit, digitCount()) && inRange(segment, kElementCount) &&
              inRange(index, kPointsPerElement));
     return cells_[static_cast<std::size_t>(digit)]
-                        [static_cast<std::size_t>(segment * kPointsPerElement + index)];
+                 [static_cast<std::size_t>(segment * kPointsPerElement + index)];
 }
 
 void SegmentGeometry::setPoint(int digit, int segment, int index, QPoint value) {
@@ -58,13 +58,13 @@ void SegmentGeometry::setPoint(int digit, int segment, int index, QPoint value) 
         return;
     }
     cells_[static_cast<std::size_t>(digit)]
-                 [static_cast<std::size_t>(segment * kPointsPerElement + index)] = value;
+          [static_cast<std::size_t>(segment * kPointsPerElement + index)] = value;
 }
 
 const QPoint* SegmentGeometry::elementPoints(int digit, int segment) const {
     Q_ASSERT(inRange(digit, digitCount()) && inRange(segment, kElementCount));
     return &cells_[static_cast<std::size_t>(digit)]
-                         [static_cast<std::size_t>(segment * kPointsPerElement)];
+                  [static_cast<std::size_t>(segment * kPointsPerElement)];
 }
 
 void SegmentGeometry::setElement(int digit, int segment,

@@ -26,7 +26,7 @@ using CellOutlines = std::vector<CellOutline>;
 class SegmentGeometry {
 public:
     void calcOutlines(QSize clientSize, int digitCount, int space, int thickness,
-                          SegmentShape shape);
+                      SegmentShape shape);
 
     // Callers pass indices inside the computed cells; anything else is a programming error.
     QPoint point(int digit, int segment, int index) const;
@@ -50,7 +50,7 @@ private:
     CellOutlines cells_;
 };
 
-// One row of a dot drawn round: the columns [Start, Start + Length) of the dot's square,
+// One row of a dot drawn round: the columns [start, start + length) of the dot's square,
 // relative to its left edge.
 struct DotRowSpan {
     int start;

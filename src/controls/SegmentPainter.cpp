@@ -4,8 +4,8 @@
 
 namespace tessaro {
 
-SegmentPainter::SegmentPainter(QPainter& painter, SegmentShape shape, int thickness,
-                               QColor colorOn, QColor colorOff)
+SegmentPainter::SegmentPainter(QPainter& painter, SegmentShape shape, int thickness, QColor colorOn,
+                               QColor colorOff)
     : painter_(painter), shape_(shape), thickness_(thickness), colorOn_(colorOn),
       colorOff_(colorOff) {
     painter_.setPen(Qt::NoPen);

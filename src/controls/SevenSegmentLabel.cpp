@@ -247,7 +247,7 @@ void SevenSegmentLabel::paintEvent(QPaintEvent* /*event*/) {
     const QRect client = rect();
     const QRect copied = client.intersected(buffer_.rect());
     painter.drawImage(copied.topLeft(), buffer_, copied);
-    // After a resize without Redraw the image may be smaller than the read-out.
+    // After a resize without setNeedsRedraw the image may be smaller than the read-out.
     const QRegion uncovered = QRegion(client).subtracted(copied);
     for (const QRect& r : uncovered) {
         painter.fillRect(r, color());

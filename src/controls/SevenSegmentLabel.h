@@ -14,7 +14,7 @@ namespace tessaro {
 
 // A row of seven-segment LED cells showing a short text, one character per cell. It paints
 // into an image of its own and copies that to the screen, rebuilding the image only when
-// something visible changed (Redraw) and the outlines only when they went stale
+// something visible changed (needsRedraw) and the outlines only when they went stale
 // (outlinesStale). It lives on its parent's surface and never asks for a native window.
 class SevenSegmentLabel : public QWidget {
     Q_OBJECT
@@ -62,7 +62,7 @@ public:
     void moveRight(bool loop);
 
     // Plain flags without side effects. A resize only marks the outlines stale; whoever
-    // resizes the read-out sets Redraw to have the image rebuilt.
+    // resizes the read-out sets needsRedraw to have the image rebuilt.
     bool needsRedraw() const { return needsRedraw_; }
     void setNeedsRedraw(bool value) { needsRedraw_ = value; }
     bool outlinesStale() const { return outlinesStale_; }

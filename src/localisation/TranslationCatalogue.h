@@ -7,7 +7,7 @@
 namespace tessaro {
 
 // The catalogue of the active language: every text the user sees is written in English and
-// passes through Translate when its window or menu is built. Which language file is active is
+// passes through translate() when its window or menu is built. Which language file is active is
 // decided once at start-up; a change of language takes effect after a restart.
 //
 // A language file is UTF-8 text; an entry is a line "{English}Translation". Other lines are

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UpdateChecker.h"
+#include "core/UpdateChecker.h"
 
 #include <functional>
 #include <optional>

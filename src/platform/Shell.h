@@ -20,11 +20,4 @@ public:
                                const QString& workingFolder) = 0;
 };
 
-class DesktopShell final : public Shell {
-public:
-    void openUrl(const QUrl& url) override;
-    bool startDetached(const QString& program, const QStringList& arguments,
-                       const QString& workingFolder) override;
-};
-
 } // namespace tessaro::platform

@@ -1,6 +1,6 @@
 #include "windows/AboutBox.h"
 
-#include "platform/Fonts.h"
+#include "platform/desktop/Fonts.h"
 #include "windows/AboutPictures.h"
 #include "windows/PopupGuard.h"
 
@@ -219,7 +219,8 @@ void AboutBox::setUp() {
 
     drawPictures();
 
-    hiddenPicturePanel->move((width() - hiddenPicturePanel->width()) / 2, (height() - hiddenPicturePanel->height()) / 2);
+    hiddenPicturePanel->move((width() - hiddenPicturePanel->width()) / 2,
+                             (height() - hiddenPicturePanel->height()) / 2);
 
     slideTimer.setInterval(kSlideIntervalMs);
     connect(&slideTimer, &QTimer::timeout, this, &AboutBox::slideInfoPanel);
@@ -296,13 +297,12 @@ void AboutBox::createControls() {
     licenseAction = infoMenu->addAction(QString());
     connect(acknowledgementsAction, &QAction::triggered, this, &AboutBox::openAcknowledgements);
     connect(uninstallAction, &QAction::triggered, this, &AboutBox::openUninstallHelp);
-    connect(licenseAction, &QAction::triggered, this,
-            &AboutBox::openLicense);
+    connect(licenseAction, &QAction::triggered, this, &AboutBox::openLicense);
 
-    for (QWidget* handle : {static_cast<QWidget*>(hiddenPicture), infoPanel, static_cast<QWidget*>(appIcon),
-                            static_cast<QWidget*>(logo), static_cast<QWidget*>(productCaption),
-                            static_cast<QWidget*>(siteLink), static_cast<QWidget*>(okButton),
-                            static_cast<QWidget*>(infoButton)})
+    for (QWidget* handle : {static_cast<QWidget*>(hiddenPicture), infoPanel,
+                            static_cast<QWidget*>(appIcon), static_cast<QWidget*>(logo),
+                            static_cast<QWidget*>(productCaption), static_cast<QWidget*>(siteLink),
+                            static_cast<QWidget*>(okButton), static_cast<QWidget*>(infoButton)})
         handle->installEventFilter(this);
 }
 

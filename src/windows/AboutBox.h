@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CommandWindows.h"
+#include "ui/CommandWindows.h"
 #include "windows/MatrixRain.h"
 #include "windows/WindowDrag.h"
 
@@ -34,7 +34,7 @@ class AboutBox final : public QDialog {
 
 public:
     explicit AboutBox(AboutBoxServices services, QWidget* parent = nullptr,
-                       AboutBoxDrivers drivers = {});
+                      AboutBoxDrivers drivers = {});
     ~AboutBox() override;
 
     // Draws the logo and the hidden picture for the screen's current pixel density.

@@ -1,7 +1,7 @@
 #include "windows/AboutPictures.h"
 
-#include "app/TrayImages.h"
-#include "platform/Fonts.h"
+#include "platform/desktop/Fonts.h"
+#include "ui/TrayImages.h"
 
 #include <cmath>
 #include <iterator>

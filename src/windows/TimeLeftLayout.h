@@ -21,7 +21,7 @@ struct RowLayout {
 struct TimeLeftLayoutInput {
     QSize client;
     bool idleRowShown = false;
-    // The width both captions share (labelColumnWidth).
+    // The width both captions share (the window's labelColumnWidth).
     int labelColumnWidth = 0;
     int dpi = 96;
 };

@@ -1,7 +1,8 @@
 #include "windows/TimeLeftSettings.h"
 
-#include "app/ColorText.h"
-#include "app/IniFile.h"
+#include "core/ColorText.h"
+#include "core/IniFile.h"
+#include "ui/ColorConversion.h"
 
 #include <algorithm>
 #include <QGuiApplication>

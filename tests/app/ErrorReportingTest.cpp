@@ -1,5 +1,5 @@
-#include "app/IniFile.h"
 #include "app/TessaroApplication.h"
+#include "core/IniFile.h"
 
 #include <gtest/gtest.h>
 

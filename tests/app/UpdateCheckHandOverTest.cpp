@@ -1,4 +1,4 @@
-#include "app/AppForm.h"
+#include "app/MainController.h"
 #include "fakes/FakeInputProbe.h"
 #include "fakes/FakePowerEvents.h"
 #include "fakes/FakeShell.h"
@@ -17,7 +17,8 @@ namespace {
 
 using testing::FakeUpdateChecker;
 
-// The main form with a stand-in update check; the test drives updateCheckTimer_'s ticks.
+// The main controller with a stand-in update check; the test drives the update-check
+// timer's ticks.
 class UpdateCheckHandOverTest : public ::testing::Test {
 protected:
     UpdateCheckHandOverTest() {
@@ -52,10 +53,10 @@ protected:
                 return window;
             },
         };
-        form = std::make_unique<MainController>(std::move(environment));
+        controller = std::make_unique<MainController>(std::move(environment));
     }
 
-    QAction& item() { return *form->tray().updateNotificationsItem; }
+    QAction& item() { return *controller->tray().updateNotificationsItem; }
 
     QTemporaryDir folder;
     FakeUpdateChecker::Record check;
@@ -63,22 +64,22 @@ protected:
     UpdateCheckInputs inputsSeen;
     QList<UpdateNoticeServices> notices;
     QList<FeedbackInputs> feedbackInputs;
-    std::unique_ptr<MainController> form;
+    std::unique_ptr<MainController> controller;
 };
 
 TEST_F(UpdateCheckHandOverTest, TheFirstRealTickStartsTheCheckOnceWithTheStartUpValues) {
     EXPECT_EQ(checkersMade, 0);
-    EXPECT_TRUE(form->isCheckerTimerRunning());
+    EXPECT_TRUE(controller->isCheckerTimerRunning());
     ASSERT_TRUE(testing::waitUntil([&] { return check.starts > 0; }, 5000));
     EXPECT_EQ(checkersMade, 1);
     EXPECT_EQ(inputsSeen.titleText, u"QUELIMA - Tessaro");
     EXPECT_EQ(inputsSeen.shortVersion, u"1.8");
 
-    form->pollUpdateCheck();
-    form->pollUpdateCheck();
+    controller->pollUpdateCheck();
+    controller->pollUpdateCheck();
     EXPECT_EQ(checkersMade, 1);
     EXPECT_EQ(check.starts, 1);
-    EXPECT_TRUE(form->isCheckerTimerRunning());
+    EXPECT_TRUE(controller->isCheckerTimerRunning());
     EXPECT_FALSE(item().isEnabled());
     EXPECT_TRUE(item().isChecked());
 }
@@ -95,14 +96,14 @@ class HandOverTest : public UpdateCheckHandOverTest,
                      public ::testing::WithParamInterface<HandOverCase> {};
 
 TEST_P(HandOverTest, TakesTheResultsOverOnceTheCheckIsDone) {
-    form->pollUpdateCheck();
+    controller->pollUpdateCheck();
     check.results.succeeded = GetParam().succeeded;
     check.results.showUpdate = GetParam().showUpdate;
     check.done = true;
 
-    form->pollUpdateCheck();
+    controller->pollUpdateCheck();
 
-    EXPECT_FALSE(form->isCheckerTimerRunning());
+    EXPECT_FALSE(controller->isCheckerTimerRunning());
     EXPECT_EQ(item().isEnabled(), GetParam().enabled);
     EXPECT_EQ(item().isChecked(), GetParam().checked);
     EXPECT_EQ(checkersMade, 1);
@@ -117,16 +118,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<HandOverCase>& param) { return param.param.name; });
 
 TEST_F(UpdateCheckHandOverTest, ANewVersionBringsTheNoticeOnceWithTheCheckedValues) {
-    form->pollUpdateCheck();
+    controller->pollUpdateCheck();
     check.results =
         CheckResults{true, true, 1, u"1.9"_qs, u"https://www.quelima.example/get/"_qs, 3};
-    form->pollUpdateCheck();
-    EXPECT_TRUE(form->isCheckerTimerRunning());
+    controller->pollUpdateCheck();
+    EXPECT_TRUE(controller->isCheckerTimerRunning());
     ASSERT_EQ(notices.size(), 0) << "taken over before the check was done";
 
     check.done = true;
-    form->pollUpdateCheck();
-    form->pollUpdateCheck();
+    controller->pollUpdateCheck();
+    controller->pollUpdateCheck();
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0].productName, u"Tessaro");
     EXPECT_EQ(notices[0].serverVersion, u"1.9");
@@ -135,19 +136,19 @@ TEST_F(UpdateCheckHandOverTest, ANewVersionBringsTheNoticeOnceWithTheCheckedValu
 }
 
 TEST_F(UpdateCheckHandOverTest, NoNewVersionNoNotice) {
-    form->pollUpdateCheck();
+    controller->pollUpdateCheck();
     check.results.succeeded = true;
     check.results.serverVersion = u"1.8"_qs;
     check.done = true;
-    form->pollUpdateCheck();
+    controller->pollUpdateCheck();
     EXPECT_TRUE(notices.isEmpty());
 }
 
 TEST_F(UpdateCheckHandOverTest, TheMenuItemTogglesTheStoredSwitch) {
-    form->pollUpdateCheck();
+    controller->pollUpdateCheck();
     check.results.succeeded = true;
     check.done = true;
-    form->pollUpdateCheck();
+    controller->pollUpdateCheck();
 
     item().trigger();
     EXPECT_FALSE(item().isChecked());
@@ -157,8 +158,8 @@ TEST_F(UpdateCheckHandOverTest, TheMenuItemTogglesTheStoredSwitch) {
 }
 
 TEST_F(UpdateCheckHandOverTest, SendFeedbackOpensANewWindowEachTime) {
-    form->tray().sendFeedbackItem->trigger();
-    form->tray().sendFeedbackItem->trigger();
+    controller->tray().sendFeedbackItem->trigger();
+    controller->tray().sendFeedbackItem->trigger();
     ASSERT_EQ(feedbackInputs.size(), 2);
     EXPECT_EQ(feedbackInputs[0].productName, u"Tessaro");
     EXPECT_EQ(feedbackInputs[0].titleText, u"QUELIMA - Tessaro");

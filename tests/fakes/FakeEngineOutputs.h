@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/EngineOutputs.h"
-#include "app/LogWriter.h"
+#include "core/EngineOutputs.h"
+#include "core/LogWriter.h"
 
 #include <functional>
 #include <QStringList>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/TimeLeftView.h"
+#include "ui/TimeLeftView.h"
 
 #include <algorithm>
 #include <QStringList>
 
 namespace tessaro::testing {
 
-// Records what the main form asks of the time-left window.
+// Records what the main controller asks of the time-left window.
 class FakeTimeLeftView final : public TimeLeftView {
 public:
     QStringList calls;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/UpdateChecker.h"
+#include "core/UpdateChecker.h"
 
 #include <QList>
 
 namespace tessaro::testing {
 
-// An update check whose outcome the test sets; it records what the main form asks of it.
+// An update check whose outcome the test sets; it records what the main controller asks of it.
 class FakeUpdateChecker final : public UpdateChecker {
 public:
     struct Record {

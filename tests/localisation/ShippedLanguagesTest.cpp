@@ -15,7 +15,7 @@ namespace {
 const QString kFolder = QStringLiteral(TESSARO_LANGUAGES_DIR);
 const QString kTranslatorsKey = QStringLiteral("INFO:Translated By");
 
-// Every English text the program passes to Translate, exactly as it passes it.
+// Every English text the program passes to translate(), exactly as it passes it.
 const QStringList& programTexts() {
     static const QStringList texts = {
         // Tray menu and time-left window

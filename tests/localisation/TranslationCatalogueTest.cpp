@@ -51,7 +51,7 @@ struct EntryCase {
     const char* what;
     QStringList lines;
     QString key;
-    QString translated;     // what Translate gives with these lines active
+    QString translated;     // what translate() gives with these lines active
     QString translatedFrom; // what translateFrom gives over these lines
 };
 

@@ -1,4 +1,4 @@
-#include "platform/LogindPowerEvents.h"
+#include "platform/desktop/LogindPowerEvents.h"
 
 #include "support/Wait.h"
 

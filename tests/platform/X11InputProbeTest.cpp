@@ -1,4 +1,4 @@
-#include "platform/X11InputProbe.h"
+#include "platform/desktop/X11InputProbe.h"
 
 #include "support/Wait.h"
 

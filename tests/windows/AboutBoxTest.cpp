@@ -79,7 +79,7 @@ QString bracketed(const QString& text) {
 class AboutBoxTest : public ::testing::Test {
 protected:
     std::unique_ptr<AboutBox> makeBox(std::function<QString(const QString&)> translate =
-                                           [](const QString& t) { return t; }) {
+                                          [](const QString& t) { return t; }) {
         AboutBoxServices services{
             QStringLiteral("Tessaro"),
             QStringLiteral("1.8"),
@@ -89,7 +89,7 @@ protected:
             [this](const QUrl& url) { opened.append(url); },
         };
         return std::make_unique<AboutBox>(std::move(services), nullptr,
-                                           AboutBoxDrivers{&rain, &random, &guard});
+                                          AboutBoxDrivers{&rain, &random, &guard});
     }
 
     static void show(AboutBox& box) {
@@ -230,8 +230,7 @@ TEST_F(AboutBoxTest, WithoutALicenseFileTheBoxSaysSo) {
         SCOPED_TRACE(path.toStdString());
         licenseFile = path;
         auto box = makeBox(bracketed);
-        const SeenMessage message =
-            closeMessageOpenedBy([&] { box->licenseAction->trigger(); });
+        const SeenMessage message = closeMessageOpenedBy([&] { box->licenseAction->trigger(); });
         EXPECT_TRUE(message.seen);
         EXPECT_EQ(message.title, u"[License]");
         EXPECT_EQ(message.text, u"[File not found!]");
@@ -251,8 +250,7 @@ TEST_F(AboutBoxTest, ALicenseFileOpensInTheDefaultViewerAlsoUnderAFolderWithSpac
     file.close();
 
     auto box = makeBox();
-    const SeenMessage message =
-        closeMessageOpenedBy([&] { box->licenseAction->trigger(); });
+    const SeenMessage message = closeMessageOpenedBy([&] { box->licenseAction->trigger(); });
     EXPECT_FALSE(message.seen);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].isLocalFile());

@@ -82,17 +82,17 @@ TEST(TimeLeftLook, CaptionsSitCentredOnLightYellowBesideLitReadouts) {
         SettingsFile file;
         file.write(c.lines);
         HookRecord record;
-        auto form = testing::makeForm(file.ini(), record);
-        testing::startUp(*form);
-        form->setCountingColours(true);
-        const QImage image = form->grab().toImage();
+        auto timeLeft = testing::makeTimeLeft(file.ini(), record);
+        testing::startUp(*timeLeft);
+        timeLeft->setCountingColours(true);
+        const QImage image = timeLeft->grab().toImage();
         keep(image, QString::fromUtf16(c.file));
 
-        QList<const QLabel*> captions{form->workCaption};
+        QList<const QLabel*> captions{timeLeft->workCaption};
         if (c.idleRow)
-            captions << form->idleCaption;
+            captions << timeLeft->idleCaption;
         for (const QLabel* caption : captions) {
-            const QRect area = areaOf(caption, form.get());
+            const QRect area = areaOf(caption, timeLeft.get());
             ASSERT_TRUE(caption->isVisible());
             const QFontInfo font(caption->font());
             EXPECT_TRUE(font.bold());
@@ -109,17 +109,17 @@ TEST(TimeLeftLook, CaptionsSitCentredOnLightYellowBesideLitReadouts) {
                 << "centred down";
         }
 
-        for (const SevenSegmentLabel* readout : {form->workReadout, form->idleReadout}) {
-            if (readout == form->idleReadout && !c.idleRow)
+        for (const SevenSegmentLabel* readout : {timeLeft->workReadout, timeLeft->idleReadout}) {
+            if (readout == timeLeft->idleReadout && !c.idleRow)
                 continue;
-            const QRect area = areaOf(readout, form.get());
+            const QRect area = areaOf(readout, timeLeft.get());
             EXPECT_TRUE(contains(image, area, kLit)) << "lit segments";
             EXPECT_EQ(image.pixelColor(area.topLeft() - QPoint(1, 1)), QColor(Qt::black))
                 << "black margin around the read-out";
         }
 
         if (c.idleRow) {
-            const QRect strip = areaOf(form->separator, form.get());
+            const QRect strip = areaOf(timeLeft->separator, timeLeft.get());
             EXPECT_EQ(strip.height(), 2);
             EXPECT_EQ(image.pixelColor(strip.left(), strip.top()), QColor(128, 0, 0));
             EXPECT_EQ(image.pixelColor(strip.right(), strip.bottom()), QColor(128, 0, 0));

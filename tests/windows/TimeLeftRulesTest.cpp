@@ -72,7 +72,8 @@ TEST(TimeLeftLayout, RowsStripAndReadoutMargins) {
         }
         ASSERT_TRUE(layout.captionsVisible);
         EXPECT_EQ(layout.workRow.caption, QRect(0, 0, 100, c.workPanel.height()));
-        EXPECT_EQ(layout.workRow.holder, QRect(100, 0, c.client.width() - 100, c.workPanel.height()));
+        EXPECT_EQ(layout.workRow.holder,
+                  QRect(100, 0, c.client.width() - 100, c.workPanel.height()));
         EXPECT_EQ(layout.workRow.readout, c.workReadout);
     }
 }

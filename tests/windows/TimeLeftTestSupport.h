@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 #include "windows/ForegroundOverlaps.h"
-#include "windows/TimeLeftForm.h"
+#include "windows/TimeLeftWindow.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -54,8 +54,8 @@ public:
 };
 
 inline std::unique_ptr<TimeLeftWindow>
-makeForm(IniFile& settings, HookRecord& record,
-         std::unique_ptr<ActiveWindowProbe> probe = std::make_unique<NoActiveWindow>()) {
+makeTimeLeft(IniFile& settings, HookRecord& record,
+             std::unique_ptr<ActiveWindowProbe> probe = std::make_unique<NoActiveWindow>()) {
     TimeLeftHooks hooks;
     hooks.openMenuAt = [&record](QPoint at) { record.menus << at; };
     hooks.showBalloon = [&record](const QString& title, const QString& text) {
@@ -63,16 +63,17 @@ makeForm(IniFile& settings, HookRecord& record,
     };
     hooks.terminate = [&record] { record.terminated = true; };
     return std::make_unique<TimeLeftWindow>(TimeLeftServices{settings, QStringLiteral("Tessaro"),
-                                                     QStringLiteral("QUELIMA - Tessaro"), hooks},
-                                    std::move(probe));
+                                                             QStringLiteral("QUELIMA - Tessaro"),
+                                                             hooks},
+                                            std::move(probe));
 }
 
-// The main form's start-up order.
-inline void startUp(TimeLeftWindow& form, qint64 minutes = 20) {
-    form.setCaptions(QStringLiteral("Next Rest:"), QStringLiteral("Idle Time:"));
-    form.setScreenSnap(false);
-    form.restorePlacement(minutes);
-    form.showWindow();
+// The main controller's start-up order.
+inline void startUp(TimeLeftWindow& timeLeft, qint64 minutes = 20) {
+    timeLeft.setCaptions(QStringLiteral("Next Rest:"), QStringLiteral("Idle Time:"));
+    timeLeft.setScreenSnap(false);
+    timeLeft.restorePlacement(minutes);
+    timeLeft.showWindow();
 }
 
 } // namespace tessaro::testing

@@ -36,13 +36,13 @@ protected:
 
     Atom atom(const char* name) { return XInternAtom(display_, name, False); }
 
-    std::unique_ptr<TimeLeftWindow> startedForm(
+    std::unique_ptr<TimeLeftWindow> startedWindow(
         std::unique_ptr<ActiveWindowProbe> probe = std::make_unique<testing::NoActiveWindow>()) {
         file_.write("Left=100\nTop=100\nWidth=265\nHeight=85\n");
-        auto form = testing::makeForm(file_.ini(), record_, std::move(probe));
-        testing::startUp(*form);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return form;
+        auto timeLeft = testing::makeTimeLeft(file_.ini(), record_, std::move(probe));
+        testing::startUp(*timeLeft);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(timeLeft.get()));
+        return timeLeft;
     }
 
     // What a window manager sends when the user clicks the close button.
@@ -100,43 +100,44 @@ protected:
 
 TEST_F(TimeLeftOnX11, TheScreenShowsWhatTheWindowPaints) {
     file_.write("ShowIdleTime=ON\n");
-    auto form = testing::makeForm(file_.ini(), record_);
-    testing::startUp(*form);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->setCountingColours(true);
-    const QImage painted = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    auto timeLeft = testing::makeTimeLeft(file_.ini(), record_);
+    testing::startUp(*timeLeft);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(timeLeft.get()));
+    timeLeft->setCountingColours(true);
+    const QImage painted = timeLeft->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QImage onScreen;
     // The server may not have the last repaint yet; the comparison waits for it.
     tessaro::testing::waitUntil([&] {
-        onScreen = form->screen()
-                       ->grabWindow(0, form->x(), form->y(), form->width(), form->height())
-                       .toImage()
-                       .convertToFormat(QImage::Format_RGB32);
+        onScreen =
+            timeLeft->screen()
+                ->grabWindow(0, timeLeft->x(), timeLeft->y(), timeLeft->width(), timeLeft->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
         return onScreen == painted;
     });
     const QString folder = qEnvironmentVariable("TESSARO_SCREENSHOT_DIR");
     if (!folder.isEmpty())
         onScreen.save(QDir(folder).filePath(QStringLiteral("tessaro-timeleft-xvfb.png")));
     EXPECT_EQ(onScreen, painted);
-    EXPECT_EQ(onScreen.pixelColor(form->workCaption->mapTo(form.get(), QPoint(0, 0))),
+    EXPECT_EQ(onScreen.pixelColor(timeLeft->workCaption->mapTo(timeLeft.get(), QPoint(0, 0))),
               QColor(255, 255, 128));
 }
 
 TEST_F(TimeLeftOnX11, TheCloseButtonHidesTheWindowWithTheBalloonAndKeepsIt) {
-    auto form = startedForm();
-    askToClose(form->winId());
-    ASSERT_TRUE(tessaro::testing::waitUntil([&] { return !form->isVisible(); }));
+    auto timeLeft = startedWindow();
+    askToClose(timeLeft->winId());
+    ASSERT_TRUE(tessaro::testing::waitUntil([&] { return !timeLeft->isVisible(); }));
     ASSERT_EQ(record_.balloons.size(), 1);
     EXPECT_EQ(record_.balloons.front().title, QStringLiteral("Still Here"));
     EXPECT_FALSE(record_.terminated);
 
-    form->showWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    timeLeft->showWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(timeLeft.get()));
 }
 
 TEST_F(TimeLeftOnX11, AltF4WithTheKeyboardFocusEndsTheProgramWithoutBalloon) {
-    auto form = startedForm();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto timeLeft = startedWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(timeLeft.get()));
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")});
     ASSERT_TRUE(xdotool.waitForFinished(10000)) << "xdotool is one of the test packages";
@@ -146,13 +147,13 @@ TEST_F(TimeLeftOnX11, AltF4WithTheKeyboardFocusEndsTheProgramWithoutBalloon) {
 }
 
 TEST_F(TimeLeftOnX11, TheKeepOnTopTimerLiftsTheWindowOnlyAboveAnOverlappingActiveWindow) {
-    auto form = startedForm(std::make_unique<X11ActiveWindowProbe>());
+    auto timeLeft = startedWindow(std::make_unique<X11ActiveWindowProbe>());
     // Switching on re-shows the window (its flags change), so the others come after.
-    form->setStayOnTop(true);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    timeLeft->setStayOnTop(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(timeLeft.get()));
     // The widget's own id goes stale when its flags change; the window's is current.
-    const Window own = Window(form->windowHandle()->winId());
-    const QRect frame = form->frameGeometry();
+    const Window own = Window(timeLeft->windowHandle()->winId());
+    const QRect frame = timeLeft->frameGeometry();
 
     // Just touching the right edge: no overlap, so it stays underneath.
     const Window neighbour = makeWindow(frame.x() + frame.width(), frame.y(), 200, 200);
@@ -166,9 +167,9 @@ TEST_F(TimeLeftOnX11, TheKeepOnTopTimerLiftsTheWindowOnlyAboveAnOverlappingActiv
     ASSERT_TRUE(above(cover, own));
     EXPECT_TRUE(tessaro::testing::waitUntil([&] { return above(own, cover); }));
 
-    form->setStayOnTop(false);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    const Window ownAgain = Window(form->windowHandle()->winId());
+    timeLeft->setStayOnTop(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(timeLeft.get()));
+    const Window ownAgain = Window(timeLeft->windowHandle()->winId());
     XRaiseWindow(display_, cover);
     XSync(display_, False);
     ASSERT_TRUE(above(cover, ownAgain));

@@ -1,6 +1,6 @@
 // The real media player, heard by nobody: a PulseAudio server of the test's own with a null
 // sink stands in for the sound card.
-#include "platform/QtSoundPlayer.h"
+#include "platform/desktop/QtSoundPlayer.h"
 
 #include "support/Wait.h"
 

@@ -1,0 +1,390 @@
+#include "app/MainController.h"
+
+#include "core/AlertSound.h"
+#include "localisation/LanguageWindow.h"
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+
+namespace tessaro {
+
+namespace {
+
+constexpr qint64 kDefaultMinutes = 20;
+constexpr qint64 kDefaultIdleMinutes = 3;
+const QString kSection = QStringLiteral("Settings");
+
+bool settingIsExactly(const IniFile& settings, const QString& key, const QString& value) {
+    return settings.valueExists(kSection, key) &&
+           settings.readString(kSection, key, QString()) == value;
+}
+
+} // namespace
+
+qint64 readWorkMinutes(const IniFile& settings) {
+    const qint64 minutes =
+        settings.readInteger(kSection, QStringLiteral("Minutes"), kDefaultMinutes);
+    // A period of zero or less would reopen the alert the moment it closes, for ever.
+    return minutes >= 1 ? minutes : kDefaultMinutes;
+}
+
+qint64 readIdleMinutes(const IniFile& settings) {
+    return settings.readInteger(kSection, QStringLiteral("IdleMinutes"), kDefaultIdleMinutes);
+}
+
+QUrl onlineHelpAddress(const QString& webHost, const QString& productName) {
+    QString page = productName.toLower();
+    page.replace(u' ', u'-');
+    return QUrl(QStringLiteral("http://") + webHost + QStringLiteral("/help/") + page + u'/');
+}
+
+MainController::MainController(StartupEnvironment environment, QObject* parent)
+    : QObject(parent), environment_(std::move(environment)) {
+    startUp();
+}
+
+MainController::~MainController() {
+    // The dialogs use what this controller owns; they go first.
+    for (const QPointer<QDialog>& dialog : settingsDialogs_)
+        delete dialog.data();
+}
+
+void MainController::startUp() {
+    versionData_ = readVersionData();
+    shortVersion_ = formatShortVersion(executableFileVersion());
+    titleText_ = versionData_.companyName + QStringLiteral(" - ") + versionData_.productName;
+    setObjectName(titleText_);
+
+    createTray();
+
+    locations_ = environment_.locations;
+    dataFolder_ = chooseDataFolder(locations_, environment_.perUserBase, versionData_.companyName,
+                                   versionData_.productName, platform::isFolderWritable);
+
+    log_ =
+        std::make_unique<EventLog>(dataFolder_ + versionData_.productName + QStringLiteral(".log"),
+                                   environment_.locale, environment_.clock);
+    log_->load();
+    log_->addLog(QStringLiteral("Software started."));
+
+    settings_ = std::make_unique<IniFile>(dataFolder_ + QStringLiteral("settings.ini"));
+
+    engine_ = std::make_unique<WorkIdleEngine>(
+        WorkIdleEngine::Collaborators{*environment_.probe, *settings_, *log_, *this, *this},
+        versionData_.productName, [this](const QString& text) { return translate(text); });
+    engine_->setWorkMinutes(readWorkMinutes(*settings_));
+    engine_->setIdleMinutes(readIdleMinutes(*settings_));
+
+    if (environment_.createTimeLeftView) {
+        TimeLeftHooks hooks{
+            [this](QPoint at) { tray_->popupAt(at); },
+            [this](const QString& title, const QString& text) {
+                tray_->icon.showMessage(title, text, QSystemTrayIcon::Information);
+            },
+            [] { QCoreApplication::quit(); },
+        };
+        view_ = environment_.createTimeLeftView(
+            TimeLeftServices{*settings_, versionData_.productName, titleText_, std::move(hooks)});
+    }
+    engine_->setRemainingWorkSeconds(engine_->workMinutes() * 60);
+
+    catalogue_.loadLanguage(
+        locations_.resourceFolder + QStringLiteral("/Languages"),
+        settings_->readString(kSection, QStringLiteral("LanguageFile"), QString()),
+        environment_.uiLanguageId);
+    tray_->translateCaptions([this](const QString& text) { return translate(text); });
+
+    if (view_) {
+        view_->setCaptions(translate(QStringLiteral("Next Rest:")),
+                           translate(QStringLiteral("Idle Time:")));
+        view_->setScreenSnap(
+            settingIsExactly(*settings_, QStringLiteral("ScreenSnap"), QStringLiteral("ON")));
+    }
+    if (settingIsExactly(*settings_, QStringLiteral("StayOnTop"), QStringLiteral("ON")))
+        toggleStayOnTop();
+    if (view_) {
+        view_->restorePlacement(engine_->workMinutes());
+        view_->showWindow();
+    }
+
+    environment_.probe->setKeyPressedHandler([this] { onKeyPressed(); });
+    environment_.powerEvents->setHandler(
+        [this](platform::PowerEvent event) { engine_->onPowerEvent(event); });
+
+    engine_->captureCursor();
+
+    tickTimer_.setInterval(1000);
+    connect(&tickTimer_, &QTimer::timeout, this, &MainController::onTick);
+    tickTimer_.start();
+    keyPollTimer_.setInterval(10);
+    connect(&keyPollTimer_, &QTimer::timeout, this, &MainController::pollKeys);
+
+    if (environment_.createUpdateChecker) {
+        updateCheckTimer_.setInterval(1000);
+        connect(&updateCheckTimer_, &QTimer::timeout, this, &MainController::pollUpdateCheck);
+        updateCheckTimer_.start();
+    }
+}
+
+void MainController::createTray() {
+    tray_ = std::make_unique<TrayMenu>();
+    tray_->setHint(QCoreApplication::applicationName());
+    connect(tray_->enableItem, &QAction::triggered, this, [this] { engine_->toggleCounting(); });
+    connect(tray_->resetWorkTimeItem, &QAction::triggered, this,
+            [this] { engine_->resetWorkTime(); });
+    connect(tray_->showWindowItem, &QAction::triggered, this, &MainController::showWindow);
+    connect(tray_->stayOnTopItem, &QAction::triggered, this, &MainController::toggleStayOnTop);
+    connect(tray_->testAlertItem, &QAction::triggered, this, [this] { engine_->testAlert(); });
+    connect(tray_->helpItem, &QAction::triggered, this, &MainController::openOnlineHelp);
+    connect(tray_->updateNotificationsItem, &QAction::triggered, this,
+            &MainController::toggleUpdateNotifications);
+    connect(tray_->sendFeedbackItem, &QAction::triggered, this, &MainController::sendFeedback);
+    connect(tray_->settingsItem, &QAction::triggered, this, &MainController::openSettings);
+    connect(tray_->languageItem, &QAction::triggered, this, &MainController::chooseLanguage);
+    connect(tray_->aboutItem, &QAction::triggered, this, &MainController::showAbout);
+    connect(tray_->exitItem, &QAction::triggered, this, &MainController::exitProgram);
+    connect(&tray_->icon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    toggleWindow();
+            });
+    tray_->icon.show();
+}
+
+void MainController::resetDisplay() {
+    if (view_)
+        view_->resetDisplay(engine_->workMinutes());
+}
+
+void MainController::setLanguageFile(const QString& fileName) {
+    settings_->writeString(kSection, QStringLiteral("LanguageFile"), fileName);
+}
+
+void MainController::playSound(const QString& soundFile) {
+    soundPlayer().play(soundFile);
+}
+
+QString MainController::defaultSoundFile() const {
+    return locations_.resourceFolder + QStringLiteral("/break.wav");
+}
+
+void MainController::toggleWindow() {
+    if (!view_)
+        return;
+    if (view_->isShown())
+        view_->closeWindow();
+    else
+        showWindow();
+}
+
+void MainController::showWindow() {
+    if (view_)
+        view_->showWindow();
+}
+
+void MainController::toggleStayOnTop() {
+    // The menu has already flipped the check mark when the user chose the item; start-up
+    // calls this directly and flips it here.
+    const bool on = sender() == tray_->stayOnTopItem ? tray_->stayOnTopItem->isChecked()
+                                                     : !tray_->stayOnTopItem->isChecked();
+    tray_->stayOnTopItem->setChecked(on);
+    if (view_)
+        view_->setStayOnTop(on);
+    settings_->writeString(kSection, QStringLiteral("StayOnTop"),
+                           on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+}
+
+void MainController::toggleUpdateNotifications() {
+    // The menu has already flipped the check mark when the user chose the item.
+    QAction* item = tray_->updateNotificationsItem;
+    const bool on = sender() == item ? item->isChecked() : !item->isChecked();
+    item->setChecked(on);
+    if (checker_)
+        checker_->setShowUpdate(on);
+}
+
+void MainController::sendFeedback() {
+    if (!environment_.createFeedbackWindow)
+        return;
+    // A new window each time, freed when it closes: the next opening starts empty.
+    const std::unique_ptr<QDialog> window = environment_.createFeedbackWindow(
+        FeedbackInputs{productName(), titleText_, shortVersion_,
+                       [this](const QString& text) { return translate(text); }});
+    window->exec();
+}
+
+void MainController::openSettings() {
+    if (!environment_.createSettingsDialog)
+        return;
+    std::erase_if(settingsDialogs_,
+                  [](const QPointer<QDialog>& dialog) { return dialog.isNull(); });
+    QDialog* dialog = environment_.createSettingsDialog(SettingsDialogServices{
+        *settings_,
+        *engine_,
+        view_.get(),
+        [this](const QString& text) { return translate(text); },
+        [this](const QString& file) { playSound(file); },
+        soundPlayer(),
+        [this] { resetDisplay(); },
+        defaultSoundFile(),
+        [this] { restartProgram(); },
+    });
+    settingsDialogs_.emplace_back(dialog);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void MainController::chooseLanguage() {
+    LanguageWindow window(LanguageWindowServices{
+        catalogue_,
+        [this](const QString& fileName) { setLanguageFile(fileName); },
+        dataFolder_,
+        environment_.executablePath,
+        environment_.webHost,
+        [this](const QUrl& url) { environment_.shell->openUrl(url); },
+        [this](const QString& program, const QStringList& arguments, const QString& folder) {
+            return environment_.shell->startDetached(program, arguments, folder);
+        },
+        [] { QCoreApplication::quit(); },
+    });
+    window.exec();
+}
+
+void MainController::showAbout() {
+    if (!environment_.createAboutBox)
+        return;
+    const std::unique_ptr<QDialog> box = environment_.createAboutBox(AboutBoxServices{
+        productName(),
+        shortVersion_,
+        environment_.webHost,
+        locations_.resourceFolder + QStringLiteral("/license.txt"),
+        [this](const QString& text) { return translate(text); },
+        [this](const QUrl& url) { environment_.shell->openUrl(url); },
+    });
+    box->exec();
+}
+
+void MainController::restartProgram() {
+    // Whether or not the new copy starts, this one ends: the user asked for a fresh start.
+    environment_.shell->startDetached(environment_.executablePath, {}, {});
+    QCoreApplication::quit();
+}
+
+void MainController::pollUpdateCheck() {
+    // A disabled timer ticks no more: the results are taken over once per run.
+    if (!updateCheckTimer_.isActive())
+        return;
+    if (!updateCheckStarted_) {
+        updateCheckStarted_ = true;
+        checker_ = environment_.createUpdateChecker(UpdateCheckInputs{titleText_, shortVersion_});
+        checker_->start();
+        return;
+    }
+    if (!checker_->isDone())
+        return;
+    updateCheckTimer_.stop();
+    const CheckResults results = checker_->results();
+    if (results.succeeded) {
+        tray_->updateNotificationsItem->setEnabled(true);
+        if (results.showUpdate == 0)
+            tray_->updateNotificationsItem->setChecked(false);
+    }
+    if (results.newVersionAvailable && environment_.createUpdateNotice) {
+        notice_ = environment_.createUpdateNotice(UpdateNoticeServices{
+            productName(), results.serverVersion, results.downloadUrl, environment_.webHost,
+            [this](const QString& text) { return translate(text); },
+            [this](const QUrl& url) { environment_.shell->openUrl(url); }});
+    }
+}
+
+void MainController::openOnlineHelp() {
+    environment_.shell->openUrl(onlineHelpAddress(environment_.webHost, productName()));
+}
+
+void MainController::exitProgram() {
+    log_->addLog(QStringLiteral("Software terminated by user."));
+    QCoreApplication::quit();
+}
+
+void MainController::onTick() {
+    environment_.probe->reconcileKeys();
+    engine_->tick();
+}
+
+void MainController::onKeyPressed() {
+    pollKeys();
+    if (environment_.probe->anyKeyDown() && !keyPollTimer_.isActive())
+        keyPollTimer_.start();
+}
+
+void MainController::pollKeys() {
+    engine_->pollKeys();
+    if (!environment_.probe->anyKeyDown())
+        keyPollTimer_.stop();
+}
+
+void MainController::setActive(bool active) {
+    if (active)
+        tickTimer_.start();
+    else
+        tickTimer_.stop();
+}
+
+bool MainController::isActive() const {
+    return tickTimer_.isActive();
+}
+
+void MainController::setWorkText(const QString& text) {
+    if (view_)
+        view_->setWorkText(text);
+}
+
+void MainController::setIdleText(const QString& text) {
+    if (view_)
+        view_->setIdleText(text);
+}
+
+void MainController::setTrayHint(const QString& hint) {
+    tray_->setHint(hint);
+}
+
+void MainController::showCountingEnabled(bool enabled) {
+    tray_->enableItem->setChecked(enabled);
+    tray_->showCountingEnabled(enabled);
+    if (view_)
+        view_->setCountingColours(enabled);
+}
+
+void MainController::showBreakAlert() {
+    if (!environment_.createBreakAlert) {
+        // Without a window to show (a test's start-up), the break is taken as taken at once.
+        engine_->onBreakAlertClosed();
+        return;
+    }
+    const std::unique_ptr<BreakAlertView> alert = environment_.createBreakAlert(BreakAlertServices{
+        *settings_,
+        versionData_.productName,
+        [this](const QString& text) { return translate(text); },
+        [this](const QString& message) { log_->addLog(message); },
+        [this] {
+            playAlertSound(
+                *settings_, defaultSoundFile(), [this](const QString& file) { playSound(file); },
+                soundPlayer());
+        },
+        soundPlayer(),
+        [this] { alertIsMainWindow_ = false; },
+        [this] {
+            if (view_)
+                view_->bringToFront();
+        },
+        [this] { engine_->onBreakAlertClosed(); },
+    });
+    alertIsMainWindow_ = true;
+    alert->showModal();
+    // However the alert closed, the role must not stay with a window about to be freed.
+    alertIsMainWindow_ = false;
+}
+
+} // namespace tessaro

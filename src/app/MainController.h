@@ -1,0 +1,183 @@
+#pragma once
+
+#include "app/TrayMenu.h"
+#include "core/DataFolder.h"
+#include "core/EngineOutputs.h"
+#include "core/EventLog.h"
+#include "core/IniFile.h"
+#include "core/UpdateChecker.h"
+#include "core/VersionRecord.h"
+#include "core/WorkIdleEngine.h"
+#include "localisation/TranslationCatalogue.h"
+#include "platform/InputProbe.h"
+#include "platform/PowerEvents.h"
+#include "platform/Shell.h"
+#include "platform/SoundPlayer.h"
+#include "ui/BreakAlertView.h"
+#include "ui/CommandWindows.h"
+#include "ui/OnlineWindows.h"
+#include "ui/TimeLeftView.h"
+
+#include <functional>
+#include <memory>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <vector>
+
+namespace tessaro {
+
+using TimeLeftFactory = std::function<std::unique_ptr<TimeLeftView>(TimeLeftServices)>;
+
+// What start-up takes from the system; the real program passes the desktop's, tests their own.
+struct StartupEnvironment {
+    AppLocations locations;
+    QString perUserBase;
+    std::unique_ptr<platform::InputProbe> probe;
+    std::unique_ptr<platform::PowerEvents> powerEvents;
+    std::unique_ptr<platform::Shell> shell;
+    EventLog::Clock clock;
+    QLocale locale;
+    // The user-interface language as a numeric Windows language identifier (0: unknown).
+    int uiLanguageId = 0;
+    // Builds the time-left window; the windows library supplies it.
+    TimeLeftFactory createTimeLeftView;
+    // The maker's web site: host, optionally with a port.
+    QString webHost;
+    // The media player, the default sound and the beep.
+    std::unique_ptr<platform::SoundPlayer> sounds;
+    // Builds a break alert; the windows library supplies it.
+    BreakAlertFactory createBreakAlert;
+    // Builds the update check; the online library supplies it. Without one nothing is checked.
+    UpdateCheckerFactory createUpdateChecker = {};
+    // Builds the update notice; the online library supplies it.
+    UpdateNoticeFactory createUpdateNotice = {};
+    // Builds the feedback window; the online library supplies it.
+    FeedbackWindowFactory createFeedbackWindow = {};
+    // Builds the settings dialog and the about box; the windows library supplies them.
+    SettingsDialogFactory createSettingsDialog = {};
+    AboutBoxFactory createAboutBox = {};
+    // The running executable's full path: restarts start it again.
+    QString executablePath = {};
+};
+
+// Reads the work and idle minutes as start-up does: any failure, and a work period shorter
+// than a minute, gives the default.
+qint64 readWorkMinutes(const IniFile& settings);
+qint64 readIdleMinutes(const IniFile& settings);
+
+// The address of the online help for a product: http://<host>/help/<product, lower case,
+// blanks as dashes>/.
+QUrl onlineHelpAddress(const QString& webHost, const QString& productName);
+
+// Runs the program, hidden behind the tray: it owns the shared objects of the run (version texts,
+// data folder, event log, settings store, catalogue, engine, time-left window, tray icon and
+// menu) and the timers that drive the engine.
+class MainController final : public QObject, private TickTimer, private EngineOutputs {
+    Q_OBJECT
+public:
+    explicit MainController(StartupEnvironment environment, QObject* parent = nullptr);
+    ~MainController() override;
+
+    const QString& companyName() const { return versionData_.companyName; }
+    const QString& productName() const { return versionData_.productName; }
+    const QString& titleText() const { return titleText_; }
+    const QString& shortVersion() const { return shortVersion_; }
+    const QString& dataFolder() const { return dataFolder_; }
+    const AppLocations& locations() const { return locations_; }
+
+    EventLog& eventLog() { return *log_; }
+    IniFile& settings() { return *settings_; }
+    WorkIdleEngine& engine() { return *engine_; }
+    const TranslationCatalogue& catalogue() const { return catalogue_; }
+    TrayMenu& tray() { return *tray_; }
+    TimeLeftView* timeLeftWindow() { return view_.get(); }
+
+    QString translate(const QString& english) const { return catalogue_.translate(english); }
+
+    // Lays out the time-left window for the current settings and writes its first texts.
+    void resetDisplay();
+    // Stores the language chosen in the language window; it takes effect at the next start.
+    void setLanguageFile(const QString& fileName);
+    // Plays the file once through the media player, replacing any sound it is playing; throws
+    // platform::SoundError when the file cannot be opened.
+    void playSound(const QString& soundFile);
+    // The media player shared by every window that plays sounds.
+    platform::SoundPlayer& soundPlayer() { return *environment_.sounds; }
+    // The sound the alert plays when the user has chosen none.
+    QString defaultSoundFile() const;
+
+    // Tray commands.
+    void toggleWindow();
+    void showWindow();
+    void toggleStayOnTop();
+    void openOnlineHelp();
+    void exitProgram();
+    void toggleUpdateNotifications();
+    void sendFeedback();
+    void openSettings();
+    void chooseLanguage();
+    void showAbout();
+
+    // Starts the same executable again and ends this copy in the orderly way.
+    void restartProgram();
+
+    // The update check's timer: the first tick starts the check, a later one takes its
+    // results over once it is done.
+    void pollUpdateCheck();
+    bool isCheckerTimerRunning() const { return updateCheckTimer_.isActive(); }
+    // The update check's thread has not finished (it may still wait for the server).
+    bool isUpdateCheckRunning() const { return checker_ && !checker_->isDone(); }
+
+    bool isKeyPollRunning() const { return keyPollTimer_.isActive(); }
+    bool isTickRunning() const { return tickTimer_.isActive(); }
+    // While a break alert is open it is the application's main window; otherwise the controller is.
+    bool alertIsMainWindow() const { return alertIsMainWindow_; }
+
+private:
+    void startUp();
+    void createTray();
+    void onKeyPressed();
+    void pollKeys();
+    void onTick();
+
+    // TickTimer: tickTimer_.
+    void setActive(bool active) override;
+    bool isActive() const override;
+
+    // EngineOutputs: the time-left window's read-outs and colours, the tray's hint and image.
+    void setWorkText(const QString& text) override;
+    void setIdleText(const QString& text) override;
+    void setTrayHint(const QString& hint) override;
+    void showCountingEnabled(bool enabled) override;
+    void showBreakAlert() override;
+
+    StartupEnvironment environment_;
+    VersionRecord versionData_;
+    QString shortVersion_;
+    QString titleText_;
+    AppLocations locations_;
+    QString dataFolder_;
+    std::unique_ptr<EventLog> log_;
+    std::unique_ptr<IniFile> settings_;
+    TranslationCatalogue catalogue_;
+    std::unique_ptr<WorkIdleEngine> engine_;
+    std::unique_ptr<TrayMenu> tray_;
+    std::unique_ptr<TimeLeftView> view_;
+
+    bool alertIsMainWindow_ = false;
+
+    QTimer tickTimer_;
+    // Runs every 10 ms, but only while a key is held: an idle desktop never wakes it.
+    QTimer keyPollTimer_;
+
+    // Settings dialogs still open; each frees itself when it closes.
+    std::vector<QPointer<QDialog>> settingsDialogs_;
+
+    std::unique_ptr<UpdateChecker> checker_;
+    std::unique_ptr<QWidget> notice_;
+    bool updateCheckStarted_ = false;
+    QTimer updateCheckTimer_;
+};
+
+} // namespace tessaro

@@ -1,9 +1,0 @@
-#include "app/VersionRecord.h"
-
-namespace tessaro {
-
-QString formatShortVersion(const FileVersionNumber& version) {
-    return QStringLiteral("%1.%2").arg(version.major).arg(version.minor);
-}
-
-} // namespace tessaro

@@ -1,0 +1,168 @@
+#include "core/WorkIdleEngine.h"
+
+#include "core/IniFile.h"
+#include "core/LogWriter.h"
+
+namespace tessaro {
+
+namespace {
+
+struct MinutesAndSeconds {
+    qint32 minutes;
+    qint64 seconds;
+};
+
+MinutesAndSeconds split(qint64 totalSeconds) {
+    const qint64 minutes = totalSeconds / 60;
+    return {static_cast<qint32>(minutes), totalSeconds - 60 * minutes};
+}
+
+QString secondsPart(qint64 seconds) {
+    QString text = QString::number(seconds);
+    return seconds < 10 ? u'0' + text : text;
+}
+
+bool isBlankOrControl(QChar c) {
+    return c == u' ' || c.unicode() < 0x20;
+}
+
+// Trims blanks and control characters from both ends.
+QString trimmedSwitch(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlankOrControl(text[begin]))
+        ++begin;
+    while (end > begin && isBlankOrControl(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+} // namespace
+
+QString readoutText(qint64 seconds) {
+    const auto [minutes, rest] = split(seconds);
+    return QString::number(minutes).rightJustified(3, u'0') + u':' + secondsPart(rest);
+}
+
+QString trayMinutesText(qint64 seconds) {
+    const auto [minutes, rest] = split(seconds);
+    return QString::number(minutes) + u':' + secondsPart(rest);
+}
+
+WorkIdleEngine::WorkIdleEngine(Collaborators collaborators, QString productName,
+                               Translator translate)
+    : with_(collaborators), productName_(std::move(productName)), translate_(std::move(translate)) {
+}
+
+platform::CursorPosition WorkIdleEngine::readCursor() {
+    return with_.probe.cursorPosition().value_or(platform::CursorPosition{0, 0});
+}
+
+void WorkIdleEngine::captureCursor() {
+    const platform::CursorPosition cursor = readCursor();
+    lastCursorX_ = cursor.x;
+    lastCursorY_ = cursor.y;
+}
+
+void WorkIdleEngine::tick() {
+    // One read serves the comparison and the stored position: the pointer is sampled once a
+    // second, so reading it twice within the same tick could only disagree by chance.
+    const platform::CursorPosition cursor = readCursor();
+    if (cursor.x == lastCursorX_ && cursor.y == lastCursorY_) {
+        ++idleSeconds_;
+    } else {
+        idleSeconds_ = 0;
+        noActivityYet_ = false;
+    }
+
+    if (noActivityYet_ || idleSeconds_ >= idleMinutes_ * 60)
+        resetWorkCountdown();
+
+    lastCursorX_ = cursor.x;
+    lastCursorY_ = cursor.y;
+
+    --remainingWorkSeconds_;
+
+    with_.outputs.setTrayHint(productName_ + u'\r' + translate_(QStringLiteral("Next Rest:")) +
+                              u' ' + trayMinutesText(remainingWorkSeconds_));
+    writeReadouts(readoutText(remainingWorkSeconds_), readoutText(idleSeconds_));
+
+    if (remainingWorkSeconds_ == 0) {
+        with_.tickTimer.setActive(false);
+        with_.outputs.showBreakAlert();
+    }
+}
+
+void WorkIdleEngine::writeReadouts(const QString& workText, const QString& idleText) {
+    const bool showIdle =
+        !trimmedSwitch(with_.settings.readString(QStringLiteral("Settings"),
+                                                 QStringLiteral("ShowIdleTime"), QString()))
+             .isEmpty();
+    // A read-out that cannot take its text must not stop the tick, nor the other read-out.
+    try {
+        with_.outputs.setWorkText(workText);
+    } catch (...) {
+    }
+    if (!showIdle)
+        return;
+    try {
+        with_.outputs.setIdleText(idleText);
+    } catch (...) {
+    }
+}
+
+void WorkIdleEngine::pollKeys() {
+    if (with_.probe.anyKeyDown()) {
+        idleSeconds_ = 0;
+        noActivityYet_ = false;
+    }
+}
+
+void WorkIdleEngine::onPowerEvent(platform::PowerEvent event) {
+    switch (event) {
+    case platform::PowerEvent::Suspending:
+        with_.log.addLog(QStringLiteral("Computer is getting sleep."));
+        break;
+    case platform::PowerEvent::Resumed:
+        with_.log.addLog(QStringLiteral("Computer woke from sleep."));
+        resetWorkCountdown();
+        break;
+    }
+}
+
+void WorkIdleEngine::resetWorkCountdown() {
+    // The extra second is used up by the next tick, which then shows the full period.
+    remainingWorkSeconds_ = workMinutes_ * 60 + 1;
+}
+
+void WorkIdleEngine::tickNow() {
+    with_.tickTimer.setActive(false);
+    tick();
+    with_.tickTimer.setActive(true);
+}
+
+void WorkIdleEngine::toggleCounting() {
+    enabled_ = !enabled_;
+    with_.tickTimer.setActive(enabled_);
+    with_.outputs.showCountingEnabled(enabled_);
+}
+
+void WorkIdleEngine::resetWorkTime() {
+    if (!enabled_)
+        toggleCounting();
+    resetWorkCountdown();
+    tickNow();
+}
+
+void WorkIdleEngine::testAlert() {
+    with_.tickTimer.setActive(true);
+    remainingWorkSeconds_ = 1;
+}
+
+void WorkIdleEngine::onBreakAlertClosed() {
+    resetWorkCountdown();
+    if (enabled_)
+        tickNow();
+}
+
+} // namespace tessaro

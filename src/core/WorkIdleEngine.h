@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/EngineOutputs.h"
+#include "platform/InputProbe.h"
+#include "platform/PowerEvents.h"
+
+#include <functional>
+#include <QString>
+
+namespace tessaro {
+
+class IniFile;
+class LogWriter;
+
+// Text formats of the counters.
+QString readoutText(qint64 seconds);     // "019:59", "1000:00"
+QString trayMinutesText(qint64 seconds); // "19:59", "5:07"
+
+// Counts the work period down once a tick, restarts it when the user has been idle long
+// enough, and opens the break alert at zero. Activity is a cursor that moved since the last
+// tick or a key held down when the key poll looks. One call of tick() is one second; the
+// caller owns the real timers.
+class WorkIdleEngine {
+public:
+    using Translator = std::function<QString(const QString&)>;
+
+    struct Collaborators {
+        platform::InputProbe& probe;
+        IniFile& settings;
+        LogWriter& log;
+        TickTimer& tickTimer;
+        EngineOutputs& outputs;
+    };
+
+    WorkIdleEngine(Collaborators collaborators, QString productName, Translator translate);
+
+    // Start-up: the period lengths, the starting countdown and the first cursor position.
+    void setWorkMinutes(qint64 minutes) { workMinutes_ = minutes; }
+    void setIdleMinutes(qint64 minutes) { idleMinutes_ = minutes; }
+    void setRemainingWorkSeconds(qint64 seconds) { remainingWorkSeconds_ = seconds; }
+    void captureCursor();
+
+    // The tick, the key poll and sleep/wake.
+    void tick();
+    void pollKeys();
+    void onPowerEvent(platform::PowerEvent event);
+
+    void resetWorkCountdown();
+    void tickNow();
+
+    // Menu commands.
+    void toggleCounting();
+    void resetWorkTime();
+    void testAlert();
+
+    // The alert has closed, whichever way.
+    void onBreakAlertClosed();
+
+    qint64 remainingWorkSeconds() const { return remainingWorkSeconds_; }
+    qint64 idleSeconds() const { return idleSeconds_; }
+    bool noActivityYet() const { return noActivityYet_; }
+    qint64 workMinutes() const { return workMinutes_; }
+    qint64 idleMinutes() const { return idleMinutes_; }
+    bool isEnabled() const { return enabled_; }
+
+private:
+    platform::CursorPosition readCursor();
+    void writeReadouts(const QString& workText, const QString& idleText);
+
+    Collaborators with_;
+    QString productName_;
+    Translator translate_;
+
+    qint64 remainingWorkSeconds_ = 0;
+    qint64 idleSeconds_ = 0;
+    bool noActivityYet_ = true;
+    qint64 lastCursorX_ = 0;
+    qint64 lastCursorY_ = 0;
+    qint64 workMinutes_ = 20;
+    qint64 idleMinutes_ = 3;
+    bool enabled_ = true;
+};
+
+} // namespace tessaro

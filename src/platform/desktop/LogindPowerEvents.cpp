@@ -1,0 +1,27 @@
+#include "platform/desktop/LogindPowerEvents.h"
+
+#include <QDBusConnection>
+
+namespace tessaro::platform {
+
+LogindPowerEvents::LogindPowerEvents() {
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected())
+        return;
+    // Naming the service makes Qt match the sender against that name's current owner.
+    listening_ = bus.connect(QStringLiteral("org.freedesktop.login1"),
+                             QStringLiteral("/org/freedesktop/login1"),
+                             QStringLiteral("org.freedesktop.login1.Manager"),
+                             QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
+}
+
+void LogindPowerEvents::setHandler(std::function<void(PowerEvent)> handler) {
+    handler_ = std::move(handler);
+}
+
+void LogindPowerEvents::prepareForSleep(bool start) {
+    if (handler_)
+        handler_(start ? PowerEvent::Suspending : PowerEvent::Resumed);
+}
+
+} // namespace tessaro::platform

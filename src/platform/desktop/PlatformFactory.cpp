@@ -1,0 +1,33 @@
+#include "platform/desktop/PlatformFactory.h"
+
+#include "platform/desktop/DesktopShell.h"
+#include "platform/desktop/LogindPowerEvents.h"
+#include "platform/desktop/QtSoundPlayer.h"
+#include "platform/desktop/X11InputProbe.h"
+
+#include <QDebug>
+
+namespace tessaro::platform {
+
+std::unique_ptr<InputProbe> createInputProbe() {
+    auto probe = std::make_unique<X11InputProbe>();
+    if (!probe->isConnected())
+        qWarning("Cannot open the X display: activity cannot be detected");
+    else if (!probe->hasRawEvents())
+        qWarning("No XInput2 on this display: held keys are seen once a second only");
+    return probe;
+}
+
+std::unique_ptr<PowerEvents> createPowerEvents() {
+    return std::make_unique<LogindPowerEvents>();
+}
+
+std::unique_ptr<Shell> createShell() {
+    return std::make_unique<DesktopShell>();
+}
+
+std::unique_ptr<SoundPlayer> createSoundPlayer() {
+    return std::make_unique<QtSoundPlayer>();
+}
+
+} // namespace tessaro::platform

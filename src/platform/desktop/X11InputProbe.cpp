@@ -1,0 +1,189 @@
+#include "platform/desktop/X11InputProbe.h"
+
+#include <QSocketNotifier>
+#include <X11/extensions/XInput2.h>
+#include <X11/Xlib.h>
+
+namespace tessaro::platform {
+
+namespace {
+
+// Key codes from 8 to 255: X numbers the keys of the keyboard from 8 on.
+constexpr int kFirstKeyCode = 8;
+
+// A pointer warped by a program makes no raw motion; asking now and then still finds it.
+constexpr int kMaxAnswersWithoutAsking = 9;
+
+} // namespace
+
+X11InputProbe::X11InputProbe() {
+    connectDisplay();
+}
+
+bool X11InputProbe::connectDisplay() {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_)
+        return false;
+    rootWindow_ = DefaultRootWindow(display_);
+    if (initialiseXInput())
+        selectRawEvents(false);
+    reconcileKeys();
+    notifier_ =
+        std::make_unique<QSocketNotifier>(ConnectionNumber(display_), QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { drainEvents(); });
+    return true;
+}
+
+X11InputProbe::~X11InputProbe() {
+    notifier_.reset();
+    if (display_)
+        XCloseDisplay(display_);
+}
+
+bool X11InputProbe::initialiseXInput() {
+    int event = 0;
+    int error = 0;
+    int opcode = 0;
+    if (!XQueryExtension(display_, "XInputExtension", &opcode, &event, &error))
+        return false;
+    int major = 2;
+    int minor = 0;
+    if (XIQueryVersion(display_, &major, &minor) != Success)
+        return false;
+    xinputOpcode_ = opcode;
+    return true;
+}
+
+void X11InputProbe::selectRawEvents(bool withMotion) {
+    unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(mask, XI_RawKeyPress);
+    XISetMask(mask, XI_RawKeyRelease);
+    if (withMotion)
+        XISetMask(mask, XI_RawMotion);
+    XIEventMask eventMask;
+    eventMask.deviceid = XIAllMasterDevices;
+    eventMask.mask_len = sizeof(mask);
+    eventMask.mask = mask;
+    XISelectEvents(display_, rootWindow_, &eventMask, 1);
+    XFlush(display_);
+}
+
+void X11InputProbe::drainEvents() {
+    bool pressed = false;
+    bool moved = false;
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        XGenericEventCookie* cookie = &event.xcookie;
+        if (cookie->type != GenericEvent || cookie->extension != xinputOpcode_)
+            continue;
+        if (!XGetEventData(display_, cookie))
+            continue;
+        if (cookie->evtype == XI_RawMotion) {
+            moved = true;
+        } else {
+            const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
+            if (raw->detail >= kFirstKeyCode && raw->detail < static_cast<int>(heldKeys_.size())) {
+                const bool down = cookie->evtype == XI_RawKeyPress;
+                heldKeys_.set(static_cast<std::size_t>(raw->detail), down);
+                pressed = pressed || down;
+            }
+        }
+        XFreeEventData(display_, cookie);
+    }
+    if (moved && !pointerMayHaveMoved_) {
+        pointerMayHaveMoved_ = true;
+        // One motion event is all we need to know until the pointer is asked for again.
+        selectRawEvents(false);
+    }
+    if (pressed && keyPressed_)
+        keyPressed_();
+}
+
+void X11InputProbe::drainQueuedEvents() {
+    if (XQLength(display_) > 0)
+        drainEvents();
+}
+
+void X11InputProbe::discardQueuedEvents() {
+    while (XQLength(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        // Whatever was dropped may have been a movement: ask the server next time.
+        pointerMayHaveMoved_ = true;
+    }
+}
+
+std::optional<CursorPosition> X11InputProbe::cursorPosition() {
+    // A busy server can turn a new connection away for a moment (the program may start along
+    // with everything else at log-in): try again each time instead of going blind for good.
+    if (!display_ && !connectDisplay())
+        return std::nullopt;
+    // Events already waiting may tell that the pointer moved.
+    drainEvents();
+    if (hasRawEvents() && !pointerMayHaveMoved_ && lastPosition_ &&
+        answersWithoutAsking_ < kMaxAnswersWithoutAsking) {
+        ++answersWithoutAsking_;
+        return lastPosition_;
+    }
+    answersWithoutAsking_ = 0;
+    if (hasRawEvents()) {
+        // Ask to hear of the next movement before asking where the pointer is, so that no
+        // movement can slip in between the answer and the request.
+        pointerMayHaveMoved_ = false;
+        selectRawEvents(true);
+    }
+    lastPosition_ = queryPointer();
+    return lastPosition_;
+}
+
+std::optional<CursorPosition> X11InputProbe::queryPointer() {
+    ++pointerQueries_;
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned int buttons = 0;
+    const bool onThisScreen = XQueryPointer(display_, rootWindow_, &root, &child, &rootX, &rootY,
+                                            &windowX, &windowY, &buttons);
+    // The round trip may have pulled key events into Xlib's queue, where the socket notifier
+    // no longer sees them.
+    drainQueuedEvents();
+    if (!onThisScreen)
+        return std::nullopt;
+    return CursorPosition{rootX, rootY};
+}
+
+bool X11InputProbe::anyKeyDown() const {
+    // Codes below 8 are never set, so the whole table can be asked at once.
+    return heldKeys_.any();
+}
+
+void X11InputProbe::reconcileKeys() {
+    // With raw key events every press is seen as it happens, so only a key believed held can be
+    // wrong (its release lost); an idle desktop costs no round trip here.
+    if (!display_ || (hasRawEvents() && !heldKeys_.any()))
+        return;
+    char keys[32] = {};
+    XQueryKeymap(display_, keys);
+    // Events queued during the round trip happened before the keymap was taken: the keymap
+    // is the newer word on every key.
+    discardQueuedEvents();
+    const bool wasDown = heldKeys_.any();
+    heldKeys_.reset();
+    for (int code = kFirstKeyCode; code < 256; ++code) {
+        if (keys[code / 8] & (1 << (code % 8)))
+            heldKeys_.set(static_cast<std::size_t>(code));
+    }
+    // A press we never saw an event for (no XInput2) still counts.
+    if (!wasDown && heldKeys_.any() && keyPressed_)
+        keyPressed_();
+}
+
+void X11InputProbe::setKeyPressedHandler(std::function<void()> handler) {
+    keyPressed_ = std::move(handler);
+}
+
+} // namespace tessaro::platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <QString>
+
+namespace tessaro {
+
+class IniFile;
+
+namespace platform {
+class SoundPlayer;
+}
+
+// What the break alert asks of the rest of the program.
+struct BreakAlertServices {
+    IniFile& settings;
+    QString productName;
+    std::function<QString(const QString&)> translate;
+    std::function<void(const QString&)> addLog;
+    // The alert sound for the current Sound setting.
+    std::function<void()> playAlertSound;
+    // The media player, to stop a sound still playing when the user goes back to work.
+    platform::SoundPlayer& soundPlayer;
+    // "Start Working": the main controller takes the main window back, and the time-left
+    // window comes to the front.
+    std::function<void()> handBackMainWindow;
+    std::function<void()> bringTimeLeftToFront;
+    // The alert has closed, however it closed.
+    std::function<void()> closed;
+};
+
+// One break alert: shown once, top-most and modal; showModal returns when it has closed.
+class BreakAlertView {
+public:
+    virtual ~BreakAlertView() = default;
+    virtual void showModal() = 0;
+};
+
+using BreakAlertFactory = std::function<std::unique_ptr<BreakAlertView>(BreakAlertServices)>;
+
+} // namespace tessaro

@@ -1,0 +1,269 @@
+#include "windows/BreakAlertWindow.h"
+
+#include "core/IniFile.h"
+#include "platform/desktop/Fonts.h"
+#include "platform/SoundPlayer.h"
+#include "windows/BreakAlertRules.h"
+#include "windows/ScaleDimension.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+
+namespace tessaro {
+
+namespace {
+
+const QColor kAlertYellow(255, 255, 128);
+constexpr int kClientWidth = 597;
+constexpr int kClientHeight = 380;
+constexpr int kMargin = 10;
+constexpr int kBarHeight = 38;
+constexpr int kButtonGap = 3;
+constexpr int kButtonHeight = 32;
+constexpr int kStartWorkingWidth = 131;
+constexpr int kIgnoreWidth = 106;
+constexpr int kAlertTextPixels = 64; // 48 points
+constexpr int kClockPixels = 13;
+constexpr int kButtonPixels = 11;
+constexpr int kSlideOutMs = 10;
+constexpr int kSlideInMs = 500;
+constexpr qreal kIgnoredOpacity = 128.0 / 255.0;
+
+} // namespace
+
+BreakAlertWindow::BreakAlertWindow(BreakAlertServices services)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowStaysOnTopHint),
+      services_(std::move(services)) {
+    setUp();
+}
+
+BreakAlertWindow::~BreakAlertWindow() = default;
+
+void BreakAlertWindow::setUp() {
+    setWindowTitle(services_.productName);
+    setFixedSize(scaleDimension(kClientWidth), scaleDimension(kClientHeight));
+    // The window itself holds the keyboard focus, so that Enter means "Start Working" and
+    // nothing else until the user tabs to "Ignore".
+    setFocusPolicy(Qt::StrongFocus);
+
+    alertText = new QLabel(this);
+    alertText->setAlignment(Qt::AlignCenter);
+    alertText->setWordWrap(true);
+    alertText->setFont(platform::tahoma(scaleDimension(kAlertTextPixels), true));
+    alertText->setAutoFillBackground(true);
+    QPalette yellow = alertText->palette();
+    yellow.setColor(QPalette::Window, kAlertYellow);
+    alertText->setPalette(yellow);
+    alertText->setText(services_.translate(QStringLiteral("BREAK TIME!")));
+    if (services_.settings.valueExists(QStringLiteral("Settings"), QStringLiteral("Alert")))
+        alertText->setText(services_.settings.readString(QStringLiteral("Settings"),
+                                                         QStringLiteral("Alert"), QString()));
+
+    bottomBar = new QWidget(this);
+    breakClock = new QLabel(bottomBar);
+    breakClock->setFont(platform::tahoma(scaleDimension(kClockPixels), true));
+    startWorkingButton = new QPushButton(QStringLiteral("5"), bottomBar);
+    startWorkingButton->setFont(platform::tahoma(scaleDimension(kButtonPixels), true));
+    startWorkingButton->setEnabled(false);
+    startWorkingButton->setDefault(true);
+    ignoreButton = new QPushButton(services_.translate(QStringLiteral("Ignore")), bottomBar);
+    ignoreButton->setFont(platform::tahoma(scaleDimension(kButtonPixels), true));
+    connect(startWorkingButton, &QPushButton::clicked, this, &BreakAlertWindow::startWorking);
+    connect(ignoreButton, &QPushButton::clicked, this, &BreakAlertWindow::ignore);
+    for (QObject* part :
+         {static_cast<QObject*>(alertText), static_cast<QObject*>(bottomBar),
+          static_cast<QObject*>(breakClock), static_cast<QObject*>(startWorkingButton)})
+        part->installEventFilter(this);
+
+    elapsedSeconds_ = 0;
+    layOut();
+
+    slideOut.setTargetObject(this);
+    slideOut.setPropertyName("pos");
+    slideOut.setDuration(kSlideOutMs);
+    connect(&slideOut, &QPropertyAnimation::finished, this, &BreakAlertWindow::shrinkIntoCorner);
+    slideIn.setTargetObject(this);
+    slideIn.setPropertyName("pos");
+    slideIn.setDuration(kSlideInMs);
+    connect(&slideIn, &QPropertyAnimation::finished, this, &BreakAlertWindow::becomeTranslucent);
+
+    countdownTimer.setInterval(1000);
+    connect(&countdownTimer, &QTimer::timeout, this, &BreakAlertWindow::countDown);
+    countdownTimer.start();
+    breakClockTimer.setInterval(1000);
+    connect(&breakClockTimer, &QTimer::timeout, this, &BreakAlertWindow::tickBreakClock);
+    breakClockTimer.start();
+}
+
+void BreakAlertWindow::layOut() {
+    const int barHeight = scaleDimension(kBarHeight);
+    const int margin = scaleDimension(kMargin);
+    const int gap = scaleDimension(kButtonGap);
+    const int buttonHeight = scaleDimension(kButtonHeight);
+    alertText->setGeometry(margin, margin, width() - 2 * margin, height() - barHeight - 2 * margin);
+    bottomBar->setGeometry(0, height() - barHeight, width(), barHeight);
+    startWorkingButton->setGeometry(width() - gap - scaleDimension(kStartWorkingWidth), gap,
+                                    scaleDimension(kStartWorkingWidth), buttonHeight);
+    ignoreButton->setGeometry(startWorkingButton->x() - gap - scaleDimension(kIgnoreWidth), gap,
+                              scaleDimension(kIgnoreWidth), buttonHeight);
+    breakClock->adjustSize();
+    breakClock->move(margin, (barHeight - breakClock->height()) / 2);
+}
+
+void BreakAlertWindow::showModal() {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    move(screen.center() - rect().center());
+    exec();
+}
+
+void BreakAlertWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        announceBreak();
+    }
+}
+
+void BreakAlertWindow::announceBreak() {
+    services_.addLog(QStringLiteral("Break time."));
+    setFocus();
+}
+
+void BreakAlertWindow::countDown() {
+    const CountdownStep step = countdownStep(startWorkingButton->text(),
+                                             services_.translate(QStringLiteral("Start Working")));
+    startWorkingButton->setText(step.caption);
+    if (step.enableButton)
+        startWorkingButton->setEnabled(true);
+    if (step.playSound)
+        services_.playAlertSound();
+}
+
+void BreakAlertWindow::tickBreakClock() {
+    ++elapsedSeconds_;
+    if (elapsedSeconds_ > 9) {
+        breakClock->setText(breakClockText(elapsedSeconds_));
+        breakClock->adjustSize();
+    }
+}
+
+void BreakAlertWindow::startWorking() {
+    if (services_.soundPlayer.isPlaying())
+        services_.soundPlayer.stop();
+    services_.handBackMainWindow();
+    services_.bringTimeLeftToFront();
+    close();
+}
+
+void BreakAlertWindow::ignore() {
+    ignoreButton->hide();
+    slideOut.setStartValue(pos());
+    slideOut.setEndValue(pos() - QPoint(0, frameGeometry().height()));
+    slideOut.start();
+}
+
+void BreakAlertWindow::shrinkIntoCorner() {
+    // Hiding would end the modal loop; above the screen's top edge the window is out of sight.
+    const QSize frame = frameGeometry().size() - size();
+    const QRect outer =
+        ignoredAlertFrame(frameGeometry().size(), QGuiApplication::primaryScreen()->geometry());
+    setFixedSize(outer.size() - frame);
+    QFont font = alertText->font();
+    font.setPixelSize(font.pixelSize() / 2);
+    alertText->setFont(font);
+    // The slide comes down from above the screen's top edge to the corner.
+    slideIn.setStartValue(outer.topLeft() - QPoint(0, outer.height()));
+    slideIn.setEndValue(outer.topLeft());
+    move(slideIn.startValue().toPoint());
+    slideIn.start();
+}
+
+void BreakAlertWindow::becomeTranslucent() {
+    setWindowOpacity(kIgnoredOpacity);
+}
+
+void BreakAlertWindow::closeEvent(QCloseEvent* event) {
+    finish();
+    QDialog::closeEvent(event);
+}
+
+void BreakAlertWindow::finish() {
+    if (closed_)
+        return;
+    closed_ = true;
+    countdownTimer.stop();
+    breakClockTimer.stop();
+    services_.closed();
+}
+
+void BreakAlertWindow::keyPressEvent(QKeyEvent* event) {
+    // The break ends through "Start Working" only, not through Escape.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void BreakAlertWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    layOut();
+}
+
+void BreakAlertWindow::beginDrag(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton)
+        return;
+    drag_.start(*event);
+}
+
+void BreakAlertWindow::continueDrag(QMouseEvent* event) {
+    if (const std::optional<QPoint> target = drag_.step(pos(), *event))
+        move(*target);
+}
+
+void BreakAlertWindow::endDrag(QMouseEvent* /*event*/) {
+    drag_.stop();
+}
+
+bool BreakAlertWindow::eventFilter(QObject* watched, QEvent* event) {
+    const bool mouse = event->type() == QEvent::MouseButtonPress ||
+                       event->type() == QEvent::MouseMove ||
+                       event->type() == QEvent::MouseButtonRelease;
+    // The clock and the buttons are not handles: a press there, or on "Start Working" while
+    // it is still disabled, must not reach the bar beneath and start a drag.
+    if (watched == breakClock || watched == startWorkingButton)
+        return mouse && !(watched == startWorkingButton && startWorkingButton->isEnabled());
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        beginDrag(static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseMove:
+        continueDrag(static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseButtonRelease:
+        endDrag(static_cast<QMouseEvent*>(event));
+        return true;
+    default:
+        return QDialog::eventFilter(watched, event);
+    }
+}
+
+void BreakAlertWindow::mousePressEvent(QMouseEvent* event) {
+    beginDrag(event);
+}
+
+void BreakAlertWindow::mouseMoveEvent(QMouseEvent* event) {
+    continueDrag(event);
+}
+
+void BreakAlertWindow::mouseReleaseEvent(QMouseEvent* event) {
+    endDrag(event);
+}
+
+} // namespace tessaro

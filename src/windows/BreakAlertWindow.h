@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ui/BreakAlertView.h"
+#include "windows/WindowDrag.h"
+
+#include <QDialog>
+#include <QPropertyAnimation>
+#include <QTimer>
+
+class QLabel;
+class QPushButton;
+
+namespace tessaro {
+
+// The break alert: the alert text in large letters, the sound at the first second, "Start
+// Working" after a five-second countdown, the break clock, and "Ignore", which shrinks the
+// window into the top right corner once. Top-most and modal; every break gets a new one.
+class BreakAlertWindow final : public QDialog, public BreakAlertView {
+    Q_OBJECT
+
+public:
+    explicit BreakAlertWindow(BreakAlertServices services);
+    ~BreakAlertWindow() override;
+
+    // BreakAlertView
+    void showModal() override;
+
+    // The handlers, called by the timers and the buttons.
+    void countDown();
+    void tickBreakClock();
+    void startWorking();
+    void ignore();
+
+    QLabel* alertText = nullptr; // alert text
+    QWidget* bottomBar = nullptr;
+    QLabel* breakClock = nullptr;
+    QPushButton* startWorkingButton = nullptr; // countdown, then "Start Working"
+    QPushButton* ignoreButton = nullptr;
+    QTimer countdownTimer;
+    QTimer breakClockTimer;
+    // "Ignore" slides the window out, shrinks it, and slides it in at its new place.
+    QPropertyAnimation slideOut;
+    QPropertyAnimation slideIn;
+
+    qint64 elapsedSeconds() const { return elapsedSeconds_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void setUp();
+    void announceBreak();
+    void finish();
+    void beginDrag(QMouseEvent* event);
+    void continueDrag(QMouseEvent* event);
+    void endDrag(QMouseEvent* event);
+    void layOut();
+    void shrinkIntoCorner();
+    void becomeTranslucent();
+
+    BreakAlertServices services_;
+    qint64 elapsedSeconds_ = 0;
+    bool shownOnce_ = false;
+    bool closed_ = false;
+    WindowDrag drag_;
+};
+
+} // namespace tessaro

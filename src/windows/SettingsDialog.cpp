@@ -1,0 +1,497 @@
+#include "windows/SettingsDialog.h"
+
+#include "core/ColorText.h"
+#include "core/IniFile.h"
+#include "core/WorkIdleEngine.h"
+#include "localisation/TranslatedQuestion.h"
+#include "platform/desktop/Fonts.h"
+#include "platform/SoundPlayer.h"
+#include "ui/ColorConversion.h"
+#include "ui/TimeLeftView.h"
+#include "windows/CaptionFitting.h"
+#include "windows/ScaleDimension.h"
+#include "windows/SettingsRules.h"
+
+#include <exception>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+
+namespace tessaro {
+
+namespace {
+
+const QString kSection = QStringLiteral("Settings");
+
+constexpr int kClientWidth = 552;
+constexpr int kClientHeight = 416;
+constexpr int kCaptionLeft = 8;
+constexpr int kFieldLeft = 185;
+constexpr int kCaptionWidth = 170;
+constexpr int kSoundCaptionWidth = 145;
+constexpr int kUnitWidth = 66;
+constexpr int kCaptionHeight = 23;
+constexpr int kRowTops[] = {12, 58, 98, 136, 174, 215, 255, 295, 335};
+constexpr int kSpinWidth = 74;
+constexpr int kFieldHeight = 29;
+constexpr int kBarHeight = 41;
+constexpr int kCaptionPixels = 19;
+constexpr int kSmallButtonPixels = 16;
+constexpr int kResetPixels = 15;
+constexpr int kExplanationPixels = 13;
+constexpr int kSoundCheckInterval = 250;
+
+const QColor kMissingSoundRed(255, 0, 0);
+const QColor kWorkShorterGrey(128, 128, 128);
+
+QFont scaledTahoma(int designPixels) {
+    return platform::tahoma(scaleDimension(designPixels));
+}
+
+QRect designRect(int left, int top, int width, int height) {
+    return QRect(scaleDimension(left), scaleDimension(top), scaleDimension(width),
+                 scaleDimension(height));
+}
+
+// A control of the given design height, centred on the row's caption.
+QRect rowRect(int row, int left, int width, int height) {
+    const int centre = kRowTops[row] + kCaptionHeight / 2;
+    return designRect(left, centre - height / 2, width, height);
+}
+
+QLabel* makeCaption(QWidget* parent, int row, int width) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(scaledTahoma(kCaptionPixels));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setGeometry(designRect(kCaptionLeft, kRowTops[row], width, kCaptionHeight));
+    return label;
+}
+
+bool isBlank(const QString& text) {
+    return text.trimmed().isEmpty();
+}
+
+} // namespace
+
+SettingsChoosers desktopChoosers() {
+    return SettingsChoosers{
+        [](QWidget* parent, const QString& filter,
+           const QString& startPath) -> std::optional<QString> {
+            QFileDialog dialog(parent, QString(), QFileInfo(startPath).absolutePath(), filter);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            dialog.setDefaultSuffix(QStringLiteral("wav"));
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                return std::nullopt;
+            return QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+        },
+        [](QWidget* parent, const QColor& initial) -> std::optional<QColor> {
+            const QColor chosen = QColorDialog::getColor(initial, parent);
+            if (!chosen.isValid())
+                return std::nullopt;
+            return chosen;
+        },
+    };
+}
+
+MinutesSpinEdit::MinutesSpinEdit(QWidget* parent) : QSpinBox(parent) {
+    setRange(kSmallestMinutes, kLargestMinutes);
+    setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+}
+
+int MinutesSpinEdit::minutes() const {
+    return minutesFromFieldText(cleanText());
+}
+
+void MinutesSpinEdit::fixup(QString& input) const {
+    input = QString::number(minutesFromFieldText(input));
+}
+
+ColourSwatch::ColourSwatch(QWidget* parent) : QWidget(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ColourSwatch::setColour(const QColor& colour) {
+    colour_ = colour;
+    update();
+}
+
+void ColourSwatch::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Mid));
+    painter.fillRect(rect().adjusted(1, 1, -1, -1), colour_);
+}
+
+void ColourSwatch::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+SettingsDialog::SettingsDialog(SettingsDialogServices services, SettingsChoosers choosers)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint),
+      services_(std::move(services)), choosers_(std::move(choosers)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls();
+    loadCaptionsAndSettings();
+}
+
+SettingsDialog::~SettingsDialog() = default;
+
+void SettingsDialog::buildControls() {
+    setFixedSize(scaleDimension(kClientWidth), scaleDimension(kClientHeight));
+    setFont(scaledTahoma(kCaptionPixels));
+
+    workTimeCaption = makeCaption(this, 0, kCaptionWidth);
+    idleTimeCaption = makeCaption(this, 1, kCaptionWidth);
+    showIdleTimeCaption = makeCaption(this, 2, kCaptionWidth);
+    screenSnapCaption = makeCaption(this, 3, kCaptionWidth);
+    trayNotificationsCaption = makeCaption(this, 4, kCaptionWidth);
+    soundCaption = makeCaption(this, 5, kSoundCaptionWidth);
+    alertTextCaption = makeCaption(this, 6, kCaptionWidth);
+    litColourCaption = makeCaption(this, 7, kCaptionWidth);
+    unlitColourCaption = makeCaption(this, 8, kCaptionWidth);
+
+    workMinutesField = new MinutesSpinEdit(this);
+    workMinutesField->setGeometry(rowRect(0, kFieldLeft, kSpinWidth, kFieldHeight));
+    workMinutesUnit = makeCaption(this, 0, kUnitWidth);
+    workMinutesUnit->move(scaleDimension(kFieldLeft + kSpinWidth + 4), workMinutesUnit->y());
+    idleMinutesField = new MinutesSpinEdit(this);
+    idleMinutesField->setGeometry(rowRect(1, kFieldLeft, kSpinWidth, kFieldHeight));
+    idleMinutesUnit = makeCaption(this, 1, kUnitWidth);
+    idleMinutesUnit->move(scaleDimension(kFieldLeft + kSpinWidth + 4), idleMinutesUnit->y());
+
+    idleTimeExplanation = new QLabel(this);
+    idleTimeExplanation->setTextFormat(Qt::PlainText);
+    idleTimeExplanation->setGeometry(designRect(kClientWidth - 8 - 209, 8, 209, 81));
+    idleTimeExplanation->setAlignment(Qt::AlignCenter);
+    idleTimeExplanation->setWordWrap(true);
+    idleTimeExplanation->setFont(scaledTahoma(kExplanationPixels));
+    idleTimeExplanation->setAutoFillBackground(true);
+    QPalette explanation = idleTimeExplanation->palette();
+    explanation.setColor(QPalette::Window, Qt::black);
+    explanation.setColor(QPalette::WindowText, Qt::yellow);
+    idleTimeExplanation->setPalette(explanation);
+
+    showIdleTimeBox = new QCheckBox(this);
+    screenSnapBox = new QCheckBox(this);
+    trayNotificationsBox = new QCheckBox(this);
+    int row = 2;
+    for (QCheckBox* box : {showIdleTimeBox, screenSnapBox, trayNotificationsBox})
+        box->setGeometry(rowRect(row++, kFieldLeft, 250, kCaptionHeight + 4));
+
+    playButton = new QToolButton(this);
+    playButton->setGeometry(rowRect(5, 159, 24, 24));
+    playButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    playButton->setAutoRaise(true);
+    soundField = new QLineEdit(this);
+    soundField->setGeometry(rowRect(5, kFieldLeft, 207, kFieldHeight));
+    noSoundButton = new QToolButton(this);
+    noSoundButton->setGeometry(rowRect(5, 398, 24, 24));
+    noSoundButton->setIcon(style()->standardIcon(QStyle::SP_MediaVolumeMuted));
+    noSoundButton->setAutoRaise(true);
+    browseButton = new QPushButton(this);
+    browseButton->setGeometry(rowRect(5, 424, 121, kFieldHeight + 2));
+    browseButton->setAutoDefault(false);
+
+    alertTextField = new QLineEdit(this);
+    alertTextField->setGeometry(rowRect(6, kFieldLeft, 360, kFieldHeight));
+
+    litColourSwatch = new ColourSwatch(this);
+    litColourSwatch->setGeometry(rowRect(7, kFieldLeft, 24, 23));
+    unlitColourSwatch = new ColourSwatch(this);
+    unlitColourSwatch->setGeometry(rowRect(8, kFieldLeft, 24, 23));
+
+    buttonBarRule = new QWidget(this);
+    buttonBarRule->setGeometry(designRect(0, kClientHeight - kBarHeight - 1, kClientWidth, 1));
+    buttonBarRule->setAutoFillBackground(true);
+    buttonBarRule->setBackgroundRole(QPalette::Mid);
+    buttonBar = new QWidget(this);
+    buttonBar->setGeometry(designRect(0, kClientHeight - kBarHeight, kClientWidth, kBarHeight));
+    buttonBar->setAutoFillBackground(true);
+    buttonBar->setBackgroundRole(QPalette::Button);
+
+    resetButton = new QPushButton(buttonBar);
+    resetButton->setGeometry(designRect(3, 3, 203, 35));
+    resetButton->setFont(scaledTahoma(kResetPixels));
+    resetButton->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+    resetButton->setAutoDefault(false);
+    cancelButton = new QPushButton(buttonBar);
+    cancelButton->setGeometry(designRect(kClientWidth - 3 - 110, 3, 110, 35));
+    cancelButton->setFont(scaledTahoma(kSmallButtonPixels));
+    cancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    cancelButton->setAutoDefault(false);
+    saveButton = new QPushButton(buttonBar);
+    saveButton->setGeometry(designRect(kClientWidth - 3 - 110 - 6 - 110, 3, 110, 35));
+    saveButton->setFont(scaledTahoma(kSmallButtonPixels));
+    saveButton->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    saveButton->setDefault(true);
+
+    // Tab order follows the rows, the buttons last.
+    QWidget* order[] = {workMinutesField,     idleMinutesField, showIdleTimeBox, screenSnapBox,
+                        trayNotificationsBox, playButton,       soundField,      noSoundButton,
+                        browseButton,         alertTextField,   saveButton,      cancelButton,
+                        resetButton};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(browseButton, &QPushButton::clicked, this, [this] { browseForSound(); });
+    connect(resetButton, &QPushButton::clicked, this, [this] { resetToDefaults(); });
+    connect(soundField, &QLineEdit::textChanged, this, [this] { showNoSoundWhenBlank(); });
+    connect(litColourSwatch, &ColourSwatch::clicked, this, [this] { chooseLitColour(); });
+    connect(unlitColourSwatch, &ColourSwatch::clicked, this, [this] { chooseUnlitColour(); });
+    connect(noSoundButton, &QToolButton::clicked, this, [this] { chooseNoSound(); });
+    connect(playButton, &QToolButton::clicked, this, [this] { previewSound(); });
+    connect(workMinutesField, &QSpinBox::textChanged, this,
+            [this] { warnIfWorkShorterThanIdle(); });
+    connect(idleMinutesField, &QSpinBox::textChanged, this,
+            [this] { warnIfWorkShorterThanIdle(); });
+    soundCheckTimer.setInterval(kSoundCheckInterval);
+    connect(&soundCheckTimer, &QTimer::timeout, this, [this] { checkSoundExists(); });
+}
+
+void SettingsDialog::loadCaptionsAndSettings() {
+    soundFileFilter = translate(QStringLiteral("Audio File")) + QStringLiteral(" (*.wav *.mp3)");
+
+    setWindowTitle(translate(QStringLiteral("Settings")));
+    const std::pair<QLabel*, const char*> captions[] = {
+        {workTimeCaption, "Work Time:"},
+        {workMinutesUnit, "minutes"},
+        {idleTimeCaption, "Idle Time:"},
+        {idleMinutesUnit, "minutes"},
+        {idleTimeExplanation,
+         "If no keyboard or mouse events occur for \"Idle Time\", \"Work Time\" resets."},
+        {soundCaption, "Sound:"},
+        {alertTextCaption, "Alert Text:"},
+        {showIdleTimeCaption, "Show Idle Time:"},
+        {screenSnapCaption, "ScreenSnap:"},
+        {trayNotificationsCaption, "Tray Notifications:"},
+        {litColourCaption, "LED Color (ON):"},
+        {unlitColourCaption, "LED Color (OFF):"},
+    };
+    for (const auto& [label, english] : captions)
+        label->setText(translate(QString::fromUtf8(english)));
+    for (QCheckBox* box : {showIdleTimeBox, screenSnapBox, trayNotificationsBox})
+        box->setText(translate(QStringLiteral("Enabled")));
+    browseButton->setText(translate(QStringLiteral("Browse...")));
+    saveButton->setText(translate(QStringLiteral("Save")));
+    cancelButton->setText(translate(QStringLiteral("Cancel")));
+    resetButton->setText(translate(QStringLiteral("Reset to Defaults")));
+    playButton->setToolTip(translate(QStringLiteral("Play")));
+    noSoundButton->setToolTip(translate(QStringLiteral("No Sound")));
+
+    fitCaptions();
+
+    if (services_.timeLeft) {
+        litColourSwatch->setColour(services_.timeLeft->segmentColourOn());
+        unlitColourSwatch->setColour(services_.timeLeft->segmentColourOff());
+    }
+
+    normalIdleBackground_ = idleMinutesField->palette().color(QPalette::Base);
+    normalEditBackground_ = soundField->palette().color(QPalette::Base);
+
+    workMinutesField->setValue(
+        int(std::clamp<qint64>(services_.engine.workMinutes(), kSmallestMinutes, kLargestMinutes)));
+    idleMinutesField->setValue(
+        int(std::clamp<qint64>(services_.engine.idleMinutes(), kSmallestMinutes, kLargestMinutes)));
+
+    const IniFile& settings = services_.settings;
+    const QString sound = settings.readString(kSection, QStringLiteral("Sound"), QString());
+    soundField->setText(isBlank(sound) ? services_.defaultSoundFile : sound);
+    const QString alert = settings.readString(kSection, QStringLiteral("Alert"), QString());
+    alertTextField->setText(alert.isEmpty() ? translate(QStringLiteral("BREAK TIME!")) : alert);
+    showIdleTimeBox->setChecked(
+        !isBlank(settings.readString(kSection, QStringLiteral("ShowIdleTime"), QString())));
+    screenSnapBox->setChecked(
+        settings.valueExists(kSection, QStringLiteral("ScreenSnap")) &&
+        settings.readString(kSection, QStringLiteral("ScreenSnap"), QString()) == u"ON");
+    trayNotificationsBox->setChecked(
+        !(settings.valueExists(kSection, QStringLiteral("TrayNotifications")) &&
+          settings.readString(kSection, QStringLiteral("TrayNotifications"), QString()) == u"OFF"));
+
+    checkSoundExists();
+    soundCheckTimer.start();
+    workMinutesField->setFocus();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void SettingsDialog::fitCaptions() {
+    FontCaptionMeasure measure(scaledTahoma(kCaptionPixels));
+    for (QLabel* label : {workTimeCaption, workMinutesUnit, idleTimeCaption, idleMinutesUnit,
+                          soundCaption, alertTextCaption, showIdleTimeCaption, screenSnapCaption,
+                          trayNotificationsCaption, litColourCaption, unlitColourCaption}) {
+        QFont font = label->font();
+        font.setPixelSize(fitFontToBox(measure, label->text(), label->width(), label->height()));
+        label->setFont(font);
+    }
+}
+
+void SettingsDialog::setFieldBase(QWidget* field, const QColor& colour) {
+    QPalette palette = field->palette();
+    if (palette.color(QPalette::Base) == colour)
+        return;
+    palette.setColor(QPalette::Base, colour);
+    field->setPalette(palette);
+}
+
+void SettingsDialog::save() {
+    IniFile& settings = services_.settings;
+    TimeLeftView* timeLeft = services_.timeLeft;
+    const QColor on = litColourSwatch->colour();
+    const QColor off = unlitColourSwatch->colour();
+    settings.writeString(kSection, QStringLiteral("7SegmentOn"), colorToString(qColorToColor(on)));
+    settings.writeString(kSection, QStringLiteral("7SegmentOff"),
+                         colorToString(qColorToColor(off)));
+    if (timeLeft)
+        timeLeft->setSegmentColours(on, off);
+
+    // Read once, so the file and the engine get the same numbers even when Enter saved while
+    // a field still held text it had not interpreted.
+    const int workMinutes = workMinutesField->minutes();
+    const int idleMinutes = idleMinutesField->minutes();
+    workMinutesField->setValue(workMinutes);
+    idleMinutesField->setValue(idleMinutes);
+    settings.writeInteger(kSection, QStringLiteral("Minutes"), workMinutes);
+    settings.writeInteger(kSection, QStringLiteral("IdleMinutes"), idleMinutes);
+
+    settings.writeString(kSection, QStringLiteral("Sound"), soundField->text());
+    settings.writeString(kSection, QStringLiteral("Alert"), alertTextField->text());
+
+    if (showIdleTimeBox->isChecked()) {
+        if (timeLeft)
+            timeLeft->ensureHeightAtLeast(scaleDimension(100));
+        settings.writeString(kSection, QStringLiteral("ShowIdleTime"), QStringLiteral("ON"));
+    } else {
+        settings.writeString(kSection, QStringLiteral("ShowIdleTime"), QString());
+    }
+    const bool snap = screenSnapBox->isChecked();
+    settings.writeString(kSection, QStringLiteral("ScreenSnap"),
+                         snap ? QStringLiteral("ON") : QString());
+    if (timeLeft)
+        timeLeft->setScreenSnap(snap);
+    settings.writeString(kSection, QStringLiteral("TrayNotifications"),
+                         trayNotificationsBox->isChecked() ? QStringLiteral("ON")
+                                                           : QStringLiteral("OFF"));
+
+    WorkIdleEngine& engine = services_.engine;
+    engine.setWorkMinutes(workMinutes);
+    engine.resetWorkCountdown();
+    engine.setIdleMinutes(idleMinutes);
+
+    if (services_.resetTimeLeftDisplay)
+        services_.resetTimeLeftDisplay();
+    if (timeLeft)
+        timeLeft->showWindow();
+    accept();
+}
+
+void SettingsDialog::cancel() {
+    reject();
+}
+
+void SettingsDialog::browseForSound() {
+    if (!choosers_.chooseSoundFile)
+        return;
+    if (const std::optional<QString> chosen =
+            choosers_.chooseSoundFile(this, soundFileFilter, soundField->text()))
+        soundField->setText(*chosen);
+}
+
+void SettingsDialog::resetToDefaults() {
+    const QMessageBox::StandardButton answer = askTranslated(
+        this, translate(QStringLiteral("Restart Application?")), QMessageBox::Question,
+        QMessageBox::Yes | QMessageBox::No, translate(QStringLiteral("Confirmation")),
+        {translate(QStringLiteral("Yes")), translate(QStringLiteral("No"))});
+    if (answer != QMessageBox::Yes)
+        return;
+    // Nothing may write the window's size into the fresh file while this copy winds down.
+    if (services_.timeLeft)
+        services_.timeLeft->stopSavingSize();
+    // A file that is already gone is just as good.
+    QFile::remove(services_.settings.fileName());
+    QCoreApplication::processEvents();
+    if (services_.restartProgram)
+        services_.restartProgram();
+}
+
+void SettingsDialog::showNoSoundWhenBlank() {
+    if (isBlank(soundField->text()))
+        soundField->setText(kNoSound);
+}
+
+void SettingsDialog::chooseLitColour() {
+    if (!choosers_.chooseColour)
+        return;
+    if (const std::optional<QColor> chosen =
+            choosers_.chooseColour(this, litColourSwatch->colour()))
+        litColourSwatch->setColour(*chosen);
+}
+
+void SettingsDialog::chooseUnlitColour() {
+    if (!choosers_.chooseColour)
+        return;
+    if (const std::optional<QColor> chosen =
+            choosers_.chooseColour(this, unlitColourSwatch->colour()))
+        unlitColourSwatch->setColour(*chosen);
+}
+
+void SettingsDialog::chooseNoSound() {
+    soundField->clear();
+    services_.soundPlayer.close();
+}
+
+void SettingsDialog::previewSound() {
+    if (soundField->text() == kNoSound)
+        return;
+    try {
+        services_.playSound(soundField->text());
+    } catch (const std::exception&) {
+        services_.soundPlayer.beep();
+    }
+}
+
+void SettingsDialog::warnIfWorkShorterThanIdle() {
+    setFieldBase(idleMinutesField, workMinutesField->minutes() < idleMinutesField->minutes()
+                                       ? kWorkShorterGrey
+                                       : normalIdleBackground_);
+}
+
+void SettingsDialog::checkSoundExists() {
+    setFieldBase(soundField,
+                 QFileInfo::exists(soundField->text()) ? normalEditBackground_ : kMissingSoundRed);
+}
+
+void SettingsDialog::done(int result) {
+    finish();
+    QDialog::done(result);
+}
+
+void SettingsDialog::finish() {
+    if (closed_)
+        return;
+    closed_ = true;
+    soundCheckTimer.stop();
+    services_.soundPlayer.close();
+}
+
+} // namespace tessaro

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "ui/TimeLeftView.h"
+#include "windows/ForegroundOverlaps.h"
+#include "windows/TimeLeftSettings.h"
+#include "windows/WindowDrag.h"
+
+#include <memory>
+#include <QTimer>
+#include <QWidget>
+
+class QAction;
+class QLabel;
+
+namespace tessaro {
+
+class SevenSegmentLabel;
+
+// The floating time-left window: "Next Rest:" with the work read-out and, when the idle row
+// is on, "Idle Time:" with the idle read-out. Dragged by any part of it, resized by its
+// frame; it keeps its place and size in the settings and never shows in the taskbar.
+class TimeLeftWindow final : public QWidget, public TimeLeftView {
+    Q_OBJECT
+
+public:
+    explicit TimeLeftWindow(TimeLeftServices services,
+                            std::unique_ptr<ActiveWindowProbe> probe = {});
+    ~TimeLeftWindow() override;
+
+    // TimeLeftView
+    void setCaptions(const QString& nextRest, const QString& idleTime) override;
+    void setScreenSnap(bool on) override;
+    void restorePlacement(qint64 minutes) override;
+    void resetDisplay(qint64 minutes) override;
+    void setWorkText(const QString& text) override;
+    void setIdleText(const QString& text) override;
+    void setCountingColours(bool enabled) override;
+    void setStayOnTop(bool on) override;
+    bool isShown() const override;
+    void bringToFront() override;
+    void showWindow() override;
+    void closeWindow() override;
+    QColor segmentColourOn() const override;
+    QColor segmentColourOff() const override;
+    void setSegmentColours(const QColor& on, const QColor& off) override;
+    void ensureHeightAtLeast(int height) override;
+    void stopSavingSize() override;
+
+    bool screenSnap() const { return screenSnap_; }
+
+    // The parts, under the names the rest of the program uses for them. The window owns
+    // them all.
+    QWidget* workPanel = nullptr;         // work row
+    QWidget* idlePanel = nullptr;         // idle row
+    QWidget* workReadoutHolder = nullptr; // holds workReadout
+    QWidget* idleReadoutHolder = nullptr; // holds idleReadout
+    QWidget* separator = nullptr;         // strip between the rows
+    QLabel* workCaption = nullptr;
+    QLabel* idleCaption = nullptr;
+    SevenSegmentLabel* workReadout = nullptr;
+    SevenSegmentLabel* idleReadout = nullptr;
+    QTimer stayOnTopTimer;
+    QAction* terminateAction = nullptr;
+
+    // Natural widths of the translated captions and the width the current layout gives them.
+    int nextRestLabelWidth = 0;
+    int idleLabelWidth = 0;
+    int widestLabelWidth = 0;
+    int labelColumnWidth = 0;
+
+    bool terminating = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildRows();
+    SevenSegmentLabel* buildReadout(QWidget* holder);
+    void routeMouseToWindow(QWidget* part);
+
+    void layOut();
+    void openMenuOrBeginDrag(QMouseEvent* event);
+    void continueDrag(QMouseEvent* event);
+    void endDrag(QMouseEvent* event);
+    void offerStillHereBalloon();
+    void recordPosition();
+    void keepOnTop();
+    void terminateNow();
+
+    // Every position the program asks for goes through here: snapped when snapping is on,
+    // then written to the settings.
+    void moveWindowTo(QPoint requested);
+    QRect ownWorkArea() const;
+
+    TimeLeftServices services_;
+    TimeLeftSettings settings_;
+    std::unique_ptr<ActiveWindowProbe> probe_;
+    bool screenSnap_ = false;
+    bool idleRowShown_ = false;
+    WindowDrag drag_;
+    QPoint lastRecordedPosition_;
+};
+
+} // namespace tessaro

@@ -1,0 +1,477 @@
+#include "app/MainController.h"
+
+#include "fakes/FakeInputProbe.h"
+#include "fakes/FakePowerEvents.h"
+#include "fakes/FakeShell.h"
+#include "fakes/FakeSoundPlayer.h"
+#include "fakes/FakeTimeLeftView.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace tessaro {
+namespace {
+
+using testing::FakeInputProbe;
+using testing::FakePowerEvents;
+using testing::FakeShell;
+using testing::FakeSoundPlayer;
+using testing::FakeTimeLeftView;
+
+TEST(VersionRecord, NamesAndVersionComeFromTheBuild) {
+    const VersionRecord data = readVersionData();
+    EXPECT_EQ(data.companyName, u"QUELIMA");
+    EXPECT_EQ(data.productName, u"Tessaro");
+    EXPECT_EQ(data.fileVersion, u"1.8.0.0");
+    EXPECT_TRUE(data.comments.isEmpty());
+    EXPECT_EQ(formatShortVersion(executableFileVersion()), u"1.8");
+    EXPECT_EQ(formatShortVersion({1, 10, 0, 0}), u"1.10");
+}
+
+// A break alert that, instead of waiting for the user, runs the test's script.
+class ScriptedAlert final : public BreakAlertView {
+public:
+    using Script = std::function<void(BreakAlertServices&)>;
+    ScriptedAlert(BreakAlertServices services, Script script)
+        : services_(std::move(services)), script_(std::move(script)) {}
+    void showModal() override { script_(services_); }
+
+private:
+    BreakAlertServices services_;
+    Script script_;
+};
+
+// Start-up in a scratch program folder, with fake input and power events.
+class MainControllerTest : public ::testing::Test {
+protected:
+    MainControllerTest() { QDir(folder.path()).mkpath(QStringLiteral("bin")); }
+
+    QString binFolder() const { return folder.filePath(QStringLiteral("bin")); }
+
+    void writeSettings(const QByteArray& text) {
+        QFile file(binFolder() + QStringLiteral("/settings.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    std::unique_ptr<MainController> startUp(int uiLanguageId = 1033) {
+        auto probe = std::make_unique<FakeInputProbe>();
+        auto power = std::make_unique<FakePowerEvents>();
+        auto shell = std::make_unique<FakeShell>();
+        auto sounds = std::make_unique<FakeSoundPlayer>();
+        sounds_ = sounds.get();
+        probe_ = probe.get();
+        power_ = power.get();
+        shell_ = shell.get();
+        StartupEnvironment environment{
+            locateApp(binFolder(), QStringLiteral("../share/tessaro")),
+            folder.filePath(QStringLiteral("config")),
+            std::move(probe),
+            std::move(power),
+            std::move(shell),
+            [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 43, 44)); },
+            QLocale(QStringLiteral("en_US")),
+            uiLanguageId,
+            [this](TimeLeftServices) {
+                auto view = std::make_unique<FakeTimeLeftView>();
+                view_ = view.get();
+                return view;
+            },
+            QStringLiteral("www.quelima.example:8080"),
+            std::move(sounds),
+            [this](BreakAlertServices services) {
+                ++alertsCreated_;
+                return std::make_unique<ScriptedAlert>(std::move(services), alertScript_);
+            },
+        };
+        environment.createSettingsDialog = createSettingsDialog_;
+        environment.createAboutBox = createAboutBox_;
+        environment.executablePath = binFolder() + QStringLiteral("/tessaro");
+        return std::make_unique<MainController>(std::move(environment));
+    }
+
+    void writeFile(const QString& relativePath, const QByteArray& bytes) {
+        const QString path = binFolder() + u'/' + relativePath;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QString setting(const QString& key) {
+        QFile file(binFolder() + QStringLiteral("/settings.ini"));
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("(no file)");
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.startsWith(key.toUtf8() + '='))
+                return QString::fromUtf8(line.mid(key.size() + 1)).trimmed();
+        }
+        return QStringLiteral("(absent)");
+    }
+
+    QTemporaryDir folder;
+    FakeInputProbe* probe_ = nullptr;
+    FakePowerEvents* power_ = nullptr;
+    FakeShell* shell_ = nullptr;
+    FakeSoundPlayer* sounds_ = nullptr;
+    ScriptedAlert::Script alertScript_ = [](BreakAlertServices& alert) { alert.closed(); };
+    int alertsCreated_ = 0;
+    FakeTimeLeftView* view_ = nullptr;
+    SettingsDialogFactory createSettingsDialog_;
+    AboutBoxFactory createAboutBox_;
+};
+
+TEST_F(MainControllerTest, StartUpSharesTheNamesChoosesTheFolderAndLogsTheStart) {
+    auto controller = startUp();
+    EXPECT_EQ(controller->titleText(), u"QUELIMA - Tessaro");
+    EXPECT_EQ(controller->shortVersion(), u"1.8");
+    EXPECT_EQ(controller->dataFolder(), binFolder() + u'/');
+    EXPECT_EQ(controller->eventLog().fileName(), binFolder() + QStringLiteral("/Tessaro.log"));
+    EXPECT_EQ(controller->eventLog().lines(),
+              QStringList{QStringLiteral("12/14/2026 10:43:44 AM> Software started.")});
+    EXPECT_EQ(controller->settings().fileName(), binFolder() + QStringLiteral("/settings.ini"));
+    // Reading alone never creates the settings file.
+    EXPECT_FALSE(QFile::exists(controller->settings().fileName()));
+    EXPECT_EQ(controller->engine().remainingWorkSeconds(), 20 * 60);
+    EXPECT_TRUE(controller->engine().noActivityYet());
+}
+
+TEST_F(MainControllerTest, WorkAndIdleMinutesFallBackOnAnythingUnusable) {
+    struct Case {
+        const char* settings;
+        qint64 minutes;
+        qint64 idleMinutes;
+    } cases[] = {
+        {"", 20, 3},
+        {"[Settings]\nMinutes=0x1E\nIdleMinutes=$A\n", 30, 10},
+        {"[Settings]\nMinutes=twenty\nIdleMinutes=three\n", 20, 3},
+        {"[Settings]\nMinutes=99999999999\nIdleMinutes=99999999999\n", 20, 3},
+        {"[Settings]\nMinutes=1000\nIdleMinutes=0\n", 1000, 0},
+        // A period of zero or less would open the alert again as soon as it closed.
+        {"[Settings]\nMinutes=0\n", 20, 3},
+        {"[Settings]\nMinutes=-5\n", 20, 3},
+        {"\xFF\xFE\x00\x01garbage\x00\x00[Settings\nMinutes", 20, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        writeSettings(QByteArray(c.settings));
+        auto controller = startUp();
+        EXPECT_EQ(controller->engine().workMinutes(), c.minutes);
+        EXPECT_EQ(controller->engine().idleMinutes(), c.idleMinutes);
+        EXPECT_EQ(controller->engine().remainingWorkSeconds(), c.minutes * 60);
+    }
+}
+
+TEST_F(MainControllerTest, PowerEventsReachTheLog) {
+    auto controller = startUp();
+    power_->emit(platform::PowerEvent::Suspending);
+    power_->emit(platform::PowerEvent::Resumed);
+    const QStringList lines = controller->eventLog().lines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("> Computer is getting sleep.")));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("> Computer woke from sleep.")));
+}
+
+TEST_F(MainControllerTest, TheKeyPollRunsOnlyWhileAKeyIsHeld) {
+    auto controller = startUp();
+    EXPECT_FALSE(controller->isKeyPollRunning());
+    probe_->pressKey();
+    EXPECT_TRUE(controller->isKeyPollRunning());
+    EXPECT_FALSE(controller->engine().noActivityYet());
+    // Held for a while: the poll keeps running.
+    testing::spinFor(100);
+    EXPECT_TRUE(controller->isKeyPollRunning());
+    probe_->keyDown = false;
+    EXPECT_TRUE(testing::waitUntil([&] { return !controller->isKeyPollRunning(); }, 1000));
+}
+
+TEST_F(MainControllerTest, ExitLogsTheLastLine) {
+    auto controller = startUp();
+    controller->exitProgram();
+    EXPECT_TRUE(controller->eventLog().lines().last().endsWith(
+        QStringLiteral("> Software terminated by user.")));
+    QFile log(controller->eventLog().fileName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().endsWith("> Software terminated by user.\r\n"));
+}
+
+QStringList captions(TrayMenu& tray) {
+    QStringList texts;
+    for (QAction* action : tray.menu.actions()) {
+        if (!action->isSeparator())
+            texts << action->text();
+    }
+    return texts;
+}
+
+TEST_F(MainControllerTest, TheMenuListsEveryItemInOrderWithAboutWithoutDots) {
+    auto controller = startUp();
+    EXPECT_EQ(captions(controller->tray()),
+              (QStringList{QStringLiteral("Enable"), QStringLiteral("Reset Work Time"),
+                           QStringLiteral("Show Window"), QStringLiteral("Stay on Top"),
+                           QStringLiteral("Test Alert"), QStringLiteral("Settings..."),
+                           QStringLiteral("Online Help"), QStringLiteral("Update Notifications"),
+                           QStringLiteral("Language..."), QStringLiteral("Send Feedback..."),
+                           QStringLiteral("About"), QStringLiteral("Exit")}));
+    EXPECT_TRUE(controller->tray().enableItem->isChecked());
+    EXPECT_FALSE(controller->tray().stayOnTopItem->isChecked());
+    EXPECT_TRUE(controller->tray().updateNotificationsItem->isChecked());
+    EXPECT_FALSE(controller->tray().updateNotificationsItem->isEnabled());
+    EXPECT_EQ(controller->tray().menu.defaultAction(), controller->tray().exitItem);
+}
+
+TEST_F(MainControllerTest, StartUpTranslatesTheMenuAndCaptionsInTheInterfaceLanguage) {
+    writeFile(QStringLiteral("Languages/LanguageCodes.csv"), "1031,German.lang.txt\n");
+    writeFile(QStringLiteral("Languages/German.lang.txt"), "{Exit}Beenden\n{About}\xC3\x9C"
+                                                           "ber\n{Next Rest:}N\xC3\xA4"
+                                                           "chste Pause:\n");
+    auto controller = startUp(1031);
+    EXPECT_EQ(controller->tray().exitItem->text(), QStringLiteral("Beenden"));
+    EXPECT_EQ(controller->tray().aboutItem->text(), QStringLiteral("Über"));
+    EXPECT_EQ(controller->tray().enableItem->text(), QStringLiteral("Enable"));
+    EXPECT_EQ(view_->nextRestCaption, QStringLiteral("Nächste Pause:"));
+    EXPECT_EQ(view_->idleTimeCaption, QStringLiteral("Idle Time:"));
+    // The automatic choice is for this run only.
+    EXPECT_EQ(setting(QStringLiteral("LanguageFile")), QStringLiteral("(no file)"));
+}
+
+TEST_F(MainControllerTest, TheWindowIsBuiltInStartUpOrderAndShown) {
+    writeSettings("[Settings]\nScreenSnap=ON\nStayOnTop=ON\n");
+    auto controller = startUp();
+    EXPECT_EQ(view_->calls,
+              (QStringList{QStringLiteral("setCaptions"), QStringLiteral("setScreenSnap"),
+                           QStringLiteral("setStayOnTop"), QStringLiteral("restorePlacement"),
+                           QStringLiteral("showWindow")}));
+    EXPECT_TRUE(view_->snap);
+    EXPECT_TRUE(view_->stayOnTop);
+    EXPECT_TRUE(controller->tray().stayOnTopItem->isChecked());
+}
+
+TEST_F(MainControllerTest, SnapAndStayOnTopNeedExactlyOn) {
+    writeSettings("[Settings]\nScreenSnap=on\nStayOnTop=On\n");
+    auto controller = startUp();
+    EXPECT_FALSE(view_->snap);
+    EXPECT_FALSE(view_->stayOnTop);
+    EXPECT_FALSE(controller->tray().stayOnTopItem->isChecked());
+}
+
+TEST_F(MainControllerTest, StayOnTopWritesItsStateAtEveryToggle) {
+    auto controller = startUp();
+    controller->tray().stayOnTopItem->trigger();
+    EXPECT_TRUE(view_->stayOnTop);
+    EXPECT_EQ(setting(QStringLiteral("StayOnTop")), QStringLiteral("ON"));
+    controller->tray().stayOnTopItem->trigger();
+    EXPECT_FALSE(view_->stayOnTop);
+    EXPECT_FALSE(controller->tray().stayOnTopItem->isChecked());
+    EXPECT_EQ(setting(QStringLiteral("StayOnTop")), QStringLiteral("OFF"));
+}
+
+TEST_F(MainControllerTest, ALeftClickOnTheIconHidesAndShowsTheWindow) {
+    auto controller = startUp();
+    ASSERT_TRUE(view_->shown);
+    controller->toggleWindow();
+    EXPECT_FALSE(view_->shown);
+    EXPECT_EQ(view_->calls.last(), QStringLiteral("closeWindow"));
+    controller->toggleWindow();
+    EXPECT_TRUE(view_->shown);
+    EXPECT_EQ(view_->calls.last(), QStringLiteral("showWindow"));
+}
+
+TEST_F(MainControllerTest, EnableSwitchesTheCheckMarkAndTheWindowColours) {
+    auto controller = startUp();
+    controller->tray().enableItem->trigger();
+    EXPECT_FALSE(controller->tray().enableItem->isChecked());
+    EXPECT_FALSE(view_->countingColours);
+    EXPECT_FALSE(controller->engine().isEnabled());
+    controller->tray().resetWorkTimeItem->trigger();
+    EXPECT_TRUE(controller->tray().enableItem->isChecked());
+    EXPECT_TRUE(view_->countingColours);
+    EXPECT_EQ(view_->workText, QStringLiteral("020:00"));
+}
+
+TEST_F(MainControllerTest, TheHintFollowsTheTickAndKeepsToItsLength) {
+    auto controller = startUp();
+    EXPECT_EQ(controller->tray().hint(), QCoreApplication::applicationName());
+    controller->engine().tick();
+    EXPECT_EQ(controller->tray().hint(), QStringLiteral("Tessaro\nNext Rest: 20:00"));
+    controller->tray().setHint(QString(300, u'x'));
+    EXPECT_EQ(controller->tray().hint().size(), 127);
+}
+
+TEST_F(MainControllerTest, OnlineHelpOpensTheProductsHelpPage) {
+    auto controller = startUp();
+    controller->tray().helpItem->trigger();
+    ASSERT_EQ(shell_->opened.size(), 1);
+    EXPECT_EQ(shell_->opened[0],
+              QUrl(QStringLiteral("http://www.quelima.example:8080/help/tessaro/")));
+    EXPECT_EQ(onlineHelpAddress(QStringLiteral("h.example"), QStringLiteral("Break Time Pro")),
+              QUrl(QStringLiteral("http://h.example/help/break-time-pro/")));
+}
+
+TEST_F(MainControllerTest, PlaySoundPlaysThroughTheSharedPlayerAndRaisesForAMissingFile) {
+    auto controller = startUp();
+    sounds_->unopenable = {QStringLiteral("/nowhere/x.mp3")};
+    controller->playSound(QStringLiteral("/home/ann/bell.wav"));
+    EXPECT_TRUE(controller->soundPlayer().isPlaying());
+    EXPECT_THROW(controller->playSound(QStringLiteral("/nowhere/x.mp3")), platform::SoundError);
+    EXPECT_EQ(sounds_->calls, QStringList{QStringLiteral("play /home/ann/bell.wav")});
+    EXPECT_EQ(controller->defaultSoundFile(), binFolder() + QStringLiteral("/break.wav"));
+}
+
+// Runs Test Alert to the alert's close, the way the user would: the closing contract with
+// counting enabled and disabled.
+TEST_F(MainControllerTest, TheAlertsCloseResetsTheCountdownAndTicksOnlyWhileCountingIsEnabled) {
+    for (const bool counting : {true, false}) {
+        SCOPED_TRACE(counting ? "counting" : "not counting");
+        auto controller = startUp();
+        probe_->moveBy(5, 0);
+        controller->engine().tick();
+        if (!counting)
+            controller->tray().enableItem->trigger();
+        controller->tray().testAlertItem->trigger();
+        ASSERT_TRUE(controller->isTickRunning());
+
+        QList<qint64> atTick;
+        bool mainWindowWhileOpen = false;
+        bool tickingWhileOpen = true;
+        QString readoutWhileOpen;
+        alertScript_ = [&](BreakAlertServices& alert) {
+            mainWindowWhileOpen = controller->alertIsMainWindow();
+            tickingWhileOpen = controller->isTickRunning();
+            readoutWhileOpen = view_->workText;
+            probe_->onCursorRead = [&] { atTick << controller->engine().remainingWorkSeconds(); };
+            alert.handBackMainWindow();
+            alert.bringTimeLeftToFront();
+            alert.closed();
+            probe_->onCursorRead = nullptr;
+        };
+        controller->engine().tick();
+
+        EXPECT_EQ(alertsCreated_, counting ? 1 : 2);
+        EXPECT_TRUE(mainWindowWhileOpen);
+        EXPECT_FALSE(tickingWhileOpen);
+        EXPECT_EQ(readoutWhileOpen, u"000:00");
+        EXPECT_FALSE(controller->alertIsMainWindow());
+        EXPECT_EQ(view_->calls.count(QStringLiteral("bringToFront")), 1);
+        if (counting) {
+            ASSERT_FALSE(atTick.isEmpty());
+            EXPECT_EQ(atTick.first(), 1201);
+            EXPECT_EQ(controller->engine().remainingWorkSeconds(), 1200);
+            EXPECT_EQ(view_->workText, u"020:00");
+            EXPECT_TRUE(controller->isTickRunning());
+        } else {
+            EXPECT_TRUE(atTick.isEmpty());
+            EXPECT_EQ(controller->engine().remainingWorkSeconds(), 1201);
+            EXPECT_EQ(view_->workText, u"000:00");
+            EXPECT_FALSE(controller->isTickRunning());
+            EXPECT_FALSE(controller->tray().enableItem->isChecked());
+        }
+        alertScript_ = [](BreakAlertServices& alert) { alert.closed(); };
+    }
+}
+
+TEST_F(MainControllerTest, AnAlertClosedWithoutStartWorkingStillHandsTheMainWindowBack) {
+    auto controller = startUp();
+    probe_->moveBy(5, 0);
+    controller->engine().tick();
+    controller->tray().testAlertItem->trigger();
+    alertScript_ = [](BreakAlertServices& alert) { alert.closed(); };
+    controller->engine().tick();
+    EXPECT_FALSE(controller->alertIsMainWindow());
+    EXPECT_EQ(controller->engine().remainingWorkSeconds(), 1200);
+}
+
+TEST_F(MainControllerTest, TheAlertLogsPlaysAndTranslatesThroughTheMainController) {
+    writeSettings("[Settings]\nSound=/home/ann/bell.mp3\n");
+    auto controller = startUp();
+    probe_->moveBy(5, 0);
+    controller->engine().tick();
+    controller->tray().testAlertItem->trigger();
+    QString product;
+    alertScript_ = [&](BreakAlertServices& alert) {
+        product = alert.productName;
+        alert.addLog(QStringLiteral("Break time."));
+        alert.playAlertSound();
+        EXPECT_TRUE(alert.soundPlayer.isPlaying());
+        EXPECT_EQ(alert.translate(QStringLiteral("Ignore")), u"Ignore");
+        alert.closed();
+    };
+    controller->engine().tick();
+    EXPECT_EQ(product, u"Tessaro");
+    EXPECT_EQ(sounds_->calls, QStringList{QStringLiteral("play /home/ann/bell.mp3")});
+    EXPECT_TRUE(controller->eventLog().lines().last().endsWith(u"> Break time."));
+}
+
+} // namespace
+} // namespace tessaro
+
+namespace tessaro {
+namespace {
+
+// The Settings item gives each new dialog the running program's own pieces; the dialog's
+// restart starts this executable again, with nothing else, and ends this copy.
+TEST_F(MainControllerTest, SettingsOpensANewDialogOnTheRunningProgram) {
+    QList<QPointer<QDialog>> dialogs;
+    std::optional<SettingsDialogServices> given;
+    createSettingsDialog_ = [&](SettingsDialogServices services) {
+        given.emplace(services);
+        auto* dialog = new QDialog;
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialogs << dialog;
+        return dialog;
+    };
+    auto controller = startUp();
+    controller->tray().settingsItem->trigger();
+    controller->tray().settingsItem->trigger();
+    ASSERT_EQ(dialogs.size(), 2);
+    EXPECT_NE(dialogs[0], dialogs[1]);
+    EXPECT_TRUE(dialogs[0]->isVisible());
+    ASSERT_TRUE(given);
+    EXPECT_EQ(&given->settings, &controller->settings());
+    EXPECT_EQ(&given->engine, &controller->engine());
+    EXPECT_EQ(given->timeLeft, view_);
+    EXPECT_EQ(given->defaultSoundFile, binFolder() + QStringLiteral("/break.wav"));
+
+    view_->calls.clear();
+    given->resetTimeLeftDisplay();
+    EXPECT_EQ(view_->calls, QStringList{QStringLiteral("resetDisplay")});
+
+    given->restartProgram();
+    ASSERT_EQ(shell_->started.size(), 1);
+    EXPECT_EQ(shell_->started[0].program, binFolder() + QStringLiteral("/tessaro"));
+    EXPECT_TRUE(shell_->started[0].arguments.isEmpty());
+
+    // Dialogs still open when the program ends go before what they use.
+    dialogs[0]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialogs[0].isNull());
+    controller.reset();
+    EXPECT_TRUE(dialogs[1].isNull());
+}
+
+TEST_F(MainControllerTest, AboutShowsTheProductAndItsLicenceFile) {
+    std::optional<AboutBoxServices> given;
+    createAboutBox_ = [&](AboutBoxServices services) {
+        given.emplace(services);
+        auto box = std::make_unique<QDialog>();
+        QTimer::singleShot(0, box.get(), &QDialog::accept);
+        return box;
+    };
+    auto controller = startUp();
+    controller->tray().aboutItem->trigger();
+    ASSERT_TRUE(given);
+    EXPECT_EQ(given->productName, u"Tessaro");
+    EXPECT_EQ(given->shortVersion, u"1.8");
+    EXPECT_EQ(given->webHost, u"www.quelima.example:8080");
+    EXPECT_EQ(given->licenseFile, binFolder() + QStringLiteral("/license.txt"));
+    given->openUrl(QUrl(QStringLiteral("http://www.quelima.example:8080/")));
+    EXPECT_EQ(shell_->opened.size(), 1);
+}
+
+} // namespace
+} // namespace tessaro

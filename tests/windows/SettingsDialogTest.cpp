@@ -1,0 +1,507 @@
+#include "windows/SettingsDialog.h"
+
+#include "core/WorkIdleEngine.h"
+#include "fakes/FakeEngineOutputs.h"
+#include "fakes/FakeInputProbe.h"
+#include "fakes/FakeSoundPlayer.h"
+#include "fakes/FakeTimeLeftView.h"
+#include "support/QtPrinters.h"
+#include "support/Wait.h"
+#include "TimeLeftTestSupport.h"
+#include "windows/CaptionFitting.h"
+#include "windows/ScaleDimension.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tessaro {
+namespace {
+
+using testing::FakeEngineOutputs;
+using testing::FakeInputProbe;
+using testing::FakeSoundPlayer;
+using testing::FakeTickTimer;
+using testing::FakeTimeLeftView;
+using testing::MemoryLog;
+using testing::SettingsFile;
+
+const QString kDefaultSound = QStringLiteral("/opt/tessaro/break.wav");
+
+class SettingsDialogTest : public ::testing::Test {
+protected:
+    SettingsDialogTest()
+        : engine({probe, settings.ini(), log, timer, outputs}, QStringLiteral("Tessaro"),
+                 [](const QString& text) { return text; }) {
+        engine.setWorkMinutes(20);
+        engine.setIdleMinutes(3);
+        engine.setRemainingWorkSeconds(600);
+    }
+
+    ~SettingsDialogTest() override { delete dialog.data(); }
+
+    SettingsDialog& open(IniFile* store = nullptr) {
+        SettingsChoosers choosers{
+            [this](QWidget*, const QString& filter,
+                   const QString& start) -> std::optional<QString> {
+                fileFilters << filter;
+                fileStarts << start;
+                return chosenFile;
+            },
+            [this](QWidget*, const QColor& initial) -> std::optional<QColor> {
+                colourStarts << initial;
+                return chosenColour;
+            },
+        };
+        dialog = new SettingsDialog(SettingsDialogServices{
+                                        store ? *store : settings.ini(),
+                                        engine,
+                                        &view,
+                                        translate,
+                                        [this](const QString& file) { player.play(file); },
+                                        player,
+                                        [this] { calls << QStringLiteral("resetTimeLeftDisplay"); },
+                                        kDefaultSound,
+                                        [this] { calls << QStringLiteral("restart"); },
+                                    },
+                                    choosers);
+        return *dialog;
+    }
+
+    // Runs the deferred deletes, so a dialog that closed itself is really gone.
+    static void flushDeletes() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    SettingsFile settings;
+    FakeInputProbe probe;
+    MemoryLog log;
+    FakeTickTimer timer;
+    FakeEngineOutputs outputs;
+    WorkIdleEngine engine;
+    FakeTimeLeftView view;
+    FakeSoundPlayer player;
+    QStringList calls;
+    std::function<QString(const QString&)> translate = [](const QString& text) { return text; };
+    std::optional<QString> chosenFile;
+    std::optional<QColor> chosenColour;
+    QStringList fileFilters;
+    QStringList fileStarts;
+    QList<QColor> colourStarts;
+    QPointer<SettingsDialog> dialog;
+};
+
+// Answers the next question box with the button whose caption is `caption`.
+void answerNextQuestion(const QString& caption, QString* seenText = nullptr,
+                        QString* seenTitle = nullptr) {
+    QTimer::singleShot(0, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        if (seenText)
+            *seenText = box->text();
+        if (seenTitle)
+            *seenTitle = box->windowTitle();
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == caption) {
+                button->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << caption.toStdString();
+        box->reject();
+    });
+}
+
+TEST_F(SettingsDialogTest, CaptionsTitleAndHintsAreTranslated) {
+    translate = [](const QString& text) { return QStringLiteral("<") + text + u'>'; };
+    SettingsDialog& settingsDialog = open();
+    EXPECT_EQ(settingsDialog.windowTitle(), u"<Settings>");
+    EXPECT_EQ(settingsDialog.workTimeCaption->text(), u"<Work Time:>");
+    EXPECT_EQ(settingsDialog.workMinutesUnit->text(), u"<minutes>");
+    EXPECT_EQ(settingsDialog.idleMinutesUnit->text(), u"<minutes>");
+    EXPECT_EQ(settingsDialog.idleTimeExplanation->text(),
+              u"<If no keyboard or mouse events occur for \"Idle Time\", \"Work Time\" resets.>");
+    EXPECT_EQ(settingsDialog.trayNotificationsCaption->text(), u"<Tray Notifications:>");
+    EXPECT_EQ(settingsDialog.unlitColourCaption->text(), u"<LED Color (OFF):>");
+    EXPECT_EQ(settingsDialog.screenSnapBox->text(), u"<Enabled>");
+    EXPECT_EQ(settingsDialog.browseButton->text(), u"<Browse...>");
+    EXPECT_EQ(settingsDialog.saveButton->text(), u"<Save>");
+    EXPECT_EQ(settingsDialog.cancelButton->text(), u"<Cancel>");
+    EXPECT_EQ(settingsDialog.resetButton->text(), u"<Reset to Defaults>");
+    EXPECT_EQ(settingsDialog.playButton->toolTip(), u"<Play>");
+    EXPECT_EQ(settingsDialog.noSoundButton->toolTip(), u"<No Sound>");
+    EXPECT_EQ(settingsDialog.soundFileFilter, u"<Audio File> (*.wav *.mp3)");
+    EXPECT_EQ(settingsDialog.alertTextField->text(), u"<BREAK TIME!>");
+    EXPECT_TRUE(settingsDialog.saveButton->isDefault());
+    EXPECT_EQ(settingsDialog.size(), QSize(scaleDimension(552), scaleDimension(416)));
+    EXPECT_FALSE(settingsDialog.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(settingsDialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(settingsDialog.isModal());
+}
+
+struct FillingCase {
+    const char* name;
+    QByteArray lines;
+    QString sound;
+    QString alert;
+    bool showIdle;
+    bool snap;
+    bool trayNotifications;
+};
+
+class SettingsFillingTest : public SettingsDialogTest,
+                            public ::testing::WithParamInterface<FillingCase> {};
+
+TEST_P(SettingsFillingTest, FieldsComeFromTheSettings) {
+    const FillingCase& c = GetParam();
+    settings.write(c.lines);
+    SettingsDialog& settingsDialog = open();
+    EXPECT_EQ(settingsDialog.soundField->text(), c.sound);
+    EXPECT_EQ(settingsDialog.alertTextField->text(), c.alert);
+    EXPECT_EQ(settingsDialog.showIdleTimeBox->isChecked(), c.showIdle);
+    EXPECT_EQ(settingsDialog.screenSnapBox->isChecked(), c.snap);
+    EXPECT_EQ(settingsDialog.trayNotificationsBox->isChecked(), c.trayNotifications);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsFillingTest,
+    ::testing::Values(
+        FillingCase{"NoFile", "", kDefaultSound, u"BREAK TIME!"_s, false, false, true},
+        FillingCase{"BlankSoundAndEmptyAlert", "Sound=   \nAlert=\n", kDefaultSound,
+                    u"BREAK TIME!"_s, false, false, true},
+        FillingCase{"SoundKeptUntrimmedAlertBlanksKept", "Sound=\" /my/bell.mp3 \"\nAlert=\"  \"\n",
+                    u" /my/bell.mp3 "_s, u"  "_s, false, false, true},
+        FillingCase{"OffStillShowsTheIdleTime", "ShowIdleTime=OFF\n", kDefaultSound,
+                    u"BREAK TIME!"_s, true, false, true},
+        FillingCase{"LowerCaseSnapIsOff", "ScreenSnap=on\n", kDefaultSound, u"BREAK TIME!"_s, false,
+                    false, true},
+        FillingCase{"ExactOnSnaps", "ScreenSnap=ON\nShowIdleTime=ON\n", kDefaultSound,
+                    u"BREAK TIME!"_s, true, true, true},
+        FillingCase{"OnlyExactOffSilencesTheTray", "TrayNotifications=off\n", kDefaultSound,
+                    u"BREAK TIME!"_s, false, false, true},
+        FillingCase{"ExactOff", "TrayNotifications=OFF\nSound=[No Sound]\n", u"[No Sound]"_s,
+                    u"BREAK TIME!"_s, false, false, false}),
+    [](const ::testing::TestParamInfo<FillingCase>& param) { return param.param.name; });
+
+TEST_F(SettingsDialogTest, MinutesAndColoursComeFromTheRunningProgram) {
+    settings.write("Minutes=45\n");
+    engine.setWorkMinutes(1500); // in memory beats the file; the field keeps to its range
+    engine.setIdleMinutes(0);
+    view.colourOn = QColor(1, 2, 3);
+    view.colourOff = QColor(4, 5, 6);
+    SettingsDialog& settingsDialog = open();
+    EXPECT_EQ(settingsDialog.workMinutesField->value(), 999);
+    EXPECT_EQ(settingsDialog.idleMinutesField->value(), 1);
+    EXPECT_EQ(settingsDialog.litColourSwatch->colour(), QColor(1, 2, 3));
+    EXPECT_EQ(settingsDialog.unlitColourSwatch->colour(), QColor(4, 5, 6));
+}
+
+TEST_F(SettingsDialogTest, SaveWritesEveryKeyAndAppliesThemAtOnce) {
+    settings.write("ShowIdleTime=OFF\nScreenSnap=on\nAlert=\nStayOnTop=ON\n");
+    SettingsDialog& settingsDialog = open();
+    settingsDialog.workMinutesField->setValue(5);
+    settingsDialog.idleMinutesField->setValue(2);
+    chosenColour = QColor(255, 0, 0);
+    settingsDialog.chooseLitColour();
+    chosenColour = QColor(0x12, 0x34, 0x56);
+    settingsDialog.chooseUnlitColour();
+    EXPECT_EQ(view.colourOn, QColor(213, 229, 229)) << "nothing applies before Save";
+    view.calls.clear();
+
+    settingsDialog.save();
+
+    EXPECT_EQ(settings.read(u"7SegmentOn"), u"clRed");
+    EXPECT_EQ(settings.read(u"7SegmentOff"), u"$00563412");
+    EXPECT_EQ(settings.read(u"Minutes"), u"5");
+    EXPECT_EQ(settings.read(u"IdleMinutes"), u"2");
+    EXPECT_EQ(settings.read(u"Sound"), kDefaultSound);
+    EXPECT_EQ(settings.read(u"Alert"), u"BREAK TIME!");
+    EXPECT_EQ(settings.read(u"ShowIdleTime"), u"ON");
+    EXPECT_EQ(settings.read(u"ScreenSnap"), u"");
+    EXPECT_EQ(settings.read(u"TrayNotifications"), u"ON");
+    EXPECT_EQ(settings.read(u"StayOnTop"), u"ON") << "keys the dialog does not edit stay";
+
+    EXPECT_EQ(engine.workMinutes(), 5);
+    EXPECT_EQ(engine.idleMinutes(), 2);
+    EXPECT_EQ(engine.remainingWorkSeconds(), 5 * 60 + 1);
+    EXPECT_EQ(view.colourOn, QColor(255, 0, 0));
+    EXPECT_EQ(view.colourOff, QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(view.height, scaleDimension(100));
+    EXPECT_FALSE(view.snap);
+    EXPECT_EQ(view.calls, (QStringList{u"setSegmentColours"_s, u"ensureHeightAtLeast"_s,
+                                       u"setScreenSnap"_s, u"showWindow"_s}));
+    EXPECT_EQ(calls, QStringList{u"resetTimeLeftDisplay"_s});
+    EXPECT_TRUE(view.shown);
+
+    flushDeletes();
+    EXPECT_TRUE(dialog.isNull()) << "a saved dialog frees itself";
+}
+
+TEST_F(SettingsDialogTest, SaveWithTheIdleRowOffLeavesTheHeightAndSnapsWhenAsked) {
+    settings.write("ShowIdleTime=ON\nScreenSnap=ON\nTrayNotifications=OFF\n");
+    SettingsDialog& settingsDialog = open();
+    settingsDialog.showIdleTimeBox->setChecked(false);
+    settingsDialog.soundField->clear();
+    settingsDialog.save();
+    EXPECT_EQ(settings.read(u"ShowIdleTime"), u"");
+    EXPECT_EQ(settings.read(u"ScreenSnap"), u"ON");
+    EXPECT_EQ(settings.read(u"TrayNotifications"), u"OFF");
+    EXPECT_EQ(settings.read(u"Sound"), u"[No Sound]");
+    EXPECT_EQ(view.height, 85);
+    EXPECT_FALSE(view.calls.contains(u"ensureHeightAtLeast"_s));
+    EXPECT_TRUE(view.snap);
+}
+
+TEST_F(SettingsDialogTest, ATallerWindowKeepsItsHeight) {
+    view.height = 300;
+    SettingsDialog& settingsDialog = open();
+    settingsDialog.showIdleTimeBox->setChecked(true);
+    settingsDialog.save();
+    EXPECT_EQ(view.height, 300);
+}
+
+struct FieldText {
+    const char* typed;
+    int saved;
+};
+
+class EnterSavesTest : public SettingsDialogTest,
+                       public ::testing::WithParamInterface<FieldText> {};
+
+// Enter while the field still holds what was typed: the value saved keeps to 1..999 and is
+// the same in the file and in the engine.
+TEST_P(EnterSavesTest, TheFieldsTextIsBroughtIntoRange) {
+    SettingsDialog& settingsDialog = open();
+    settingsDialog.show();
+    settingsDialog.activateWindow();
+    settingsDialog.workMinutesField->setFocus();
+    auto* editor = settingsDialog.workMinutesField->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QString::fromUtf8(GetParam().typed));
+    QTest::keyClick(settingsDialog.workMinutesField, Qt::Key_Return);
+    EXPECT_EQ(settings.read(u"Minutes"), QString::number(GetParam().saved));
+    EXPECT_EQ(engine.workMinutes(), GetParam().saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, EnterSavesTest,
+                         ::testing::Values(FieldText{"", 1}, FieldText{"0", 1}, FieldText{"abc", 1},
+                                           FieldText{"7", 7}, FieldText{"1500", 999},
+                                           FieldText{"-3", 1},
+                                           FieldText{"99999999999999999999", 999}));
+
+// A settings file that cannot be written stops Save with the write's own error (the
+// application shows it); the dialog stays open with everything the user entered.
+TEST_F(SettingsDialogTest, AFailedWriteStopsSaveAndKeepsTheDialogOpen) {
+    QTemporaryDir folder;
+    const QString notAFolder = folder.filePath(QStringLiteral("file"));
+    QFile blocker(notAFolder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    IniFile unwritable(notAFolder + QStringLiteral("/settings.ini"));
+    SettingsDialog& settingsDialog = open(&unwritable);
+    settingsDialog.show();
+    settingsDialog.workMinutesField->setValue(9);
+    EXPECT_THROW(settingsDialog.save(), IniWriteError);
+    flushDeletes();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(settingsDialog.isVisible());
+    EXPECT_EQ(settingsDialog.workMinutesField->value(), 9);
+    EXPECT_EQ(engine.workMinutes(), 20) << "nothing is applied after a failed write";
+}
+
+TEST_F(SettingsDialogTest, CancelAndEscapeWriteNothingAndStopThePreview) {
+    settings.write("Minutes=20\n");
+    QFile file(settings.ini().fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    SettingsDialog& first = open();
+    first.workMinutesField->setValue(9);
+    first.cancel();
+    EXPECT_EQ(player.calls, QStringList{u"close"_s});
+    flushDeletes();
+    EXPECT_TRUE(dialog.isNull());
+
+    SettingsDialog& second = open();
+    second.show();
+    second.alertTextField->setFocus();
+    QTest::keyClick(second.alertTextField, Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_TRUE(dialog.isNull());
+
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(engine.workMinutes(), 20);
+    EXPECT_EQ(engine.remainingWorkSeconds(), 600);
+}
+
+TEST_F(SettingsDialogTest, TheSoundFieldNeverStaysEmpty) {
+    SettingsDialog& settingsDialog = open();
+    settingsDialog.soundField->setText(QStringLiteral("   "));
+    EXPECT_EQ(settingsDialog.soundField->text(), u"[No Sound]");
+
+    settingsDialog.soundField->setText(QStringLiteral("/some.wav"));
+    player.calls.clear();
+    settingsDialog.chooseNoSound();
+    EXPECT_EQ(settingsDialog.soundField->text(), u"[No Sound]");
+    EXPECT_EQ(player.calls, QStringList{u"close"_s});
+
+    player.calls.clear();
+    settingsDialog.previewSound();
+    EXPECT_TRUE(player.calls.isEmpty()) << "silence is not played";
+}
+
+TEST_F(SettingsDialogTest, PlayPreviewsTheFileAndBeepsWhenItCannot) {
+    SettingsDialog& settingsDialog = open();
+    settingsDialog.soundField->setText(QStringLiteral("/good.wav"));
+    settingsDialog.previewSound();
+    player.unopenable.insert(QStringLiteral("/bad.mp3"));
+    settingsDialog.soundField->setText(QStringLiteral("/bad.mp3"));
+    settingsDialog.previewSound();
+    EXPECT_EQ(player.calls, (QStringList{u"play /good.wav"_s, u"beep"_s}));
+}
+
+TEST_F(SettingsDialogTest, TheSoundFieldTurnsRedWhileNoFileIsThere) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("chime.wav"));
+    const QString link = folder.filePath(QStringLiteral("link.wav"));
+    SettingsDialog& settingsDialog = open();
+    const QColor normal = settingsDialog.alertTextField->palette().color(QPalette::Base);
+    ASSERT_NE(normal, QColor(255, 0, 0));
+    EXPECT_EQ(settingsDialog.soundField->palette().color(QPalette::Base), QColor(255, 0, 0))
+        << "the default sound of this test is not there";
+    EXPECT_TRUE(settingsDialog.soundCheckTimer.isActive());
+    EXPECT_EQ(settingsDialog.soundCheckTimer.interval(), 250);
+
+    settingsDialog.soundField->setText(path);
+    settingsDialog.checkSoundExists();
+    EXPECT_EQ(settingsDialog.soundField->palette().color(QPalette::Base), QColor(255, 0, 0));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QFile::link(path, link));
+    settingsDialog.soundField->setText(link);
+    settingsDialog.checkSoundExists();
+    EXPECT_EQ(settingsDialog.soundField->palette().color(QPalette::Base), normal)
+        << "links are followed";
+
+    ASSERT_TRUE(QFile::remove(path));
+    settingsDialog.checkSoundExists();
+    EXPECT_EQ(settingsDialog.soundField->palette().color(QPalette::Base), QColor(255, 0, 0))
+        << "a dangling link is no file";
+
+    settingsDialog.chooseNoSound();
+    settingsDialog.checkSoundExists();
+    EXPECT_EQ(settingsDialog.soundField->palette().color(QPalette::Base), QColor(255, 0, 0));
+}
+
+TEST_F(SettingsDialogTest, BrowseOffersAudioFilesAndTakesTheChosenPath) {
+    SettingsDialog& settingsDialog = open();
+    settingsDialog.browseForSound();
+    EXPECT_EQ(settingsDialog.soundField->text(), kDefaultSound) << "cancelled: unchanged";
+    chosenFile = QStringLiteral("/home/u/Music/gong.mp3");
+    settingsDialog.browseForSound();
+    EXPECT_EQ(settingsDialog.soundField->text(), u"/home/u/Music/gong.mp3");
+    EXPECT_EQ(fileFilters.constFirst(), u"Audio File (*.wav *.mp3)");
+    EXPECT_EQ(fileStarts, (QStringList{kDefaultSound, kDefaultSound}));
+}
+
+TEST_F(SettingsDialogTest, ASwatchOpensOnItsColourAndKeepsItWhenCancelled) {
+    view.colourOn = QColor(10, 20, 30);
+    SettingsDialog& settingsDialog = open();
+    settingsDialog.chooseLitColour();
+    EXPECT_EQ(colourStarts, QList<QColor>{QColor(10, 20, 30)});
+    EXPECT_EQ(settingsDialog.litColourSwatch->colour(), QColor(10, 20, 30));
+    EXPECT_EQ(settingsDialog.litColourSwatch->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(SettingsDialogTest, AWorkTimeShorterThanTheIdleTimeIsOnlyAWarning) {
+    SettingsDialog& settingsDialog = open();
+    const QColor normal = settingsDialog.idleMinutesField->palette().color(QPalette::Base);
+    settingsDialog.workMinutesField->setValue(5);
+    settingsDialog.idleMinutesField->setValue(10);
+    EXPECT_EQ(settingsDialog.idleMinutesField->palette().color(QPalette::Base),
+              QColor(128, 128, 128));
+    settingsDialog.workMinutesField->setValue(10);
+    EXPECT_EQ(settingsDialog.idleMinutesField->palette().color(QPalette::Base), normal);
+    settingsDialog.workMinutesField->setValue(5);
+    settingsDialog.save();
+    EXPECT_EQ(settings.read(u"Minutes"), u"5");
+    EXPECT_EQ(settings.read(u"IdleMinutes"), u"10");
+}
+
+TEST_F(SettingsDialogTest, ResetToDefaultsAsksThenDeletesTheFileAndRestarts) {
+    translate = [](const QString& text) { return QStringLiteral("<") + text + u'>'; };
+    settings.write("Minutes=7\nLanguageFile=German.lang.txt\n");
+    SettingsDialog& settingsDialog = open();
+    settingsDialog.show();
+
+    QString text;
+    QString title;
+    answerNextQuestion(QStringLiteral("<No>"), &text, &title);
+    settingsDialog.resetToDefaults();
+    EXPECT_EQ(text, u"<Restart Application?>");
+    EXPECT_EQ(title, u"<Confirmation>");
+    EXPECT_TRUE(QFile::exists(settings.ini().fileName()));
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(view.savingSize);
+
+    answerNextQuestion(QStringLiteral("<Yes>"));
+    settingsDialog.resetToDefaults();
+    EXPECT_FALSE(QFile::exists(settings.ini().fileName()));
+    EXPECT_FALSE(view.savingSize);
+    EXPECT_EQ(calls, QStringList{u"restart"_s});
+}
+
+TEST_F(SettingsDialogTest, ResetWithoutASettingsFileStillRestarts) {
+    SettingsDialog& settingsDialog = open();
+    settingsDialog.show();
+    ASSERT_FALSE(QFile::exists(settings.ini().fileName()));
+    answerNextQuestion(QStringLiteral("Yes"));
+    settingsDialog.resetToDefaults();
+    EXPECT_EQ(calls, QStringList{u"restart"_s});
+}
+
+// A caption in its box: its font never makes it wider or taller than the box, unless even
+// the smallest size does not fit.
+TEST_F(SettingsDialogTest, CaptionsAreFittedToTheirBoxes) {
+    translate = [](const QString& text) {
+        if (text == u"Tray Notifications:")
+            return QStringLiteral("Benachrichtigungen im Infobereich:");
+        if (text == u"Sound:")
+            return QString(300, u'W');
+        return text;
+    };
+    SettingsDialog& settingsDialog = open();
+    for (QLabel* label : {settingsDialog.workTimeCaption, settingsDialog.workMinutesUnit,
+                          settingsDialog.idleTimeCaption, settingsDialog.idleMinutesUnit,
+                          settingsDialog.alertTextCaption, settingsDialog.showIdleTimeCaption,
+                          settingsDialog.screenSnapCaption, settingsDialog.trayNotificationsCaption,
+                          settingsDialog.litColourCaption, settingsDialog.unlitColourCaption}) {
+        FontCaptionMeasure metrics(label->font());
+        EXPECT_LE(metrics.textWidth(label->text()), label->width()) << label->text().toStdString();
+        EXPECT_LE(metrics.textHeight(label->text()), label->height())
+            << label->text().toStdString();
+    }
+    EXPECT_LT(settingsDialog.trayNotificationsCaption->font().pixelSize(),
+              settingsDialog.workTimeCaption->font().pixelSize());
+    EXPECT_EQ(settingsDialog.soundCaption->font().pixelSize(), kSmallestCaptionSize);
+    EXPECT_EQ(settingsDialog.idleTimeExplanation->font().pixelSize(), scaleDimension(13))
+        << "the explanation is not fitted";
+}
+
+} // namespace
+} // namespace tessaro
