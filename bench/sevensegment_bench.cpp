@@ -18,7 +18,7 @@ constexpr QSize kReadOut{200, 35};
 void BM_Geometry(benchmark::State& state) {
     SegmentGeometry geometry;
     for (auto _ : state) {
-        geometry.calcOutlines(kReadOut, 6, 4, 3, SegmentShape::edge);
+        geometry.calcOutlines(kReadOut, 6, 4, 3, SegmentShape::Edge);
         benchmark::DoNotOptimize(geometry.point(5, 9, 0));
     }
 }

@@ -36,7 +36,7 @@ void SegmentGeometry::calcOutlines(QSize clientSize, int digitCount, int space, 
         c.T = T;
         c.S = space;
         c.h = T / 2;
-        if (shape == SegmentShape::rectangle) {
+        if (shape == SegmentShape::Rectangle) {
             calcRectangleDigit(i, c);
         } else {
             calcEdgeDigit(i, c);
@@ -179,7 +179,7 @@ void SegmentGeometry::calcDots(int digit, const Cell& c, SegmentShape shape) {
     const int T = c.T;
     const int XL = point(digit, 5, 1).x();
     const int XR = point(digit, 1, 5).x();
-    const int colonX = XL + (XR - XL) / 2 - T + (shape == SegmentShape::edge ? 1 : 0);
+    const int colonX = XL + (XR - XL) / 2 - T + (shape == SegmentShape::Edge ? 1 : 0);
 
     const int YA = point(digit, 0, 5).y();
     const int YG = point(digit, 6, 1).y();

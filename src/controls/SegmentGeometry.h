@@ -7,7 +7,7 @@
 
 namespace tessaro {
 
-enum class SegmentShape { rectangle, edge };
+enum class SegmentShape { Rectangle, Edge };
 
 // Every cell has ten drawable elements of six outline points each: the seven bars a to g,
 // then the two colon dots and the decimal point, which use only their first point.

@@ -36,7 +36,7 @@ void SegmentPainter::paintSegment(const SegmentGeometry& geometry, int cell, int
 void SegmentPainter::paintDot(const SegmentGeometry& geometry, int cell, int element) {
     const QPoint origin = geometry.point(cell, element, 0);
     const int side = 2 * thickness_;
-    if (shape_ == SegmentShape::rectangle) {
+    if (shape_ == SegmentShape::Rectangle) {
         painter_.drawRect(QRect(origin.x(), origin.y(), side, side));
         return;
     }

@@ -163,7 +163,7 @@ void SevenSegmentLabel::setParentColor(bool value) {
 }
 
 void SevenSegmentLabel::stepScroll() {
-    if (scroll_->direction() == ScrollDirection::left) {
+    if (scroll_->direction() == ScrollDirection::Left) {
         moveLeft(true);
     } else {
         moveRight(true);

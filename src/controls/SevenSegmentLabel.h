@@ -90,7 +90,7 @@ private:
     int space_ = 4;
     QColor colorOff_{58, 67, 73};
     QColor colorOn_{213, 229, 229};
-    SegmentShape shape_ = SegmentShape::edge;
+    SegmentShape shape_ = SegmentShape::Edge;
     QString text_;
     int thickness_ = 3;
     bool transparent_ = false;

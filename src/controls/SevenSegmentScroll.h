@@ -6,7 +6,7 @@ namespace tessaro {
 
 class SevenSegmentLabel;
 
-enum class ScrollDirection { left, right };
+enum class ScrollDirection { Left, Right };
 
 // The scroll settings of a read-out. Active and Interval are views of the read-out's scroll
 // timer rather than state of their own, so the timer and these settings cannot disagree.
@@ -29,7 +29,7 @@ public:
 
 private:
     SevenSegmentLabel* owner_;
-    ScrollDirection direction_ = ScrollDirection::left;
+    ScrollDirection direction_ = ScrollDirection::Left;
     QString originalText_;
 };
 

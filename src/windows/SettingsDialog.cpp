@@ -106,16 +106,16 @@ SettingsChoosers desktopChoosers() {
     };
 }
 
-MinutesSpinEdit::MinutesSpinEdit(QWidget* parent) : QSpinBox(parent) {
+MinutesSpinBox::MinutesSpinBox(QWidget* parent) : QSpinBox(parent) {
     setRange(kSmallestMinutes, kLargestMinutes);
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
 }
 
-int MinutesSpinEdit::minutes() const {
+int MinutesSpinBox::minutes() const {
     return minutesFromFieldText(cleanText());
 }
 
-void MinutesSpinEdit::fixup(QString& input) const {
+void MinutesSpinBox::fixup(QString& input) const {
     input = QString::number(minutesFromFieldText(input));
 }
 
@@ -165,11 +165,11 @@ void SettingsDialog::buildControls() {
     litColourCaption = makeCaption(this, 7, kCaptionWidth);
     unlitColourCaption = makeCaption(this, 8, kCaptionWidth);
 
-    workMinutesField = new MinutesSpinEdit(this);
+    workMinutesField = new MinutesSpinBox(this);
     workMinutesField->setGeometry(rowRect(0, kFieldLeft, kSpinWidth, kFieldHeight));
     workMinutesUnit = makeCaption(this, 0, kUnitWidth);
     workMinutesUnit->move(scaleDimension(kFieldLeft + kSpinWidth + 4), workMinutesUnit->y());
-    idleMinutesField = new MinutesSpinEdit(this);
+    idleMinutesField = new MinutesSpinBox(this);
     idleMinutesField->setGeometry(rowRect(1, kFieldLeft, kSpinWidth, kFieldHeight));
     idleMinutesUnit = makeCaption(this, 1, kUnitWidth);
     idleMinutesUnit->move(scaleDimension(kFieldLeft + kSpinWidth + 4), idleMinutesUnit->y());

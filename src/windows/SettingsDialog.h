@@ -30,9 +30,9 @@ SettingsChoosers desktopChoosers();
 // A minutes field: typing may leave it empty or out of range for a moment; when it is
 // interpreted (Enter, leaving it) such text becomes the nearest allowed number, and text that
 // is no number becomes the smallest.
-class MinutesSpinEdit final : public QSpinBox {
+class MinutesSpinBox final : public QSpinBox {
 public:
-    explicit MinutesSpinEdit(QWidget* parent = nullptr);
+    explicit MinutesSpinBox(QWidget* parent = nullptr);
     // The number the field stands for right now, whether or not it was interpreted yet.
     int minutes() const;
 
@@ -95,8 +95,8 @@ public:
     QLabel* trayNotificationsCaption = nullptr;
     QLabel* litColourCaption = nullptr;
     QLabel* unlitColourCaption = nullptr;
-    MinutesSpinEdit* workMinutesField = nullptr;
-    MinutesSpinEdit* idleMinutesField = nullptr;
+    MinutesSpinBox* workMinutesField = nullptr;
+    MinutesSpinBox* idleMinutesField = nullptr;
     QCheckBox* showIdleTimeBox = nullptr;
     QCheckBox* screenSnapBox = nullptr;
     QCheckBox* trayNotificationsBox = nullptr;

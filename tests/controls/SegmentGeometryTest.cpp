@@ -36,7 +36,7 @@ void expectCell(const SegmentGeometry& g, int cell, const std::array<Outline, kB
 
 TEST(SegmentGeometry, EdgeShapeMatchesTheWorkedExampleInEveryCell) {
     SegmentGeometry g;
-    g.calcOutlines(kClient, kDigits, kSpace, kThickness, SegmentShape::edge);
+    g.calcOutlines(kClient, kDigits, kSpace, kThickness, SegmentShape::Edge);
     ASSERT_EQ(g.digitCount(), kDigits);
     const std::array<Outline, kBarCount> bars = {{
         {{{1, 0}, {1, 0}, {24, 0}, {24, 0}, {21, 3}, {4, 3}}},
@@ -56,7 +56,7 @@ TEST(SegmentGeometry, EdgeShapeMatchesTheWorkedExampleInEveryCell) {
 
 TEST(SegmentGeometry, RectangleShapeMatchesTheWorkedExample) {
     SegmentGeometry g;
-    g.calcOutlines(kClient, kDigits, kSpace, kThickness, SegmentShape::rectangle);
+    g.calcOutlines(kClient, kDigits, kSpace, kThickness, SegmentShape::Rectangle);
     // Top and middle bar as worked out by hand in the design notes; the other bars follow the
     // same table with L = 0, R = 29, B = 40, M = 19, h = 1.
     const std::array<Outline, kBarCount> bars = {{
@@ -79,7 +79,7 @@ TEST(SegmentGeometry, NegativeIntermediatesTruncateTowardZero) {
     // 50 x 6 with 10 cells: W = 5, M = 2, B = 5. Here XR - XL = -5, YG - YA = -1 and
     // YD - YG2 = -3, where flooring would give results one pixel off.
     SegmentGeometry g;
-    g.calcOutlines({50, 6}, 10, 4, 3, SegmentShape::rectangle);
+    g.calcOutlines({50, 6}, 10, 4, 3, SegmentShape::Rectangle);
     EXPECT_EQ(g.point(0, kUpperColonDot, 0), QPoint(-2, 0));
     EXPECT_EQ(g.point(0, kLowerColonDot, 0), QPoint(-2, 1));
     EXPECT_EQ(g.point(0, kDecimalPoint, 0), QPoint(-2, -1));
@@ -88,7 +88,7 @@ TEST(SegmentGeometry, NegativeIntermediatesTruncateTowardZero) {
 
 TEST(SegmentGeometry, NarrowClientGivesZeroWidthCellsWithCrossedOutlines) {
     SegmentGeometry g;
-    g.calcOutlines({5, 41}, kDigits, kSpace, kThickness, SegmentShape::edge);
+    g.calcOutlines({5, 41}, kDigits, kSpace, kThickness, SegmentShape::Edge);
     ASSERT_EQ(g.digitCount(), kDigits);
     for (int cell = 0; cell < kDigits; ++cell) {
         // L = R = 0: the top bar runs from x 1 back to R - S - 1 = -5.
@@ -100,21 +100,21 @@ TEST(SegmentGeometry, NarrowClientGivesZeroWidthCellsWithCrossedOutlines) {
 
 TEST(SegmentGeometry, RecalculationFollowsTheCellCount) {
     SegmentGeometry g;
-    g.calcOutlines(kClient, 10, kSpace, kThickness, SegmentShape::edge);
-    g.calcOutlines(kClient, 3, kSpace, kThickness, SegmentShape::edge);
+    g.calcOutlines(kClient, 10, kSpace, kThickness, SegmentShape::Edge);
+    g.calcOutlines(kClient, 3, kSpace, kThickness, SegmentShape::Edge);
     ASSERT_EQ(g.digitCount(), 3);
     // W = 99 now: cell 2 starts at 198.
     EXPECT_EQ(g.point(2, 0, 0), QPoint(199, 0));
-    g.calcOutlines(kClient, 6, kSpace, kThickness, SegmentShape::edge);
+    g.calcOutlines(kClient, 6, kSpace, kThickness, SegmentShape::Edge);
     ASSERT_EQ(g.digitCount(), 6);
     EXPECT_EQ(g.point(5, 0, 0), QPoint(5 * 49 + 1, 0));
-    g.calcOutlines(kClient, 0, kSpace, kThickness, SegmentShape::edge);
+    g.calcOutlines(kClient, 0, kSpace, kThickness, SegmentShape::Edge);
     EXPECT_EQ(g.digitCount(), 0);
 }
 
 TEST(SegmentGeometry, SetPointIgnoresIndicesOutOfRange) {
     SegmentGeometry g;
-    g.calcOutlines({60, 41}, 2, kSpace, kThickness, SegmentShape::edge);
+    g.calcOutlines({60, 41}, 2, kSpace, kThickness, SegmentShape::Edge);
     auto snapshot = [&g] {
         std::vector<QPoint> points;
         for (int d = 0; d < g.digitCount(); ++d) {

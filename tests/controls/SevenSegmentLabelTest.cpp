@@ -16,7 +16,7 @@ TEST(SevenSegmentLabel, StartsWithTheDocumentedLook) {
     EXPECT_EQ(label.thickness(), 3);
     EXPECT_EQ(label.colorOff(), QColor(58, 67, 73));
     EXPECT_EQ(label.colorOn(), QColor(213, 229, 229));
-    EXPECT_EQ(label.segmentShape(), SegmentShape::edge);
+    EXPECT_EQ(label.segmentShape(), SegmentShape::Edge);
     EXPECT_EQ(label.text(), QStringLiteral("1234567890"));
     EXPECT_FALSE(label.transparent());
     EXPECT_FALSE(label.allOff());
@@ -25,7 +25,7 @@ TEST(SevenSegmentLabel, StartsWithTheDocumentedLook) {
     EXPECT_EQ(label.size(), QSize(297, 41));
     EXPECT_TRUE(label.needsRedraw());
     EXPECT_TRUE(label.outlinesStale());
-    EXPECT_EQ(label.scrolling().direction(), ScrollDirection::left);
+    EXPECT_EQ(label.scrolling().direction(), ScrollDirection::Left);
     EXPECT_FALSE(label.scrolling().active());
     EXPECT_EQ(label.scrolling().interval(), 500u);
 
@@ -71,8 +71,8 @@ TEST(SevenSegmentLabel, OnlyARealChangeRepaintsAndOnlyShapeChangesRecalculate) {
         {"DigitCount", [](L& l) { l.setDigitCount(10); }, [](L& l) { l.setDigitCount(6); }, true},
         {"Space", [](L& l) { l.setSpace(4); }, [](L& l) { l.setSpace(2); }, true},
         {"Thickness", [](L& l) { l.setThickness(3); }, [](L& l) { l.setThickness(4); }, true},
-        {"SegmentShape", [](L& l) { l.setSegmentShape(SegmentShape::edge); },
-         [](L& l) { l.setSegmentShape(SegmentShape::rectangle); }, true},
+        {"SegmentShape", [](L& l) { l.setSegmentShape(SegmentShape::Edge); },
+         [](L& l) { l.setSegmentShape(SegmentShape::Rectangle); }, true},
         {"Text", [](L& l) { l.setText(QStringLiteral("1234567890")); },
          [](L& l) { l.setText(QStringLiteral("019:59")); }, true},
         {"ColorOff", [](L& l) { l.setColorOff(QColor(58, 67, 73)); },

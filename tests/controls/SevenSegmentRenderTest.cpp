@@ -115,7 +115,7 @@ void fillRectangleBars(QImage& image, int L, const QColor& colour) {
 }
 
 TEST_F(SevenSegmentRender, RectangleBarsAndDotsCoverExactlyTheirRectangles) {
-    label.setSegmentShape(SegmentShape::rectangle);
+    label.setSegmentShape(SegmentShape::Rectangle);
     layOut(3, 87, QStringLiteral("8.:"));
     const QImage image = render();
 
@@ -252,7 +252,7 @@ TEST_F(SevenSegmentRender, TinyControlsPaintWithoutComplaint) {
                 complaints.push_back(msg.toStdString());
             }
         });
-    for (SegmentShape shape : {SegmentShape::edge, SegmentShape::rectangle}) {
+    for (SegmentShape shape : {SegmentShape::Edge, SegmentShape::Rectangle}) {
         label.setSegmentShape(shape);
         for (QSize size : {QSize(5, 41), QSize(0, 41), QSize(40, 0), QSize(3, 2)}) {
             label.resize(size);

@@ -42,16 +42,16 @@ TEST_F(SevenSegmentScrollTest, TicksRunTheTextRoundTheRowInEitherDirection) {
         QStringList ticks;
     };
     const std::vector<Case> cases = {
-        {u"000:00", Direction::left,
+        {u"000:00", Direction::Left,
          textList({u"00:000", u"0:0000", u":00000", u"00000:", u"0000:0", u"000:00"})},
-        {u"000:00", Direction::right,
+        {u"000:00", Direction::Right,
          textList({u"0000:0", u"00000:", u":00000", u"0:0000", u"00:000", u"000:00"})},
         // Shorter than the row: padded when switched on, so it runs through every cell.
-        {u"abc", Direction::left, textList({u"bc   a", u"c   ab", u"   abc"})},
-        {u"abc", Direction::right, textList({u" abc  ", u"  abc ", u"   abc"})},
-        {u"", Direction::left, textList({u"      ", u"      "})},
+        {u"abc", Direction::Left, textList({u"bc   a", u"c   ab", u"   abc"})},
+        {u"abc", Direction::Right, textList({u" abc  ", u"  abc ", u"   abc"})},
+        {u"", Direction::Left, textList({u"      ", u"      "})},
         // Longer than the row: the whole text goes round, not only the shown part.
-        {u"12345678", Direction::left, textList({u"23456781", u"34567812"})},
+        {u"12345678", Direction::Left, textList({u"23456781", u"34567812"})},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.text);
@@ -69,7 +69,7 @@ TEST_F(SevenSegmentScrollTest, ChangingDirectionReversesFromTheNextTick) {
     label.setText(QStringLiteral("123456"));
     label.scrolling().setActive(true);
     EXPECT_EQ(runTicks(2), textList({u"234561", u"345612"}));
-    label.scrolling().setDirection(Direction::right);
+    label.scrolling().setDirection(Direction::Right);
     EXPECT_EQ(runTicks(2), textList({u"234561", u"123456"}));
 }
 
