@@ -51,20 +51,20 @@ MainController::~MainController() {
 }
 
 void MainController::startUp() {
-    versionData_ = readVersionData();
+    versionRecord_ = readVersionRecord();
     shortVersion_ = formatShortVersion(executableFileVersion());
-    titleText_ = versionData_.companyName + QStringLiteral(" - ") + versionData_.productName;
+    titleText_ = versionRecord_.companyName + QStringLiteral(" - ") + versionRecord_.productName;
     setObjectName(titleText_);
 
     createTray();
 
     locations_ = environment_.locations;
-    dataFolder_ = chooseDataFolder(locations_, environment_.perUserBase, versionData_.companyName,
-                                   versionData_.productName, platform::isFolderWritable);
+    dataFolder_ = chooseDataFolder(locations_, environment_.perUserBase, versionRecord_.companyName,
+                                   versionRecord_.productName, platform::isFolderWritable);
 
-    log_ =
-        std::make_unique<EventLog>(dataFolder_ + versionData_.productName + QStringLiteral(".log"),
-                                   environment_.locale, environment_.clock);
+    log_ = std::make_unique<EventLog>(dataFolder_ + versionRecord_.productName +
+                                          QStringLiteral(".log"),
+                                      environment_.locale, environment_.clock);
     log_->load();
     log_->addLog(QStringLiteral("Software started."));
 
@@ -72,7 +72,7 @@ void MainController::startUp() {
 
     engine_ = std::make_unique<WorkIdleEngine>(
         WorkIdleEngine::Collaborators{*environment_.probe, *settings_, *log_, *this, *this},
-        versionData_.productName, [this](const QString& text) { return translate(text); });
+        versionRecord_.productName, [this](const QString& text) { return translate(text); });
     engine_->setWorkMinutes(readWorkMinutes(*settings_));
     engine_->setIdleMinutes(readIdleMinutes(*settings_));
 
@@ -85,7 +85,7 @@ void MainController::startUp() {
             [] { QCoreApplication::quit(); },
         };
         view_ = environment_.createTimeLeftView(
-            TimeLeftServices{*settings_, versionData_.productName, titleText_, std::move(hooks)});
+            TimeLeftServices{*settings_, versionRecord_.productName, titleText_, std::move(hooks)});
     }
     engine_->setRemainingWorkSeconds(engine_->workMinutes() * 60);
 
@@ -365,7 +365,7 @@ void MainController::showBreakAlert() {
     }
     const std::unique_ptr<BreakAlertView> alert = environment_.createBreakAlert(BreakAlertServices{
         *settings_,
-        versionData_.productName,
+        versionRecord_.productName,
         [this](const QString& text) { return translate(text); },
         [this](const QString& message) { log_->addLog(message); },
         [this] {

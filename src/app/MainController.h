@@ -79,8 +79,8 @@ public:
     explicit MainController(StartupEnvironment environment, QObject* parent = nullptr);
     ~MainController() override;
 
-    const QString& companyName() const { return versionData_.companyName; }
-    const QString& productName() const { return versionData_.productName; }
+    const QString& companyName() const { return versionRecord_.companyName; }
+    const QString& productName() const { return versionRecord_.productName; }
     const QString& titleText() const { return titleText_; }
     const QString& shortVersion() const { return shortVersion_; }
     const QString& dataFolder() const { return dataFolder_; }
@@ -153,7 +153,7 @@ private:
     void showBreakAlert() override;
 
     StartupEnvironment environment_;
-    VersionRecord versionData_;
+    VersionRecord versionRecord_;
     QString shortVersion_;
     QString titleText_;
     AppLocations locations_;

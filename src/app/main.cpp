@@ -26,7 +26,7 @@
 using namespace tessaro;
 
 int main(int argc, char* argv[]) {
-    const VersionRecord version = readVersionData();
+    const VersionRecord version = readVersionRecord();
     // Held for the whole run so that others can see a copy is running; a second copy is
     // welcome to start all the same.
     const platform::RunLock runLock(version.companyName + u'_' + version.productName);

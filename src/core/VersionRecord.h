@@ -28,7 +28,7 @@ struct FileVersionNumber {
 };
 
 // The record of this executable.
-VersionRecord readVersionData();
+VersionRecord readVersionRecord();
 FileVersionNumber executableFileVersion();
 
 // "major.minor" of a file version, e.g. "1.8".

@@ -24,7 +24,7 @@ using testing::FakeSoundPlayer;
 using testing::FakeTimeLeftView;
 
 TEST(VersionRecord, NamesAndVersionComeFromTheBuild) {
-    const VersionRecord data = readVersionData();
+    const VersionRecord data = readVersionRecord();
     EXPECT_EQ(data.companyName, u"QUELIMA");
     EXPECT_EQ(data.productName, u"Tessaro");
     EXPECT_EQ(data.fileVersion, u"1.8.0.0");
