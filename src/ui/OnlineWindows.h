@@ -32,8 +32,8 @@ struct FeedbackInputs {
     std::function<QString(const QString&)> translate;
 };
 
-// Builds a feedback window, which the main controller shows modally; the online library supplies
-// it.
+// Builds a feedback window, which the main controller shows modally; the online library
+// supplies it.
 using FeedbackWindowFactory = std::function<std::unique_ptr<QDialog>(FeedbackInputs)>;
 
 } // namespace tessaro

@@ -31,7 +31,7 @@ public:
     void startWorking();
     void ignore();
 
-    QLabel* alertText = nullptr; // alert text
+    QLabel* alertText = nullptr;
     QWidget* bottomBar = nullptr;
     QLabel* breakClock = nullptr;
     QPushButton* startWorkingButton = nullptr; // countdown, then "Start Working"
