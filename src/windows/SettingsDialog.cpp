@@ -253,8 +253,10 @@ void SettingsDialog::buildControls() {
     connect(browseButton, &QPushButton::clicked, this, [this] { browseForSound(); });
     connect(resetButton, &QPushButton::clicked, this, [this] { resetToDefaults(); });
     connect(soundField, &QLineEdit::textChanged, this, [this] { showNoSoundWhenBlank(); });
-    connect(litColourSwatch, &ColourSwatch::clicked, this, [this] { chooseLitColour(); });
-    connect(unlitColourSwatch, &ColourSwatch::clicked, this, [this] { chooseUnlitColour(); });
+    connect(litColourSwatch, &ColourSwatch::clicked, this,
+            [this] { chooseColour(*litColourSwatch); });
+    connect(unlitColourSwatch, &ColourSwatch::clicked, this,
+            [this] { chooseColour(*unlitColourSwatch); });
     connect(noSoundButton, &QToolButton::clicked, this, [this] { chooseNoSound(); });
     connect(playButton, &QToolButton::clicked, this, [this] { previewSound(); });
     connect(workMinutesField, &QSpinBox::textChanged, this,
@@ -439,20 +441,11 @@ void SettingsDialog::showNoSoundWhenBlank() {
         soundField->setText(kNoSound);
 }
 
-void SettingsDialog::chooseLitColour() {
+void SettingsDialog::chooseColour(ColourSwatch& swatch) {
     if (!choosers_.chooseColour)
         return;
-    if (const std::optional<QColor> chosen =
-            choosers_.chooseColour(this, litColourSwatch->colour()))
-        litColourSwatch->setColour(*chosen);
-}
-
-void SettingsDialog::chooseUnlitColour() {
-    if (!choosers_.chooseColour)
-        return;
-    if (const std::optional<QColor> chosen =
-            choosers_.chooseColour(this, unlitColourSwatch->colour()))
-        unlitColourSwatch->setColour(*chosen);
+    if (const std::optional<QColor> chosen = choosers_.chooseColour(this, swatch.colour()))
+        swatch.setColour(*chosen);
 }
 
 void SettingsDialog::chooseNoSound() {

@@ -76,8 +76,8 @@ public:
     void browseForSound();
     void resetToDefaults();
     void showNoSoundWhenBlank();
-    void chooseLitColour();
-    void chooseUnlitColour();
+    // A swatch's click: the colour chooser opens on its colour.
+    void chooseColour(ColourSwatch& swatch);
     void chooseNoSound();
     void previewSound();
     void warnIfWorkShorterThanIdle();

@@ -7,15 +7,17 @@ set -euo pipefail
 src=$1
 core_tests=${2:-}
 
+# Folders a folder may include from, named exactly: "platform" is not "platform/desktop", so the
+# core stays free of anything that needs a display.
 declare -A allowed=(
     [platform]="platform"
-    [platform/desktop]="platform"
+    [platform/desktop]="platform/desktop platform"
     [core]="core platform"
     [controls]="controls"
     [ui]="ui core platform"
-    [localisation]="localisation platform"
-    [windows]="windows ui core controls localisation platform"
-    [online]="online ui core platform"
+    [localisation]="localisation platform platform/desktop"
+    [windows]="windows ui core controls localisation platform platform/desktop"
+    [online]="online ui core platform platform/desktop"
     [app]="app ui core localisation platform"
 )
 
@@ -27,19 +29,10 @@ for folder in "${!allowed[@]}"; do
         [[ "$file" == "$src/app/main.cpp" ]] && continue
         while IFS= read -r included; do
             target=${included%/*}
-            top=${target%%/*}
             ok=false
             for permitted in ${allowed[$folder]}; do
-                [[ "$top" == "$permitted" ]] && ok=true
+                [[ "$target" == "$permitted" ]] && ok=true
             done
-            # Only the desktop implementations and the program's entry may reach platform/desktop;
-            # core must stay free of anything that needs a display.
-            if [[ "$target" == platform/desktop && "$folder" == core ]]; then
-                ok=false
-            fi
-            if [[ "$target" == platform/desktop && "$folder" == platform ]]; then
-                ok=false
-            fi
             if ! $ok; then
                 echo "${file#$src/}: includes $included, which $folder may not use"
                 failures=$((failures + 1))

@@ -213,9 +213,9 @@ TEST_F(SettingsDialogTest, SaveWritesEveryKeyAndAppliesThemAtOnce) {
     settingsDialog.workMinutesField->setValue(5);
     settingsDialog.idleMinutesField->setValue(2);
     chosenColour = QColor(255, 0, 0);
-    settingsDialog.chooseLitColour();
+    settingsDialog.chooseColour(*settingsDialog.litColourSwatch);
     chosenColour = QColor(0x12, 0x34, 0x56);
-    settingsDialog.chooseUnlitColour();
+    settingsDialog.chooseColour(*settingsDialog.unlitColourSwatch);
     EXPECT_EQ(view.colourOn, QColor(213, 229, 229)) << "nothing applies before Save";
     view.calls.clear();
 
@@ -422,7 +422,7 @@ TEST_F(SettingsDialogTest, BrowseOffersAudioFilesAndTakesTheChosenPath) {
 TEST_F(SettingsDialogTest, ASwatchOpensOnItsColourAndKeepsItWhenCancelled) {
     view.colourOn = QColor(10, 20, 30);
     SettingsDialog& settingsDialog = open();
-    settingsDialog.chooseLitColour();
+    settingsDialog.chooseColour(*settingsDialog.litColourSwatch);
     EXPECT_EQ(colourStarts, QList<QColor>{QColor(10, 20, 30)});
     EXPECT_EQ(settingsDialog.litColourSwatch->colour(), QColor(10, 20, 30));
     EXPECT_EQ(settingsDialog.litColourSwatch->cursor().shape(), Qt::PointingHandCursor);
