@@ -1,5 +1,6 @@
 #include "core/WorkIdleEngine.h"
 
+#include "core/BlankText.h"
 #include "core/IniFile.h"
 #include "core/LogWriter.h"
 
@@ -20,21 +21,6 @@ MinutesAndSeconds split(qint64 totalSeconds) {
 QString secondsPart(qint64 seconds) {
     QString text = QString::number(seconds);
     return seconds < 10 ? u'0' + text : text;
-}
-
-bool isBlankOrControl(QChar c) {
-    return c == u' ' || c.unicode() < 0x20;
-}
-
-// Trims blanks and control characters from both ends.
-QString trimmedSwitch(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlankOrControl(text[begin]))
-        ++begin;
-    while (end > begin && isBlankOrControl(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
 }
 
 } // namespace
@@ -65,6 +51,9 @@ void WorkIdleEngine::captureCursor() {
 }
 
 void WorkIdleEngine::tick() {
+    // While the alert is open the countdown stands at zero; a tick then would take it below.
+    if (alertOpen_)
+        return;
     // One read serves the comparison and the stored position: the pointer is sampled once a
     // second, so reading it twice within the same tick could only disagree by chance.
     const platform::CursorPosition cursor = readCursor();
@@ -88,16 +77,15 @@ void WorkIdleEngine::tick() {
     writeReadouts(readoutText(remainingWorkSeconds_), readoutText(idleSeconds_));
 
     if (remainingWorkSeconds_ == 0) {
+        alertOpen_ = true;
         with_.tickTimer.setActive(false);
         with_.outputs.showBreakAlert();
     }
 }
 
 void WorkIdleEngine::writeReadouts(const QString& workText, const QString& idleText) {
-    const bool showIdle =
-        !trimmedSwitch(with_.settings.readString(QStringLiteral("Settings"),
-                                                 QStringLiteral("ShowIdleTime"), QString()))
-             .isEmpty();
+    const bool showIdle = !isBlankText(with_.settings.readString(
+        QStringLiteral("Settings"), QStringLiteral("ShowIdleTime"), QString()));
     // A read-out that cannot take its text must not stop the tick, nor the other read-out.
     try {
         with_.outputs.setWorkText(workText);
@@ -136,6 +124,9 @@ void WorkIdleEngine::resetWorkCountdown() {
 }
 
 void WorkIdleEngine::tickNow() {
+    // The alert's close runs the tick that starts the next period.
+    if (alertOpen_)
+        return;
     with_.tickTimer.setActive(false);
     tick();
     with_.tickTimer.setActive(true);
@@ -143,7 +134,8 @@ void WorkIdleEngine::tickNow() {
 
 void WorkIdleEngine::toggleCounting() {
     enabled_ = !enabled_;
-    with_.tickTimer.setActive(enabled_);
+    // The menu works while the alert is open; the choice then takes effect when it closes.
+    with_.tickTimer.setActive(enabled_ && !alertOpen_);
     with_.outputs.showCountingEnabled(enabled_);
 }
 
@@ -155,11 +147,15 @@ void WorkIdleEngine::resetWorkTime() {
 }
 
 void WorkIdleEngine::testAlert() {
+    // An alert is on the screen already.
+    if (alertOpen_)
+        return;
     with_.tickTimer.setActive(true);
     remainingWorkSeconds_ = 1;
 }
 
 void WorkIdleEngine::onBreakAlertClosed() {
+    alertOpen_ = false;
     resetWorkCountdown();
     if (enabled_)
         tickNow();

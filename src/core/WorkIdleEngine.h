@@ -79,6 +79,8 @@ private:
     qint64 workMinutes_ = 20;
     qint64 idleMinutes_ = 3;
     bool enabled_ = true;
+    // From the tick that opens the break alert until the alert has closed.
+    bool alertOpen_ = false;
 };
 
 } // namespace tessaro

@@ -4,6 +4,7 @@
 #include "fakes/FakeEngineOutputs.h"
 #include "fakes/FakeInputProbe.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
@@ -204,6 +205,68 @@ TEST_F(EngineTest, AlertOpensOnlyAtExactlyZeroWithTheTimerOffAndClosingStartsAFr
     // The close ran one tick at once and switched the timer back on.
     EXPECT_EQ(outputs.workText, u"001:00");
     EXPECT_TRUE(timer.active);
+}
+
+// The tray menu stays usable while the alert is open; none of its counting commands may start
+// the tick then, and a tick that arrives all the same leaves everything as it was.
+TEST_F(EngineTest, NoTickRunsWhileTheAlertIsOpenWhateverTheMenuDoes) {
+    struct Case {
+        const char* name;
+        std::function<void(WorkIdleEngine&)> commands;
+        bool enabledAfterwards;
+    } cases[] = {
+        {"Enable off and on",
+         [](WorkIdleEngine& e) {
+             e.toggleCounting();
+             e.toggleCounting();
+         },
+         true},
+        {"Enable off", [](WorkIdleEngine& e) { e.toggleCounting(); }, false},
+        {"Enable off, then Reset Work Time",
+         [](WorkIdleEngine& e) {
+             e.toggleCounting();
+             e.resetWorkTime();
+         },
+         true},
+        {"Test Alert", [](WorkIdleEngine& e) { e.testAlert(); }, true},
+        {"Enable off, then Test Alert",
+         [](WorkIdleEngine& e) {
+             e.toggleCounting();
+             e.testAlert();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!engine.isEnabled())
+            engine.toggleCounting();
+        start(1, 3);
+        outputs = FakeEngineOutputs{};
+        bool timerRanDuringAlert = false;
+        QString readoutDuringAlert;
+        qint64 remainingDuringAlert = -99;
+        outputs.whileAlertOpen = [&] {
+            c.commands(engine);
+            timerRanDuringAlert = timer.active;
+            // As if the timer had fired regardless, with the user moving the mouse.
+            for (int i = 0; i < 5; ++i)
+                tickWithMovement();
+            readoutDuringAlert = outputs.workText;
+            remainingDuringAlert = engine.remainingWorkSeconds();
+            engine.onBreakAlertClosed();
+        };
+        for (int i = 0; i < 60; ++i)
+            tickWithMovement();
+
+        EXPECT_EQ(outputs.alertsShown, 1);
+        EXPECT_FALSE(timerRanDuringAlert);
+        EXPECT_EQ(readoutDuringAlert, u"000:00");
+        EXPECT_GE(remainingDuringAlert, 0);
+        EXPECT_EQ(engine.isEnabled(), c.enabledAfterwards);
+        EXPECT_EQ(timer.active, c.enabledAfterwards);
+        EXPECT_EQ(outputs.workText, c.enabledAfterwards ? u"001:00" : u"000:00");
+        EXPECT_EQ(engine.remainingWorkSeconds(), c.enabledAfterwards ? 60 : 61);
+    }
 }
 
 TEST_F(EngineTest, WorkPeriodsOfAThousandMinutesShowFourDigits) {
