@@ -1,5 +1,6 @@
 #include "windows/SettingsDialog.h"
 
+#include "core/BlankText.h"
 #include "core/ColorText.h"
 #include "core/IniFile.h"
 #include "core/WorkIdleEngine.h"
@@ -78,10 +79,6 @@ QLabel* makeCaption(QWidget* parent, int row, int width) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setGeometry(designRect(kCaptionLeft, kRowTops[row], width, kCaptionHeight));
     return label;
-}
-
-bool isBlank(const QString& text) {
-    return text.trimmed().isEmpty();
 }
 
 } // namespace
@@ -314,11 +311,11 @@ void SettingsDialog::loadCaptionsAndSettings() {
 
     const IniFile& settings = services_.settings;
     const QString sound = settings.readString(kSection, QStringLiteral("Sound"), QString());
-    soundField->setText(isBlank(sound) ? services_.defaultSoundFile : sound);
+    soundField->setText(isBlankText(sound) ? services_.defaultSoundFile : sound);
     const QString alert = settings.readString(kSection, QStringLiteral("Alert"), QString());
     alertTextField->setText(alert.isEmpty() ? translate(QStringLiteral("BREAK TIME!")) : alert);
     showIdleTimeBox->setChecked(
-        !isBlank(settings.readString(kSection, QStringLiteral("ShowIdleTime"), QString())));
+        !isBlankText(settings.readString(kSection, QStringLiteral("ShowIdleTime"), QString())));
     screenSnapBox->setChecked(
         settings.valueExists(kSection, QStringLiteral("ScreenSnap")) &&
         settings.readString(kSection, QStringLiteral("ScreenSnap"), QString()) == u"ON");
@@ -437,7 +434,7 @@ void SettingsDialog::resetToDefaults() {
 }
 
 void SettingsDialog::showNoSoundWhenBlank() {
-    if (isBlank(soundField->text()))
+    if (isBlankText(soundField->text()))
         soundField->setText(kNoSound);
 }
 

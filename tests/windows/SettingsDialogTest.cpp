@@ -10,6 +10,7 @@
 #include "TimeLeftTestSupport.h"
 #include "windows/CaptionFitting.h"
 #include "windows/ScaleDimension.h"
+#include "windows/TimeLeftSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -193,6 +194,35 @@ INSTANTIATE_TEST_SUITE_P(
         FillingCase{"ExactOff", "TrayNotifications=OFF\nSound=[No Sound]\n", u"[No Sound]"_s,
                     u"BREAK TIME!"_s, false, false, false}),
     [](const ::testing::TestParamInfo<FillingCase>& param) { return param.param.name; });
+
+// ShowIdleTime is on when anything is left after trimming spaces and control characters
+// (U+0000 to U+0020) from both ends. The dialog's check box, the window's idle row and the
+// engine's idle read-out must all read a value the same way.
+TEST_F(SettingsDialogTest, DialogWindowAndEngineAgreeOnWhatShowIdleTimeMeans) {
+    const struct {
+        const char* name;
+        QByteArray value;
+        bool on;
+    } cases[] = {
+        {"empty", "", false},
+        {"blanks and tabs", "  \t ", false},
+        {"control characters", "\x01\x1f\x02", false},
+        {"ON", "ON", true},
+        {"no-break space", "\xc2\xa0", true},
+        {"ideographic space", "\xe3\x80\x80", true},
+        {"next line", "\xc2\x85", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.write("ShowIdleTime=" + c.value + "\n");
+        outputs.idleWrites = 0;
+        engine.tick();
+        EXPECT_EQ(outputs.idleWrites > 0, c.on) << "engine";
+        EXPECT_EQ(TimeLeftSettings(settings.ini()).idleRowShown(), c.on) << "time-left window";
+        EXPECT_EQ(open().showIdleTimeBox->isChecked(), c.on) << "settings dialog";
+        delete dialog.data();
+    }
+}
 
 TEST_F(SettingsDialogTest, MinutesAndColoursComeFromTheRunningProgram) {
     settings.write("Minutes=45\n");
