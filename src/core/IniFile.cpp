@@ -288,12 +288,12 @@ bool IniFile::valueExists(const QString& section, const QString& key) const {
     return bytes && locate(*bytes, WantedName(section), WantedName(key)).keyFound;
 }
 
-void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
-    // A file that is there but cannot be read must not be replaced by one holding only this key.
-    const std::optional<QByteArray> read = readFile(fileName_);
-    if (!read)
-        throw IniWriteError(fileName_);
-    const QByteArray& bytes = *read;
+namespace {
+
+// The file's bytes with one key set: the key's line replaced in place, or a new line at the end
+// of its section, or a new section at the end of the file.
+QByteArray withValue(const QByteArray& bytes, const QString& section, const QString& key,
+                     const QString& value) {
     const WantedName wantedSection(oneLine(section));
     const WantedName wantedKey(oneLine(key));
     const Location location = locate(bytes, wantedSection, wantedKey);
@@ -332,8 +332,25 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         result.append(valueBytes);
         result.append(lineEnding);
     }
+    return result;
+}
 
-    if (!platform::writeFileWhole(fileName_, result))
+} // namespace
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    writeStrings(section, {{key, value}});
+}
+
+void IniFile::writeStrings(const QString& section,
+                           const QList<std::pair<QString, QString>>& values) {
+    // A file that is there but cannot be read must not be replaced by one holding only these keys.
+    const std::optional<QByteArray> read = readFile(fileName_);
+    if (!read)
+        throw IniWriteError(fileName_);
+    QByteArray bytes = *read;
+    for (const auto& [key, value] : values)
+        bytes = withValue(bytes, section, key, value);
+    if (!platform::writeFileWhole(fileName_, bytes))
         throw IniWriteError(fileName_);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <stdexcept>
+#include <utility>
 
 namespace tessaro {
 
@@ -28,9 +30,12 @@ public:
     // True when the key is present, even with an empty value.
     bool valueExists(const QString& section, const QString& key) const;
 
-    // Both throw IniWriteError when the file cannot be written.
+    // All three throw IniWriteError when the file cannot be written.
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, qint32 value);
+    // Several keys of one section, in order, with one replace of the file: as if each had been
+    // written on its own, but never half of them.
+    void writeStrings(const QString& section, const QList<std::pair<QString, QString>>& values);
 
 private:
     QString fileName_;

@@ -67,8 +67,8 @@ public:
     virtual void setSegmentColours(const QColor& on, const QColor& off) = 0;
     // Makes the window at least this high (client pixels); a taller window keeps its height.
     virtual void ensureHeightAtLeast(int height) = 0;
-    // From now on a resize no longer writes Width and Height (the program is about to end
-    // and start again with a fresh settings file).
+    // From now on neither a resize nor a move writes to the settings (the program is about to
+    // end and start again with a fresh settings file).
     virtual void stopSavingSize() = 0;
 };
 

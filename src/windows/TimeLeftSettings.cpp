@@ -1,10 +1,10 @@
 #include "windows/TimeLeftSettings.h"
 
+#include "core/BlankText.h"
 #include "core/ColorText.h"
 #include "core/IniFile.h"
 #include "ui/ColorConversion.h"
 
-#include <algorithm>
 #include <QGuiApplication>
 
 namespace tessaro {
@@ -13,10 +13,6 @@ namespace {
 
 QString section() {
     return QStringLiteral("Settings");
-}
-
-bool isBlank(QChar c) {
-    return c.unicode() <= u' ';
 }
 
 // A size key that holds no number gives the design size, unscaled.
@@ -29,7 +25,7 @@ TimeLeftSettings::TimeLeftSettings(IniFile& settings) : settings_(settings) {}
 
 bool TimeLeftSettings::idleRowShown() const {
     const QString text = settings_.readString(section(), QStringLiteral("ShowIdleTime"), QString());
-    return !std::all_of(text.cbegin(), text.cend(), isBlank);
+    return !isBlankText(text);
 }
 
 bool TimeLeftSettings::balloonWanted() const {
@@ -72,21 +68,26 @@ std::optional<int> TimeLeftSettings::savedTop() const {
 }
 
 void TimeLeftSettings::recordMove(QPoint position) {
-    try {
-        if (saveLeftOnMove)
-            settings_.writeInteger(section(), QStringLiteral("Left"), position.x());
-        if (saveTopOnMove)
-            settings_.writeInteger(section(), QStringLiteral("Top"), position.y());
-    } catch (const IniWriteError&) {
-    }
+    QList<std::pair<QString, QString>> values;
+    if (saveLeftOnMove)
+        values.append({QStringLiteral("Left"), QString::number(position.x())});
+    if (saveTopOnMove)
+        values.append({QStringLiteral("Top"), QString::number(position.y())});
+    write(values);
 }
 
 void TimeLeftSettings::recordResize(QSize size) {
     if (!saveSizeOnResize)
         return;
+    write({{QStringLiteral("Height"), QString::number(size.height())},
+           {QStringLiteral("Width"), QString::number(size.width())}});
+}
+
+void TimeLeftSettings::write(const QList<std::pair<QString, QString>>& values) {
+    if (values.isEmpty())
+        return;
     try {
-        settings_.writeInteger(section(), QStringLiteral("Height"), size.height());
-        settings_.writeInteger(section(), QStringLiteral("Width"), size.width());
+        settings_.writeStrings(section(), values);
     } catch (const IniWriteError&) {
     }
 }

@@ -2,9 +2,11 @@
 
 #include <optional>
 #include <QColor>
+#include <QList>
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <utility>
 
 namespace tessaro {
 
@@ -36,13 +38,14 @@ public:
     std::optional<int> savedLeft() const;
     std::optional<int> savedTop() const;
 
-    // Left, then Top, each by its flag.
+    // Left, then Top, each by its flag, in one write of the file.
     void recordMove(QPoint position);
-    // Height, then Width.
+    // Height, then Width, in one write of the file.
     void recordResize(QSize size);
 
 private:
     std::optional<int> savedInteger(const QString& key, int defaultValue) const;
+    void write(const QList<std::pair<QString, QString>>& values);
 
     IniFile& settings_;
 };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -93,9 +94,14 @@ TimeLeftWindow::TimeLeftWindow(TimeLeftServices services, std::unique_ptr<Active
     addAction(terminateAction);
 
     lastRecordedPosition_ = pos();
+    // A drag writes its place when it ends; a program that ends first writes it on its way out.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+            [this] { recordPositionIfMoved(); });
 }
 
-TimeLeftWindow::~TimeLeftWindow() = default;
+TimeLeftWindow::~TimeLeftWindow() {
+    recordPositionIfMoved();
+}
 
 void TimeLeftWindow::buildRows() {
     workPanel = makePanel(this, Qt::black);
@@ -282,7 +288,11 @@ void TimeLeftWindow::ensureHeightAtLeast(int minimumHeight) {
 }
 
 void TimeLeftWindow::stopSavingSize() {
+    // Nor the place: a drag under way, or the way out, must not bring back the file that the
+    // reset has just removed.
     settings_.saveSizeOnResize = false;
+    settings_.saveLeftOnMove = false;
+    settings_.saveTopOnMove = false;
 }
 
 void TimeLeftWindow::offerStillHereBalloon() {
@@ -318,8 +328,7 @@ void TimeLeftWindow::moveWindowTo(QPoint requested) {
     move(screenSnap_ ? snapToWorkArea(requested, frameSize(), ownWorkArea()) : requested);
     // Some platforms report the move before move() returns, others only once the window
     // system has done it; either way it is written once, and not at all when nothing moved.
-    if (pos() != lastRecordedPosition_)
-        recordPosition();
+    recordPositionUnlessDragging();
 }
 
 QRect TimeLeftWindow::ownWorkArea() const {
@@ -330,11 +339,18 @@ QRect TimeLeftWindow::ownWorkArea() const {
 void TimeLeftWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     // Also the moves nobody here asked for: the window manager's.
-    if (pos() != lastRecordedPosition_)
-        recordPosition();
+    recordPositionUnlessDragging();
 }
 
-void TimeLeftWindow::recordPosition() {
+void TimeLeftWindow::recordPositionUnlessDragging() {
+    // A drag moves the window many times a second; its place is written once, when it ends.
+    if (!drag_.dragging)
+        recordPositionIfMoved();
+}
+
+void TimeLeftWindow::recordPositionIfMoved() {
+    if (pos() == lastRecordedPosition_)
+        return;
     lastRecordedPosition_ = pos();
     settings_.recordMove(lastRecordedPosition_);
 }
@@ -355,6 +371,7 @@ void TimeLeftWindow::continueDrag(QMouseEvent* event) {
 
 void TimeLeftWindow::endDrag(QMouseEvent* /*event*/) {
     drag_.stop();
+    recordPositionIfMoved();
 }
 
 bool TimeLeftWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -90,7 +90,8 @@ private:
     void continueDrag(QMouseEvent* event);
     void endDrag(QMouseEvent* event);
     void offerStillHereBalloon();
-    void recordPosition();
+    void recordPositionUnlessDragging();
+    void recordPositionIfMoved();
     void keepOnTop();
     void terminateNow();
 

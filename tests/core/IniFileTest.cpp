@@ -140,6 +140,41 @@ TEST_F(IniFileTest, WriteChangesOnlyItsOwnLine) {
     }
 }
 
+// Several keys written together give the file that writing them one by one gives, in one
+// replace of the file.
+TEST_F(IniFileTest, SeveralKeysInOneWriteMatchWritingThemOneByOne) {
+    const QByteArray starts[] = {
+        QByteArray(),
+        "[Settings]\n",
+        "[Settings]\r\nTop=1\r\nMinutes=5\r\nleft=2\r\n[Other]\r\nLeft=9\r\n",
+        "[Other]\nA=1",
+        kHandMade,
+    };
+    const QList<std::pair<QString, QString>> values = {
+        {QStringLiteral("Left"), QStringLiteral("-30")},
+        {QStringLiteral("Top"), QStringLiteral("40")},
+        {QStringLiteral("Left"), QStringLiteral("-31")},
+    };
+    for (const QByteArray& start : starts) {
+        SCOPED_TRACE(start.toStdString());
+        if (start.isNull())
+            QFile::remove(path());
+        else
+            setFile(start);
+        for (const auto& [key, value] : values)
+            ini_.writeString(kSettings, key, value);
+        const QByteArray oneByOne = fileBytes();
+
+        if (start.isNull())
+            QFile::remove(path());
+        else
+            setFile(start);
+        ini_.writeStrings(kSettings, values);
+        EXPECT_EQ(fileBytes(), oneByOne);
+        EXPECT_EQ(read(QStringLiteral("Left")), u"-31");
+    }
+}
+
 TEST_F(IniFileTest, NewLinesFollowTheFilesLineEnding) {
     const struct {
         const char* what;

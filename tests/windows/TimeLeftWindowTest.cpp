@@ -7,11 +7,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace tessaro {
 namespace {
@@ -222,7 +226,7 @@ TEST_F(TimeLeftWindowTest, TheRightButtonOpensTheMenuAtTheCursorAndDragsNothing)
     }
 }
 
-TEST_F(TimeLeftWindowTest, ADragFromAnyPartMovesByTheMouseDisplacementAndSavesEachStep) {
+TEST_F(TimeLeftWindowTest, ADragFromAnyPartMovesByTheMouseDisplacementAndSavesWhereItEnds) {
     TimeLeftWindow& timeLeft = started("ShowIdleTime=ON\nLeft=200\nTop=150\n");
     const std::tuple<const char*, QWidget*, Qt::MouseButton> drags[] = {
         {"work read-out, left button", timeLeft.workReadout, Qt::LeftButton},
@@ -237,15 +241,89 @@ TEST_F(TimeLeftWindowTest, ADragFromAnyPartMovesByTheMouseDisplacementAndSavesEa
         sendMouse(part, QEvent::MouseButtonPress, button, grip);
         sendMouse(part, QEvent::MouseMove, button, grip + QPoint(30, 20));
         EXPECT_EQ(timeLeft.pos(), start + QPoint(30, 20));
-        EXPECT_EQ(savedPlace(), timeLeft.pos());
         sendMouse(part, QEvent::MouseMove, button, grip + QPoint(25, -10));
         EXPECT_EQ(timeLeft.pos(), start + QPoint(25, -10));
-        EXPECT_EQ(savedPlace(), timeLeft.pos());
+        EXPECT_EQ(savedPlace(), start) << "nothing is written while the drag goes on";
         sendMouse(part, QEvent::MouseButtonRelease, button, grip + QPoint(25, -10));
+        EXPECT_EQ(savedPlace(), timeLeft.pos());
         sendMouse(part, QEvent::MouseMove, Qt::NoButton, grip + QPoint(90, 90));
         EXPECT_EQ(timeLeft.pos(), start + QPoint(25, -10)) << "the release ends the drag";
     }
     EXPECT_TRUE(record_.menus.isEmpty());
+}
+
+// Counts the times a file is replaced whole (a new file renamed over it), as the kernel saw it.
+class ReplaceCounter {
+public:
+    explicit ReplaceCounter(const QString& fileName)
+        : folder_(QFile::encodeName(QFileInfo(fileName).absolutePath())),
+          name_(QFile::encodeName(QFileInfo(fileName).fileName())),
+          fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(fd_, 0);
+        EXPECT_GE(inotify_add_watch(fd_, folder_.constData(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    }
+    ~ReplaceCounter() { ::close(fd_); }
+
+    // Replaces and writes in place of the file since the last call.
+    int count() {
+        int replaces = 0;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t length = 0;
+        while ((length = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (char* at = buffer; at < buffer + length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && name_ == event->name)
+                    ++replaces;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return replaces;
+    }
+
+private:
+    QByteArray folder_;
+    QByteArray name_;
+    int fd_;
+};
+
+TEST_F(TimeLeftWindowTest, ALongDragWritesTheSettingsOnceWhenItEnds) {
+    TimeLeftWindow& timeLeft = started("Left=200\nTop=150\n");
+    ReplaceCounter replaces(file_.ini().fileName());
+    const QPoint grip = centreOf(timeLeft.workReadout);
+    sendMouse(timeLeft.workReadout, QEvent::MouseButtonPress, Qt::LeftButton, grip);
+    for (int step = 1; step <= 40; ++step)
+        sendMouse(timeLeft.workReadout, QEvent::MouseMove, Qt::LeftButton,
+                  grip + QPoint(step, step / 2));
+    EXPECT_EQ(replaces.count(), 0);
+    sendMouse(timeLeft.workReadout, QEvent::MouseButtonRelease, Qt::LeftButton,
+              grip + QPoint(40, 20));
+    EXPECT_EQ(replaces.count(), 1) << "Left and Top in one replace";
+    EXPECT_EQ(savedPlace(), QPoint(240, 170));
+}
+
+TEST_F(TimeLeftWindowTest, APlaceNotYetWrittenIsWrittenWhenTheProgramEnds) {
+    TimeLeftWindow& timeLeft = started("Left=200\nTop=150\n");
+    const QPoint grip = centreOf(timeLeft.workReadout);
+    sendMouse(timeLeft.workReadout, QEvent::MouseButtonPress, Qt::LeftButton, grip);
+    sendMouse(timeLeft.workReadout, QEvent::MouseMove, Qt::LeftButton, grip + QPoint(-30, 12));
+    ASSERT_EQ(savedPlace(), QPoint(200, 150));
+    timeLeft_.reset();
+    EXPECT_EQ(savedPlace(), QPoint(170, 162));
+}
+
+TEST_F(TimeLeftWindowTest, AfterTheResetBeforeARestartNothingIsWrittenAnyMore) {
+    TimeLeftWindow& timeLeft = started("Left=200\nTop=150\n");
+    const QPoint grip = centreOf(timeLeft.workReadout);
+    sendMouse(timeLeft.workReadout, QEvent::MouseButtonPress, Qt::LeftButton, grip);
+    sendMouse(timeLeft.workReadout, QEvent::MouseMove, Qt::LeftButton, grip + QPoint(-30, 12));
+    // Reset to Defaults has removed the file; the next start must find none.
+    timeLeft.stopSavingSize();
+    ASSERT_TRUE(QFile::remove(file_.ini().fileName()));
+    sendMouse(timeLeft.workReadout, QEvent::MouseButtonRelease, Qt::LeftButton,
+              grip + QPoint(-30, 12));
+    timeLeft.resize(300, 120);
+    timeLeft_.reset();
+    EXPECT_FALSE(QFile::exists(file_.ini().fileName()));
 }
 
 struct SnapDragCase {
@@ -269,6 +347,8 @@ TEST_F(TimeLeftWindowTest, EveryDragStepSnapsToTheWorkAreaWhenSnappingIsOn) {
         sendMouse(timeLeft->workReadout, QEvent::MouseButtonPress, Qt::LeftButton, grip);
         sendMouse(timeLeft->workReadout, QEvent::MouseMove, Qt::LeftButton, grip + QPoint(step, 0));
         EXPECT_EQ(timeLeft->x(), workArea().left() + c.expectedLeft);
+        sendMouse(timeLeft->workReadout, QEvent::MouseButtonRelease, Qt::LeftButton,
+                  grip + QPoint(step, 0));
         EXPECT_EQ(file.read(u"Left"), QString::number(timeLeft->x()));
     }
 }
@@ -440,6 +520,8 @@ TEST_F(TimeLeftWindowTest, SettingsThatCannotBeWrittenDoNotStopTheWindow) {
     const QPoint grip = centreOf(timeLeft->workReadout);
     sendMouse(timeLeft->workReadout, QEvent::MouseButtonPress, Qt::LeftButton, grip);
     sendMouse(timeLeft->workReadout, QEvent::MouseMove, Qt::LeftButton, grip + QPoint(-40, -30));
+    sendMouse(timeLeft->workReadout, QEvent::MouseButtonRelease, Qt::LeftButton,
+              grip + QPoint(-40, -30));
     EXPECT_EQ(timeLeft->pos(), start + QPoint(-40, -30));
     timeLeft->resize(300, 100);
     EXPECT_EQ(timeLeft->workPanel->width(), 300);
