@@ -1,6 +1,7 @@
 #include "controls/SegmentGeometry.h"
 
 #include <QtGlobal>
+#include <utility>
 
 namespace tessaro {
 
@@ -8,6 +9,12 @@ namespace {
 
 bool inRange(int value, int count) {
     return value >= 0 && value < count;
+}
+
+// Rounds up; the divisor is positive.
+qint64 ceilDiv(qint64 dividend, qint64 divisor) {
+    const qint64 quotient = dividend / divisor;
+    return quotient + (dividend % divisor > 0 ? 1 : 0);
 }
 
 } // namespace
@@ -190,6 +197,50 @@ void SegmentGeometry::calcDots(int digit, const Cell& c, SegmentShape shape) {
     setPoint(digit, kLowerColonDot, 0, {colonX, YG2 + (YD - YG2) / 2 - T});
 
     setPoint(digit, kDecimalPoint, 0, {c.R - c.S - (c.R - c.L) / 2 - T / 2, c.B - 2 * T});
+}
+
+int outlineRowSpans(const QPoint* outline, int row,
+                    std::array<RowSpan, kPointsPerElement / 2>& spans) {
+    // Doubled coordinates keep the pixel centres integral. The centre row lies half-way
+    // between two integral rows, so it never passes through a corner and every edge it meets
+    // is crossed once.
+    const qint64 centreY = 2 * qint64(row) + 1;
+    std::array<qint64, kPointsPerElement> boundaries{};
+    int count = 0;
+    for (int i = 0; i < kPointsPerElement; ++i) {
+        const QPoint a = outline[i];
+        const QPoint b = outline[(i + 1) % kPointsPerElement];
+        const qint64 ay = 2 * qint64(a.y());
+        const qint64 by = 2 * qint64(b.y());
+        if ((ay < centreY) == (by < centreY))
+            continue;
+        // The crossing lies at x = num / den (doubled); the first column whose centre 2x + 1
+        // is at or right of it is where the inside begins or ends.
+        qint64 den = by - ay;
+        qint64 num = 2 * qint64(a.x()) * den + (centreY - ay) * 2 * (qint64(b.x()) - a.x());
+        if (den < 0) {
+            den = -den;
+            num = -num;
+        }
+        boundaries[static_cast<std::size_t>(count++)] = ceilDiv(num - den, 2 * den);
+    }
+    // The column rule keeps the order of the crossings, so the boundaries pair up as they do.
+    for (int i = 1; i < count; ++i) {
+        for (int j = i; j > 0 && boundaries[static_cast<std::size_t>(j - 1)] >
+                                     boundaries[static_cast<std::size_t>(j)];
+             --j) {
+            std::swap(boundaries[static_cast<std::size_t>(j - 1)],
+                      boundaries[static_cast<std::size_t>(j)]);
+        }
+    }
+    int written = 0;
+    for (int i = 0; i + 1 < count; i += 2) {
+        const auto start = static_cast<int>(boundaries[static_cast<std::size_t>(i)]);
+        const auto end = static_cast<int>(boundaries[static_cast<std::size_t>(i + 1)]);
+        if (end > start)
+            spans[static_cast<std::size_t>(written++)] = {start, end};
+    }
+    return written;
 }
 
 DotRowSpan inscribedCircleRow(int side, int row) {

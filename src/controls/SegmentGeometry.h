@@ -50,6 +50,21 @@ private:
     CellOutlines cells_;
 };
 
+// Columns [start, end) of one pixel row.
+struct RowSpan {
+    int start;
+    int end;
+    bool operator==(const RowSpan&) const = default;
+};
+
+// The pixels of a row whose centres lie inside the outline, filled odd-even so that crossed
+// outlines are drawn as computed. A centre exactly on an edge is inside where the edge bounds
+// the shape on the left and outside where it bounds it on the right, the rule of the classic
+// polygon fill: a bar from x to x + T is T pixels wide, and slanted ends tie the same way.
+// At most kPointsPerElement / 2 spans, left to right; returns how many were written.
+int outlineRowSpans(const QPoint* outline, int row,
+                    std::array<RowSpan, kPointsPerElement / 2>& spans);
+
 // One row of a dot drawn round: the columns [start, start + length) of the dot's square,
 // relative to its left edge.
 struct DotRowSpan {

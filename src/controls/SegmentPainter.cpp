@@ -1,5 +1,6 @@
 #include "controls/SegmentPainter.h"
 
+#include <algorithm>
 #include <QPainter>
 
 namespace tessaro {
@@ -29,8 +30,20 @@ void SegmentPainter::paintCell(const SegmentGeometry& geometry, int cell, const 
 }
 
 void SegmentPainter::paintSegment(const SegmentGeometry& geometry, int cell, int element) {
-    // Odd-even filling: outlines of a too-narrow cell cross over and are drawn as computed.
-    painter_.drawPolygon(geometry.elementPoints(cell, element), kPointsPerElement, Qt::OddEvenFill);
+    // Filled row by row by our own rule: the painter's aliased polygon fill ties the slanted
+    // ends the other way round, one pixel to the right.
+    const QPoint* outline = geometry.elementPoints(cell, element);
+    const auto [top, bottom] =
+        std::minmax_element(outline, outline + kPointsPerElement,
+                            [](const QPoint& a, const QPoint& b) { return a.y() < b.y(); });
+    std::array<RowSpan, kPointsPerElement / 2> spans{};
+    for (int row = top->y(); row < bottom->y(); ++row) {
+        const int count = outlineRowSpans(outline, row, spans);
+        for (int i = 0; i < count; ++i) {
+            const RowSpan& span = spans[static_cast<std::size_t>(i)];
+            painter_.drawRect(QRect(span.start, row, span.end - span.start, 1));
+        }
+    }
 }
 
 void SegmentPainter::paintDot(const SegmentGeometry& geometry, int cell, int element) {

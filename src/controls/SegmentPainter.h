@@ -9,9 +9,9 @@ class QPainter;
 
 namespace tessaro {
 
-// Fills the elements of a cell from their outlines: solid, without an outline, and with the
-// painter's pixel-centre rule, which leaves the right and bottom boundary of every shape
-// unpainted, so a bar from x to x + T is exactly T pixels wide.
+// Fills the elements of a cell from their outlines: solid, without an outline, and by pixel
+// centres with the right and bottom boundary of every shape left unpainted, so a bar from x to
+// x + T is exactly T pixels wide.
 class SegmentPainter {
 public:
     SegmentPainter(QPainter& painter, SegmentShape shape, int thickness, QColor colorOn,

@@ -1,3 +1,4 @@
+#include "controls/SegmentCharset.h"
 #include "controls/SevenSegmentLabel.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,104 @@ TEST_F(SevenSegmentRender, RectangleBarsAndDotsCoverExactlyTheirRectangles) {
         }
     }
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " pixels differ, first " << wrong.front();
+}
+
+// Whether the centre of pixel (x, y) lies inside the outline, by odd-even crossings of a ray
+// to the right. Coordinates are doubled so that the centre is integral; it never lies level
+// with a corner. A centre exactly on an edge counts as inside when the edge bounds the shape
+// on the left and outside when it bounds it on the right, the tie rule the rectangles show.
+bool centreInside(const QPoint* outline, int count, int x, int y) {
+    const qint64 cx = 2 * x + 1;
+    const qint64 cy = 2 * y + 1;
+    bool inside = false;
+    for (int i = 0; i < count; ++i) {
+        const QPoint a = outline[i] * 2;
+        const QPoint b = outline[(i + 1) % count] * 2;
+        if ((a.y() < cy) == (b.y() < cy))
+            continue;
+        // The edge's x at height cy lies strictly right of the centre.
+        const qint64 dy = b.y() - a.y();
+        const qint64 lhs = (a.x() - cx) * dy + (cy - a.y()) * qint64(b.x() - a.x());
+        if (dy > 0 ? lhs > 0 : lhs < 0)
+            inside = !inside;
+    }
+    return inside;
+}
+
+void fillOutline(QImage& image, const QPoint* outline, const QColor& colour) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (centreInside(outline, kPointsPerElement, x, y))
+                image.setPixelColor(x, y, colour);
+        }
+    }
+}
+
+std::vector<std::string> differences(const QImage& image, const QImage& expected) {
+    std::vector<std::string> wrong;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            if (shade(image, x, y) != shade(expected, x, y)) {
+                wrong.push_back(std::to_string(x) + "," + std::to_string(y) + " is " +
+                                shade(image, x, y) + " not " + shade(expected, x, y));
+            }
+        }
+    }
+    return wrong;
+}
+
+TEST_F(SevenSegmentRender, SlantedBarsCoverExactlyThePixelsTheirOutlinesHold) {
+    label.setSegmentShape(SegmentShape::Edge);
+    layOut(2, 58, QStringLiteral("81"));
+    QImage image = render();
+    // The worked example's top bar: its first row runs from x 1 to 22, its third from 3 to 20.
+    expectProbes(image, {
+                            {0, 0, 'B', "left of the top bar"},
+                            {1, 0, '#', "top bar, first row, left end"},
+                            {22, 0, '#', "top bar, first row, right end"},
+                            {23, 0, 'B', "right of the top bar's first row"},
+                            {2, 2, 'B', "left of the third row"},
+                            {3, 2, '#', "top bar, third row, left end"},
+                            {20, 2, '#', "top bar, third row, right end"},
+                            {21, 2, 'B', "right of the third row"},
+                        });
+
+    // Other sizes and thicknesses, each against its outlines filled pixel by pixel here.
+    const struct {
+        int digits;
+        QSize size;
+        int thickness;
+        QString text;
+    } cases[] = {
+        {2, {58, 41}, 3, QStringLiteral("81")},
+        {3, {177, 81}, 4, QStringLiteral("8-8")},
+        {2, {250, 123}, 6, QStringLiteral("88")},
+        {4, {90, 35}, 2, QStringLiteral("8888")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.size.width() << "x" << c.size.height() << ", T " << c.thickness);
+        label.setThickness(c.thickness);
+        label.setDigitCount(c.digits);
+        label.resize(c.size);
+        label.setText(c.text);
+        label.setNeedsRedraw(true);
+        image = render();
+
+        SegmentGeometry geometry;
+        geometry.calcOutlines(c.size, c.digits, label.space(), c.thickness, SegmentShape::Edge);
+        QImage expected(c.size, QImage::Format_RGB32);
+        expected.fill(kBackground);
+        for (int cell = 0; cell < c.digits; ++cell) {
+            const SegmentFlags lit = segmentsForChar(c.text.at(cell));
+            for (int element = 0; element < kBarCount; ++element) {
+                fillOutline(expected, geometry.elementPoints(cell, element),
+                            lit[static_cast<std::size_t>(element)] ? kOn : kOff);
+            }
+        }
+        const std::vector<std::string> wrong = differences(image, expected);
+        EXPECT_TRUE(wrong.empty()) << wrong.size() << " pixels differ, first " << wrong.front();
+    }
 }
 
 TEST_F(SevenSegmentRender, AllOffDrawsEveryLitElementUnlit) {
