@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QMessageBox>
+#include <stdexcept>
 
 using namespace tessaro;
 
@@ -38,9 +39,14 @@ int main(int argc, char* argv[]) {
     platform::loadDesignFonts();
 
     try {
+        // Named from /proc/self/exe, so that a folder whose name is not UTF-8 is still this
+        // folder; without it there are no shipped files and no safe place to write.
+        const QString executableFolder = platform::executableFolder();
+        if (executableFolder.isEmpty())
+            throw std::runtime_error("The program cannot find its own folder: /proc/self/exe "
+                                     "cannot be read.");
         StartupEnvironment environment{
-            locateApp(platform::executableFolder(),
-                      QString::fromUtf8(build::kDataFolderFromBinary)),
+            locateApp(executableFolder, QString::fromUtf8(build::kDataFolderFromBinary)),
             platform::perUserConfigFolder(),
             platform::createInputProbe(),
             platform::createPowerEvents(),
@@ -90,7 +96,7 @@ int main(int argc, char* argv[]) {
             [](AboutBoxServices services) -> std::unique_ptr<QDialog> {
                 return std::make_unique<AboutBox>(std::move(services));
             },
-            TessaroApplication::applicationFilePath(),
+            platform::executableFile(),
         };
         MainController mainController(std::move(environment));
         const int exitCode = TessaroApplication::exec();

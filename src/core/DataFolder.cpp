@@ -19,8 +19,10 @@ AppLocations locateApp(const QString& executableFolder, const QString& dataFolde
 QString chooseDataFolder(const AppLocations& locations, const QString& perUserBase,
                          const QString& companyName, const QString& productName,
                          const std::function<bool(const QString&)>& isFolderWritable) {
-    // An installed program must never write into bin/, even when run by root.
-    if (!locations.installed && isFolderWritable(locations.executableFolder))
+    // An installed program must never write into bin/, even when run by root. A folder that is
+    // not a full path would be the current folder, or the root for an empty one.
+    if (!locations.installed && QDir::isAbsolutePath(locations.executableFolder) &&
+        isFolderWritable(locations.executableFolder))
         return locations.executableFolder + u'/';
     const QString companyFolder = perUserBase + u'/' + companyName;
     const QString productFolder = companyFolder + u'/' + productName;

@@ -255,8 +255,11 @@ void LanguageWindow::applyChoice() {
                                      .toStdString());
     }
     // Whether or not the script starts, this copy ends: the choice is stored, and the next
-    // start, however it comes, shows the new language.
-    services_.startDetached(QStringLiteral("/bin/sh"), {script}, services_.dataFolder);
+    // start, however it comes, shows the new language. The shell finds the script in its
+    // working folder, which is entered before this copy ends: the data folder's name may be
+    // one that only reaches it while this copy runs.
+    services_.startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("./") + restartScriptName()},
+                            services_.dataFolder);
     services_.quit();
 }
 

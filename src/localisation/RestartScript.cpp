@@ -1,5 +1,7 @@
 #include "localisation/RestartScript.h"
 
+#include "platform/Paths.h"
+
 namespace tessaro {
 
 QString restartScriptPath(const QString& dataFolder) {
@@ -13,16 +15,20 @@ QString shellQuoted(const QString& text) {
     return u'\'' + quoted + u'\'';
 }
 
+QByteArray shellQuoted(const QByteArray& bytes) {
+    QByteArray quoted = bytes;
+    quoted.replace('\'', "'\\''");
+    return '\'' + quoted + '\'';
+}
+
 QByteArray restartScriptText(const QString& executablePath) {
-    const QString text =
-        QStringLiteral("#!/bin/sh\n"
-                       "# This file was created automatically to restart the program.\n"
-                       "# It is safe to delete this file.\n"
-                       // The old copy needs a moment to end before the new one starts.
-                       "sleep 1\n"
-                       "exec ") +
-        shellQuoted(executablePath) + u'\n';
-    return text.toUtf8();
+    return QByteArrayLiteral("#!/bin/sh\n"
+                             "# This file was created automatically to restart the program.\n"
+                             "# It is safe to delete this file.\n"
+                             // The old copy needs a moment to end before the new one starts.
+                             "sleep 1\n"
+                             "exec ") +
+           shellQuoted(platform::pathBytes(executablePath)) + '\n';
 }
 
 } // namespace tessaro

@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <pwd.h>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QList>
+#include <QMutex>
 #include <unistd.h>
+#include <utility>
 
 namespace tessaro::platform {
 
@@ -14,8 +16,87 @@ QString systemEnvironment(const char* name) {
     return qEnvironmentVariable(name);
 }
 
+namespace {
+
+// The paths named through a descriptor: the name under /proc and the path's own bytes. The
+// descriptors stay open for the whole run.
+struct StandIns {
+    QMutex mutex;
+    QList<std::pair<QString, QByteArray>> names;
+};
+
+StandIns& standIns() {
+    static StandIns instance;
+    return instance;
+}
+
+bool decodesLosslessly(const QByteArray& path) {
+    return QFile::encodeName(QFile::decodeName(path)) == path;
+}
+
+} // namespace
+
+QByteArray executablePathBytes() {
+    QByteArray buffer(256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0)
+            return {};
+        if (length < buffer.size()) {
+            buffer.truncate(length);
+            return buffer;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+QString openablePath(const QByteArray& path) {
+    if (decodesLosslessly(path))
+        return QFile::decodeName(path);
+    StandIns& known = standIns();
+    const QMutexLocker lock(&known.mutex);
+    for (const auto& [name, bytes] : known.names) {
+        if (bytes == path)
+            return name;
+    }
+    int fd = -1;
+    do {
+        fd = ::open(path.constData(), O_PATH | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return {};
+    // By the process id rather than "self", so that the programs we start reach it too.
+    const QString name =
+        QStringLiteral("/proc/%1/fd/%2").arg(QString::number(::getpid()), QString::number(fd));
+    known.names.append({name, path});
+    return name;
+}
+
+QByteArray pathBytes(const QString& path) {
+    StandIns& known = standIns();
+    const QMutexLocker lock(&known.mutex);
+    for (const auto& [name, bytes] : known.names) {
+        if (path == name)
+            return bytes;
+        if (path.startsWith(name) && path.at(name.size()) == u'/')
+            return bytes + QFile::encodeName(path.sliced(name.size()));
+    }
+    return QFile::encodeName(path);
+}
+
+QString executableFile() {
+    const QByteArray file = executablePathBytes();
+    if (!file.startsWith('/'))
+        return {};
+    return openablePath(file);
+}
+
 QString executableFolder() {
-    return QCoreApplication::applicationDirPath();
+    const QByteArray file = executablePathBytes();
+    if (!file.startsWith('/'))
+        return {};
+    const qsizetype slash = file.lastIndexOf('/');
+    return openablePath(slash == 0 ? QByteArray("/") : file.first(slash));
 }
 
 QString perUserConfigFolder(const EnvironmentLookup& environment) {

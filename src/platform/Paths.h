@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <QByteArray>
 #include <QString>
 
 namespace tessaro::platform {
@@ -9,7 +10,24 @@ namespace tessaro::platform {
 using EnvironmentLookup = std::function<QString(const char* name)>;
 QString systemEnvironment(const char* name);
 
-// Folder of the running executable, without a trailing delimiter.
+// The running executable's path as the kernel names it, byte for byte (/proc/self/exe); empty
+// when it cannot be read.
+QByteArray executablePathBytes();
+
+// A name that Qt can open for a path given as bytes. Names on Linux are bytes and Qt reads them
+// as UTF-8, so a path that is not valid UTF-8 would come back as some other path. Such a path is
+// opened once, and the name is that of the descriptor under /proc/<pid>/fd/: it reaches the same
+// folder or file, from this process and from the programs it starts, for as long as the program
+// runs. Empty when the path can be neither decoded nor opened.
+QString openablePath(const QByteArray& path);
+
+// The path's bytes, as the kernel is to be given them: the inverse of openablePath, for paths
+// that must outlive the program (a script that starts it again).
+QByteArray pathBytes(const QString& path);
+
+// The running executable and its folder (without a trailing delimiter), named as openablePath
+// names them. Empty when the executable cannot be found: never the current or the root folder.
+QString executableFile();
 QString executableFolder();
 
 // The per-user configuration folder: $XDG_CONFIG_HOME when it is an absolute path,

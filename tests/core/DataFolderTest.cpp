@@ -66,6 +66,21 @@ TEST_F(DataFolderTest, AnUnwritableFolderFailsTheProbe) {
     EXPECT_EQ(choose(locations), perUserFolder());
 }
 
+TEST_F(DataFolderTest, AnUnknownProgramFolderIsNeverTheCurrentOrTheRootFolder) {
+    for (const QString& folder : {QString(), QStringLiteral("."), QStringLiteral("bin")}) {
+        SCOPED_TRACE(folder.toStdString());
+        QStringList probed;
+        const QString chosen = chooseDataFolder(
+            AppLocations{folder, folder, false}, configBase(), QStringLiteral("QUELIMA"),
+            QStringLiteral("Tessaro"), [&probed](const QString& candidate) {
+                probed << candidate;
+                return true;
+            });
+        EXPECT_EQ(chosen, perUserFolder());
+        EXPECT_TRUE(probed.isEmpty()) << probed.join(u' ').toStdString();
+    }
+}
+
 TEST(PerUserConfigFolder, PrefersAnAbsoluteXdgConfigHome) {
     struct Case {
         const char* configHome;

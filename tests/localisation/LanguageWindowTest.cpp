@@ -406,7 +406,8 @@ TEST_F(LanguageWindowTest, YesStoresTheChoiceWritesTheScriptAndRestarts) {
         EXPECT_EQ(script.readAll(), kScript);
         ASSERT_EQ(shell_.started.size(), 1);
         EXPECT_EQ(shell_.started[0].program, u"/bin/sh"_qs);
-        EXPECT_EQ(shell_.started[0].arguments, QStringList{folder + u"/start.sh"_qs});
+        // Found from its working folder, the script's own.
+        EXPECT_EQ(shell_.started[0].arguments, QStringList{u"./start.sh"_qs});
         EXPECT_EQ(shell_.started[0].workingFolder, dataFolder_);
         EXPECT_EQ(quits_, 1);
     }

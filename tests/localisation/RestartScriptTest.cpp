@@ -1,10 +1,13 @@
 #include "localisation/RestartScript.h"
 
+#include "platform/Paths.h"
+
 #include <gtest/gtest.h>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace tessaro {
 namespace {
@@ -86,6 +89,42 @@ TEST(RestartScript, TheShellStartsExactlyTheProgramWhateverItsPath) {
         const QString entry = everything.next();
         EXPECT_NE(QFileInfo(entry).fileName(), u"pwned"_qs) << entry.toStdString();
     }
+}
+
+// A program in a folder whose name is not UTF-8, reached through the name this copy has for
+// it: the script names it by its own bytes, since it runs on after this copy has ended.
+TEST(RestartScript, AProgramInAFolderWhoseNameIsNotUtf8StartsByItsOwnBytes) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QByteArray folderBytes = QFile::encodeName(root.path()) + "/\xff\xfe old";
+    ASSERT_EQ(::mkdir(folderBytes.constData(), 0700), 0);
+    const QString folder = platform::openablePath(folderBytes);
+    ASSERT_FALSE(folder.isEmpty());
+    const QString marker = root.filePath(u"marker"_qs);
+    {
+        QFile file(folder + u"/tessaro"_qs);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nprintf '%s' \"$0\" > " + shellQuoted(marker).toUtf8() + "\n");
+        file.close();
+        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QByteArray text = restartScriptText(folder + u"/tessaro"_qs);
+    EXPECT_TRUE(text.endsWith("\nexec '" + folderBytes + "/tessaro'\n")) << text.toStdString();
+    {
+        QFile file(restartScriptPath(folder));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    // As the language window starts it: the script from the working folder.
+    QProcess shell;
+    shell.setWorkingDirectory(folder);
+    shell.start(u"/bin/sh"_qs, {u"./start.sh"_qs});
+    ASSERT_TRUE(shell.waitForFinished(30000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    QFile ran(marker);
+    ASSERT_TRUE(ran.open(QIODevice::ReadOnly)) << "the program did not run";
+    EXPECT_EQ(ran.readAll(), folderBytes + "/tessaro");
 }
 
 } // namespace
