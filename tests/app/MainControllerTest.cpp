@@ -91,6 +91,8 @@ protected:
         };
         environment.createSettingsDialog = createSettingsDialog_;
         environment.createAboutBox = createAboutBox_;
+        environment.trayAvailable = [this] { return trayAvailable_; };
+        environment.tellNoTray = [this](const QString& text) { noTrayNotices_ << text; };
         environment.executablePath = binFolder() + QStringLiteral("/tessaro");
         return std::make_unique<MainController>(std::move(environment));
     }
@@ -124,6 +126,8 @@ protected:
     FakeTimeLeftView* view_ = nullptr;
     SettingsDialogFactory createSettingsDialog_;
     AboutBoxFactory createAboutBox_;
+    bool trayAvailable_ = true;
+    QStringList noTrayNotices_;
 };
 
 TEST_F(MainControllerTest, StartUpSharesTheNamesChoosesTheFolderAndLogsTheStart) {
@@ -245,8 +249,8 @@ TEST_F(MainControllerTest, TheWindowIsBuiltInStartUpOrderAndShown) {
     auto controller = startUp();
     EXPECT_EQ(view_->calls,
               (QStringList{QStringLiteral("setCaptions"), QStringLiteral("setScreenSnap"),
-                           QStringLiteral("setStayOnTop"), QStringLiteral("restorePlacement"),
-                           QStringLiteral("showWindow")}));
+                           QStringLiteral("setStayOnTop"), QStringLiteral("setTrayAvailable"),
+                           QStringLiteral("restorePlacement"), QStringLiteral("showWindow")}));
     EXPECT_TRUE(view_->snap);
     EXPECT_TRUE(view_->stayOnTop);
     EXPECT_TRUE(controller->tray().stayOnTopItem->isChecked());
@@ -280,6 +284,19 @@ TEST_F(MainControllerTest, ALeftClickOnTheIconHidesAndShowsTheWindow) {
     controller->toggleWindow();
     EXPECT_TRUE(view_->shown);
     EXPECT_EQ(view_->calls.last(), QStringLiteral("showWindow"));
+}
+
+TEST_F(MainControllerTest, WithoutATrayTheWindowIsTheWayInAndTheUserIsToldOnce) {
+    trayAvailable_ = false;
+    auto controller = startUp();
+    EXPECT_FALSE(view_->trayAvailable);
+    ASSERT_EQ(noTrayNotices_.size(), 1);
+    EXPECT_TRUE(noTrayNotices_.front().contains(QStringLiteral("taskbar")));
+
+    trayAvailable_ = true;
+    auto withTray = startUp();
+    EXPECT_TRUE(view_->trayAvailable);
+    EXPECT_EQ(noTrayNotices_.size(), 1);
 }
 
 TEST_F(MainControllerTest, EnableSwitchesTheCheckMarkAndTheWindowColours) {
