@@ -3,10 +3,13 @@
 #include "core/AlertSound.h"
 #include "localisation/LanguageWindow.h"
 #include "platform/Paths.h"
+#include "ui/TrayImages.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QUrl>
 
 namespace tessaro {
@@ -21,6 +24,14 @@ constexpr int kTrayWatchInterval = 5000;
 bool settingIsExactly(const IniFile& settings, const QString& key, const QString& value) {
     return settings.valueExists(kSection, key) &&
            settings.readString(kSection, key, QString()) == value;
+}
+
+// The sizes title bars, taskbars and window switchers ask for.
+QIcon bellWindowIcon() {
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64})
+        icon.addPixmap(QPixmap::fromImage(drawTrayImage(TrayImage::bell, size)));
+    return icon;
 }
 
 } // namespace
@@ -158,7 +169,7 @@ void MainController::createTray() {
     tray_->icon.show();
     // Every window carries the bell in its title bar, the taskbar and the window switcher.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        QGuiApplication::setWindowIcon(tray_->icon.icon());
+        QGuiApplication::setWindowIcon(bellWindowIcon());
 }
 
 bool MainController::trayAvailable() const {
@@ -177,8 +188,8 @@ void MainController::watchForTray() {
         if (environment_.tellNoTray) {
             environment_.tellNoTray(text);
         } else {
-            auto* box = new QMessageBox(QMessageBox::Information, versionRecord_.productName, text,
-                                        QMessageBox::Ok);
+            auto* box =
+                new QMessageBox(QMessageBox::Information, titleText_, text, QMessageBox::Ok);
             box->setAttribute(Qt::WA_DeleteOnClose);
             box->setModal(false);
             box->show();

@@ -6,10 +6,12 @@
 #include "fakes/FakeSoundPlayer.h"
 #include "fakes/FakeTimeLeftView.h"
 #include "support/Wait.h"
+#include "ui/TrayImages.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -284,6 +286,17 @@ TEST_F(MainControllerTest, ALeftClickOnTheIconHidesAndShowsTheWindow) {
     controller->toggleWindow();
     EXPECT_TRUE(view_->shown);
     EXPECT_EQ(view_->calls.last(), QStringLiteral("showWindow"));
+}
+
+TEST_F(MainControllerTest, EveryWindowCarriesTheBellOfTheTray) {
+    auto controller = startUp();
+    const QIcon icon = QGuiApplication::windowIcon();
+    for (const int size : {16, 32, 48, 64}) {
+        SCOPED_TRACE(size);
+        ASSERT_FALSE(icon.pixmap(size).isNull());
+        EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
+                  drawTrayImage(TrayImage::bell, size).convertToFormat(QImage::Format_ARGB32));
+    }
 }
 
 TEST_F(MainControllerTest, WithoutATrayTheWindowIsTheWayInAndTheUserIsToldOnce) {

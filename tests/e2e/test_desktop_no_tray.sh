@@ -8,10 +8,10 @@ exe=$(install_copy)
 start_tessaro "$exe"
 wait_for_window Tessaro >/dev/null
 
-# The time-left window is the utility window; the notice is a dialog of the same title.
+# The time-left window is the utility window; the notice is a dialog.
 window_of_type() {
     local id
-    for id in $(xdotool search --onlyvisible --name '^Tessaro$' 2>/dev/null); do
+    for id in $(xdotool search --onlyvisible --name "Tessaro\$" 2>/dev/null); do
         xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q "_NET_WM_WINDOW_TYPE_$1" && echo "$id"
     done
     return 0

@@ -1,6 +1,6 @@
 # The time-left window under a window manager and panel: on first start its whole frame sits
 # in the bottom-right corner of the work area, it stays out of the taskbar and the window
-# switcher and shows on every workspace, and a minimised window comes back through the tray's
+# switcher, shows on every workspace and carries the bell as its icon, and a minimised window comes back through the tray's
 # click and through Show Window.
 source "$(dirname "$0")/lib.sh"
 
@@ -32,6 +32,12 @@ for state in _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER; do
 done
 [[ "$(wm_desktop "$window")" == 4294967295 ]] ||
     fail "the window is on workspace $(wm_desktop "$window") only"
+
+# The bell in the title bar, the taskbar and the window switcher, at their sizes.
+icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+for size in 16 32 48 64; do
+    [[ "$icons" == *"Icon ($size x $size)"* ]] || fail "no ${size}px window icon: '$icons'"
+done
 
 # Minimised, then back through the tray icon's click and through Show Window.
 is_normal() { [[ "$(wm_state "$window")" == Normal ]]; }
