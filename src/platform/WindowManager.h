@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <QMargins>
+#include <QRect>
 #include <QtGlobal>
 
 namespace tessaro::platform {
@@ -28,6 +29,9 @@ public:
     // The frame the manager put around the window; nullopt until it has put one (or when no
     // manager runs).
     virtual std::optional<QMargins> frameExtents(quintptr window) = 0;
+    // The part of the desktop that the window manager leaves to windows, without the panels;
+    // nullopt when it does not say.
+    virtual std::optional<QRect> workArea() = 0;
     // A window manager runs on this display.
     virtual bool isRunning() = 0;
 };

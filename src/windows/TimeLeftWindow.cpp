@@ -406,7 +406,13 @@ void TimeLeftWindow::moveWindowTo(QPoint requested) {
 
 QRect TimeLeftWindow::ownWorkArea() const {
     const QScreen* own = screen();
-    return own ? own->availableGeometry() : QRect();
+    if (!own)
+        return QRect();
+    // Qt applies the window manager's work area to one monitor only; every other monitor would
+    // count its panels as free space.
+    const std::optional<QRect> managed = windowManager_->workArea();
+    const QRect area = managed ? own->geometry() & *managed : QRect();
+    return area.isEmpty() ? own->availableGeometry() : area;
 }
 
 void TimeLeftWindow::moveEvent(QMoveEvent* event) {

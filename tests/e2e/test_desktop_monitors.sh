@@ -1,6 +1,7 @@
 # Two monitors side by side under a window manager: the break alert opens centred on the
 # monitor that holds the pointer, not on the primary one, and Ignore sends it to that
-# monitor's top-right corner.
+# monitor's top-right corner; the time-left window snaps to the second monitor's work area, not
+# to its full edge under the panel.
 source "$(dirname "$0")/lib.sh"
 
 xrandr --setmonitor left 1920/508x1080/286+0+0 screen >/dev/null
@@ -9,9 +10,22 @@ xrandr --setmonitor right 1920/508x1080/286+1920+0 none >/dev/null
 start_desktop openbox
 start_tray_host
 exe=$(install_copy)
+printf '[Settings]\nScreenSnap=ON\nLeft=2500\nTop=500\n' >"$(dirname "$exe")/settings.ini"
 start_tessaro "$exe"
 window=$(wait_for_window Tessaro)
 wait_for 10 tray_registered || fail "the tray icon never registered"
+
+# Snapping on the right-hand monitor: dragged down in small steps towards the panel.
+read -r x y w h < <(window_geometry "$window")
+xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) mousedown 1
+for _ in $(seq 100); do xdotool mousemove_relative -- 0 5; done
+sleep 0.5
+xdotool mouseup 1
+read -r _ area_top _ area_height < <(work_area)
+area_bottom=$((area_top + area_height))
+read -r fx fy fw fh < <(frame_geometry "$window")
+((fx > 1920 && fy + fh == area_bottom)) ||
+    fail "the window snapped to $fx,$fy ${fw}x${fh}, not to the work area's bottom at $area_bottom"
 
 alert_window() {
     xdotool search --onlyvisible --name '^Tessaro$' 2>/dev/null | grep -vx "$window" | head -n1
@@ -41,4 +55,5 @@ in_right_corner() {
     ((x + w == 3840 && y == 0))
 }
 wait_for 3 in_right_corner || fail "after Ignore the alert's frame is at $(frame_geometry "$alert")"
+
 echo "PASS"

@@ -210,6 +210,22 @@ std::optional<QMargins> X11WindowManager::frameExtents(quintptr window) {
     return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
 }
 
+std::optional<QRect> X11WindowManager::workArea() {
+    Connection* x = connection();
+    if (!x)
+        return std::nullopt;
+    // One rectangle per workspace; the current one counts.
+    const std::vector<unsigned long> current =
+        x->longs(x->root, x->atom("_NET_CURRENT_DESKTOP"), XA_CARDINAL);
+    const std::vector<unsigned long> areas =
+        x->longs(x->root, x->atom("_NET_WORKAREA"), XA_CARDINAL);
+    const std::size_t first = 4 * (current.empty() ? 0 : current[0]);
+    if (areas.size() < first + 4)
+        return std::nullopt;
+    return QRect(int(long(areas[first])), int(long(areas[first + 1])), int(areas[first + 2]),
+                 int(areas[first + 3]));
+}
+
 bool X11WindowManager::isRunning() {
     Connection* x = connection();
     return x && x->managerRuns();

@@ -21,6 +21,7 @@ public:
     void acceptFocusOnClick(quintptr window) override;
     void raiseWithoutActivating(quintptr window) override;
     std::optional<QMargins> frameExtents(quintptr window) override;
+    std::optional<QRect> workArea() override;
     bool isRunning() override;
 
 private:
