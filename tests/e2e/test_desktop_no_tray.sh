@@ -1,6 +1,6 @@
 # A desktop without any tray (openbox with a panel that has none): the user is told once, the
 # time-left window keeps a taskbar entry, and its close button minimises it, so that the
-# program stays within reach.
+# program stays within reach; once a tray appears the window leaves the taskbar.
 source "$(dirname "$0")/lib.sh"
 
 start_desktop openbox-notray
@@ -33,4 +33,11 @@ wait_for 3 is_iconic || fail "the close button left the window $(wm_state "$wind
 xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$window")" ||
     fail "the closed window left the taskbar"
 is_running "$LAST_PID" || fail "the program ended"
+
+# A panel with a tray that comes later (an XEmbed tray: the program chose its kind of tray at
+# start), and the window leaves the taskbar again.
+tint2 -c /etc/xdg/tint2/tint2rc >"$SCRATCH/panel2.out" 2>&1 &
+PIDS+=($!)
+skips_taskbar() { has_state "$window" _NET_WM_STATE_SKIP_TASKBAR; }
+wait_for 15 skips_taskbar || fail "with a tray the window stays in the taskbar: $(net_wm_state "$window")"
 echo "PASS"
