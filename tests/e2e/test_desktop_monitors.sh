@@ -18,7 +18,8 @@ wait_for 10 tray_registered || fail "the tray icon never registered"
 # Snapping on the right-hand monitor: dragged down in small steps towards the panel.
 read -r x y w h < <(window_geometry "$window")
 xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) mousedown 1
-for _ in $(seq 100); do xdotool mousemove_relative -- 0 5; done
+# Unhurried, so that no step is merged with the next into a jump over the snapping distance.
+for _ in $(seq 100); do xdotool mousemove_relative -- 0 5; sleep 0.02; done
 sleep 0.5
 xdotool mouseup 1
 read -r _ area_top _ area_height < <(work_area)
