@@ -22,6 +22,7 @@ run_packages=(
 test_packages=(
     xvfb xdotool x11-utils dbus-daemon procps pulseaudio pulseaudio-utils
     openssl python3
+    openbox tint2 xfwm4 xfce4-panel xterm x11-xserver-utils
 )
 
 wanted=()

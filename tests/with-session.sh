@@ -14,7 +14,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# -noreset: monitors set with xrandr --setmonitor would vanish when the last client leaves.
+Xvfb -displayfd 3 -screen 0 "${TESSARO_XVFB_SCREEN:-1920x1080x24}" -noreset -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [[ -s "$work/display" ]] && break

@@ -3,8 +3,13 @@
 #include "core/AlertSound.h"
 #include "localisation/LanguageWindow.h"
 #include "platform/Paths.h"
+#include "ui/TrayImages.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPixmap>
 #include <QUrl>
 
 namespace tessaro {
@@ -14,10 +19,19 @@ namespace {
 constexpr qint64 kDefaultMinutes = 20;
 constexpr qint64 kDefaultIdleMinutes = 3;
 const QString kSection = QStringLiteral("Settings");
+constexpr int kTrayWatchInterval = 5000;
 
 bool settingIsExactly(const IniFile& settings, const QString& key, const QString& value) {
     return settings.valueExists(kSection, key) &&
            settings.readString(kSection, key, QString()) == value;
+}
+
+// The sizes title bars, taskbars and window switchers ask for.
+QIcon bellWindowIcon() {
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64})
+        icon.addPixmap(QPixmap::fromImage(drawTrayImage(TrayImage::bell, size)));
+    return icon;
 }
 
 } // namespace
@@ -80,7 +94,8 @@ void MainController::startUp() {
         TimeLeftHooks hooks{
             [this](QPoint at) { tray_->popupAt(at); },
             [this](const QString& title, const QString& text) {
-                tray_->icon.showMessage(title, text, QSystemTrayIcon::Information);
+                // With the bell: the panel shows a balloon's icon in place of the tray's.
+                tray_->icon.showMessage(title, text, tray_->icon.icon());
             },
             [] { QCoreApplication::quit(); },
         };
@@ -104,9 +119,11 @@ void MainController::startUp() {
     if (settingIsExactly(*settings_, QStringLiteral("StayOnTop"), QStringLiteral("ON")))
         toggleStayOnTop();
     if (view_) {
+        view_->setTrayAvailable(trayAvailable());
         view_->restorePlacement(engine_->workMinutes());
         view_->showWindow();
     }
+    watchForTray();
 
     environment_.probe->setKeyPressedHandler([this] { onKeyPressed(); });
     environment_.powerEvents->setHandler(
@@ -150,6 +167,43 @@ void MainController::createTray() {
                     toggleWindow();
             });
     tray_->icon.show();
+    // Every window carries the bell in its title bar, the taskbar and the window switcher.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setWindowIcon(bellWindowIcon());
+}
+
+bool MainController::trayAvailable() const {
+    return environment_.trayAvailable ? environment_.trayAvailable()
+                                      : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void MainController::watchForTray() {
+    if (trayAvailable())
+        return;
+    if (!toldNoTray_) {
+        toldNoTray_ = true;
+        const QString text = translate(QStringLiteral(
+            "No system tray was found on this desktop. The window stays in the taskbar: its "
+            "close button minimises it, and its right mouse button opens the menu."));
+        if (environment_.tellNoTray) {
+            environment_.tellNoTray(text);
+        } else {
+            auto* box =
+                new QMessageBox(QMessageBox::Information, titleText_, text, QMessageBox::Ok);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setModal(false);
+            box->show();
+        }
+    }
+    trayWatch_.setInterval(kTrayWatchInterval);
+    connect(&trayWatch_, &QTimer::timeout, this, [this] {
+        if (!trayAvailable())
+            return;
+        trayWatch_.stop();
+        if (view_)
+            view_->setTrayAvailable(true);
+    });
+    trayWatch_.start();
 }
 
 void MainController::resetDisplay() {

@@ -59,6 +59,12 @@ struct StartupEnvironment {
     AboutBoxFactory createAboutBox = {};
     // The running executable's full path: restarts start it again.
     QString executablePath = {};
+    // Whether a tray shows icons on this desktop; asked at start and, while there is none,
+    // now and then, since a panel may come later. Without it the desktop's own answer counts.
+    std::function<bool()> trayAvailable = {};
+    // Tells the user, in a window of its own, that there is no tray; the main controller makes
+    // one when none is given.
+    std::function<void(const QString& text)> tellNoTray = {};
 };
 
 // Reads the work and idle minutes as start-up does: any failure, and a work period shorter
@@ -137,6 +143,8 @@ public:
 private:
     void startUp();
     void createTray();
+    void watchForTray();
+    bool trayAvailable() const;
     void onKeyPressed();
     void pollKeys();
     void onTick();
@@ -178,6 +186,9 @@ private:
     std::unique_ptr<QWidget> notice_;
     bool updateCheckStarted_ = false;
     QTimer updateCheckTimer_;
+    // Runs only while no tray shows the icon.
+    QTimer trayWatch_;
+    bool toldNoTray_ = false;
 };
 
 } // namespace tessaro

@@ -70,6 +70,10 @@ public:
     // From now on neither a resize nor a move writes to the settings (the program is about to
     // end and start again with a fresh settings file).
     virtual void stopSavingSize() = 0;
+
+    // Whether a tray shows the program's icon. Without one the window is the only way in: it
+    // keeps a taskbar entry, and closing it minimises it instead of hiding it.
+    virtual void setTrayAvailable(bool available) = 0;
 };
 
 } // namespace tessaro

@@ -32,4 +32,20 @@ QRect ignoredAlertFrame(QSize outerSize, QRect screen) {
     return {QPoint(screen.x() + screen.width() - half.width(), screen.y()), half};
 }
 
+void DeliberateKeyRule::focusGained(qint64 now) {
+    if (!focusedSince_)
+        focusedSince_ = now;
+}
+
+void DeliberateKeyRule::focusLost() {
+    focusedSince_.reset();
+}
+
+bool DeliberateKeyRule::keyMayPress(qint64 now) {
+    const bool settled = focusedSince_ && now - *focusedSince_ >= kSettleMs &&
+                         (!lastKey_ || now - *lastKey_ >= kSettleMs);
+    lastKey_ = now;
+    return settled;
+}
+
 } // namespace tessaro

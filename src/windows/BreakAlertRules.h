@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <QRect>
 #include <QString>
 
@@ -19,5 +20,25 @@ QString breakClockText(qint64 elapsedSeconds);
 
 // Where "Ignore" puts the alert: half its outer size, in the top right corner of the screen.
 QRect ignoredAlertFrame(QSize outerSize, QRect screen);
+
+// When a key on the alert may press one of its buttons. The alert opens without the keyboard
+// focus, so what the user is typing goes on reaching their own window; a key reaches the alert
+// only once the user has given it the focus. Even then a key presses a button only when the
+// alert has held the focus for a second and the keyboard has been still for a second before
+// it: keys already on their way when the focus moved, and held or repeating keys, press
+// nothing. Times are milliseconds on any steady clock.
+class DeliberateKeyRule {
+public:
+    static constexpr qint64 kSettleMs = 1000;
+
+    void focusGained(qint64 now);
+    void focusLost();
+    // Every key press that reaches the alert, repeats included.
+    bool keyMayPress(qint64 now);
+
+private:
+    std::optional<qint64> focusedSince_;
+    std::optional<qint64> lastKey_;
+};
 
 } // namespace tessaro

@@ -2,11 +2,13 @@
 
 #include "core/IniFile.h"
 #include "platform/desktop/Fonts.h"
+#include "platform/desktop/X11WindowManager.h"
 #include "platform/SoundPlayer.h"
 #include "windows/BreakAlertRules.h"
 #include "windows/ScaleDimension.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,13 +35,19 @@ constexpr int kButtonPixels = 11;
 constexpr int kSlideOutMs = 10;
 constexpr int kSlideInMs = 500;
 constexpr qreal kIgnoredOpacity = 128.0 / 255.0;
+// Long enough for the window manager to have mapped the alert without focusing it.
+constexpr int kFocusOnClickDelayMs = 500;
 
 } // namespace
 
-BreakAlertWindow::BreakAlertWindow(BreakAlertServices services)
+BreakAlertWindow::BreakAlertWindow(BreakAlertServices services,
+                                   std::unique_ptr<platform::WindowManager> windowManager)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowStaysOnTopHint),
-      services_(std::move(services)) {
+                           Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      services_(std::move(services)), windowManager_(std::move(windowManager)) {
+    if (!windowManager_)
+        windowManager_ = std::make_unique<platform::X11WindowManager>();
+    keyClock_.start();
     setUp();
 }
 
@@ -48,9 +56,13 @@ BreakAlertWindow::~BreakAlertWindow() = default;
 void BreakAlertWindow::setUp() {
     setWindowTitle(services_.productName);
     setFixedSize(scaleDimension(kClientWidth), scaleDimension(kClientHeight));
-    // The window itself holds the keyboard focus, so that Enter means "Start Working" and
-    // nothing else until the user tabs to "Ignore".
+    // Once the user gives the alert the focus, the window itself holds it, so that Enter means
+    // "Start Working" and nothing else until the user tabs to "Ignore".
     setFocusPolicy(Qt::StrongFocus);
+    // The alert comes up on top but leaves the keyboard with the window the user types in: it
+    // is shown as a window that takes no focus, which window managers do not activate, and
+    // then lets the user give it the focus with a click.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     alertText = new QLabel(this);
     alertText->setAlignment(Qt::AlignCenter);
@@ -78,7 +90,8 @@ void BreakAlertWindow::setUp() {
     connect(ignoreButton, &QPushButton::clicked, this, &BreakAlertWindow::ignore);
     for (QObject* part :
          {static_cast<QObject*>(alertText), static_cast<QObject*>(bottomBar),
-          static_cast<QObject*>(breakClock), static_cast<QObject*>(startWorkingButton)})
+          static_cast<QObject*>(breakClock), static_cast<QObject*>(startWorkingButton),
+          static_cast<QObject*>(ignoreButton)})
         part->installEventFilter(this);
 
     elapsedSeconds_ = 0;
@@ -117,13 +130,21 @@ void BreakAlertWindow::layOut() {
 }
 
 void BreakAlertWindow::showModal() {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(screen.center() - rect().center());
+    // The monitor the user works on is the one holding the pointer.
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    screenGeometry_ = screen->geometry();
+    move(screenGeometry_.center() - rect().center());
     exec();
 }
 
 void BreakAlertWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Before the window is mapped, so that the window manager reads it from the start.
+    windowManager_->offerOnlyMove(winId());
+    QTimer::singleShot(kFocusOnClickDelayMs, this,
+                       [this] { windowManager_->acceptFocusOnClick(winId()); });
     if (!shownOnce_) {
         shownOnce_ = true;
         announceBreak();
@@ -171,8 +192,9 @@ void BreakAlertWindow::ignore() {
 void BreakAlertWindow::shrinkIntoCorner() {
     // Hiding would end the modal loop; above the screen's top edge the window is out of sight.
     const QSize frame = frameGeometry().size() - size();
-    const QRect outer =
-        ignoredAlertFrame(frameGeometry().size(), QGuiApplication::primaryScreen()->geometry());
+    if (screenGeometry_.isNull())
+        screenGeometry_ = screen()->geometry();
+    const QRect outer = ignoredAlertFrame(frameGeometry().size(), screenGeometry_);
     setFixedSize(outer.size() - frame);
     QFont font = alertText->font();
     font.setPixelSize(font.pixelSize() / 2);
@@ -202,13 +224,48 @@ void BreakAlertWindow::finish() {
     services_.closed();
 }
 
+void BreakAlertWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            keyRule_.focusGained(keyClock_.elapsed());
+        else
+            keyRule_.focusLost();
+    } else if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        // A minimised alert would hide the break while the count stays stopped.
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+        });
+    }
+}
+
 void BreakAlertWindow::keyPressEvent(QKeyEvent* event) {
-    // The break ends through "Start Working" only, not through Escape.
-    if (event->key() == Qt::Key_Escape) {
+    if (filterKey(event)) {
         event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool BreakAlertWindow::filterKey(QKeyEvent* event) {
+    // The break ends through "Start Working" only, not through Escape.
+    if (event->key() == Qt::Key_Escape)
+        return true;
+    const bool deliberate = keyRule_.keyMayPress(keyClock_.elapsed());
+    const bool pressesButton = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                               event->key() == Qt::Key_Space;
+    if (!pressesButton)
+        return false;
+    if (!deliberate)
+        return true;
+    // A focused "Ignore" takes its own keys; anywhere else Enter and Space mean "Start
+    // Working" once it may be pressed.
+    if (focusWidget() == ignoreButton)
+        return false;
+    if (startWorkingButton->isEnabled())
+        startWorkingButton->click();
+    return true;
 }
 
 void BreakAlertWindow::resizeEvent(QResizeEvent* event) {
@@ -232,6 +289,10 @@ void BreakAlertWindow::endDrag(QMouseEvent* /*event*/) {
 }
 
 bool BreakAlertWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress)
+        return filterKey(static_cast<QKeyEvent*>(event));
+    if (watched == ignoreButton)
+        return QDialog::eventFilter(watched, event);
     const bool mouse = event->type() == QEvent::MouseButtonPress ||
                        event->type() == QEvent::MouseMove ||
                        event->type() == QEvent::MouseButtonRelease;

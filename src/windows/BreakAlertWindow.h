@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/WindowManager.h"
 #include "ui/BreakAlertView.h"
+#include "windows/BreakAlertRules.h"
 #include "windows/WindowDrag.h"
 
+#include <memory>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPropertyAnimation>
 #include <QTimer>
 
@@ -19,7 +23,8 @@ class BreakAlertWindow final : public QDialog, public BreakAlertView {
     Q_OBJECT
 
 public:
-    explicit BreakAlertWindow(BreakAlertServices services);
+    explicit BreakAlertWindow(BreakAlertServices services,
+                              std::unique_ptr<platform::WindowManager> windowManager = {});
     ~BreakAlertWindow() override;
 
     // BreakAlertView
@@ -47,6 +52,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -61,11 +67,17 @@ private:
     void beginDrag(QMouseEvent* event);
     void continueDrag(QMouseEvent* event);
     void endDrag(QMouseEvent* event);
+    bool filterKey(QKeyEvent* event);
     void layOut();
     void shrinkIntoCorner();
     void becomeTranslucent();
 
     BreakAlertServices services_;
+    std::unique_ptr<platform::WindowManager> windowManager_;
+    DeliberateKeyRule keyRule_;
+    QElapsedTimer keyClock_;
+    // The screen the alert opened on: the one the user was working on.
+    QRect screenGeometry_;
     qint64 elapsedSeconds_ = 0;
     bool shownOnce_ = false;
     bool closed_ = false;

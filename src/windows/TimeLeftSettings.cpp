@@ -18,6 +18,8 @@ QString section() {
 // A size key that holds no number gives the design size, unscaled.
 constexpr int kDesignWidthIfUnreadable = 265;
 constexpr int kDesignHeightIfUnreadable = 85;
+// A side of no pixels hides the window for good; beyond this no screen shows it whole.
+constexpr int kLargestSide = 16384;
 
 } // namespace
 
@@ -51,12 +53,19 @@ std::optional<int> TimeLeftSettings::savedInteger(const QString& key, int defaul
     return settings_.readInteger(section(), key, defaultValue);
 }
 
+std::optional<int> TimeLeftSettings::savedSide(const QString& key, int design) const {
+    const std::optional<int> side = savedInteger(key, design);
+    if (side && (*side < 1 || *side > kLargestSide))
+        return design;
+    return side;
+}
+
 std::optional<int> TimeLeftSettings::savedWidth() const {
-    return savedInteger(QStringLiteral("Width"), kDesignWidthIfUnreadable);
+    return savedSide(QStringLiteral("Width"), kDesignWidthIfUnreadable);
 }
 
 std::optional<int> TimeLeftSettings::savedHeight() const {
-    return savedInteger(QStringLiteral("Height"), kDesignHeightIfUnreadable);
+    return savedSide(QStringLiteral("Height"), kDesignHeightIfUnreadable);
 }
 
 std::optional<int> TimeLeftSettings::savedLeft() const {

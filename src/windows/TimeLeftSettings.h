@@ -32,7 +32,8 @@ public:
     // A segment colour; a text that names no colour gives the default.
     QColor segmentColour(const QString& key, const QString& defaultText) const;
 
-    // The stored size, each side only when its key exists.
+    // The stored size, each side only when its key exists; a side no window can have gives
+    // the design size, as a value that is no number does.
     std::optional<int> savedWidth() const;
     std::optional<int> savedHeight() const;
     std::optional<int> savedLeft() const;
@@ -45,6 +46,7 @@ public:
 
 private:
     std::optional<int> savedInteger(const QString& key, int defaultValue) const;
+    std::optional<int> savedSide(const QString& key, int design) const;
     void write(const QList<std::pair<QString, QString>>& values);
 
     IniFile& settings_;

@@ -3,6 +3,7 @@
 #include "controls/SevenSegmentLabel.h"
 #include "core/WorkIdleEngine.h"
 #include "platform/desktop/Fonts.h"
+#include "platform/desktop/X11WindowManager.h"
 #include "windows/ScaleDimension.h"
 #include "windows/TimeLeftLayout.h"
 #include "windows/WindowPlacement.h"
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
+#include <utility>
 
 namespace tessaro {
 
@@ -34,6 +36,9 @@ constexpr int kDesignHeight = 85;
 constexpr int kMinimumWidth = 100;
 constexpr int kReadoutCells = 6;
 constexpr int kStayOnTopInterval = 500;
+// How often, and how many times, the first placement looks for the window manager's frame.
+constexpr int kFrameWaitInterval = 50;
+constexpr int kFrameWaitTicks = 60;
 
 void setBackground(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -73,12 +78,18 @@ void place(QLabel* caption, QWidget* holder, SevenSegmentLabel* readout, const R
 
 } // namespace
 
-TimeLeftWindow::TimeLeftWindow(TimeLeftServices services, std::unique_ptr<ActiveWindowProbe> probe)
+TimeLeftWindow::TimeLeftWindow(TimeLeftServices services, std::unique_ptr<ActiveWindowProbe> probe,
+                               std::unique_ptr<platform::WindowManager> windowManager)
     : QWidget(nullptr,
               Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      services_(std::move(services)), settings_(services_.settings), probe_(std::move(probe)) {
+      services_(std::move(services)), settings_(services_.settings), probe_(std::move(probe)),
+      windowManager_(std::move(windowManager)) {
     if (!probe_)
         probe_ = std::make_unique<X11ActiveWindowProbe>();
+    if (!windowManager_)
+        windowManager_ = std::make_unique<platform::X11WindowManager>();
+    frameWait_.setInterval(kFrameWaitInterval);
+    connect(&frameWait_, &QTimer::timeout, this, [this] { placeFrameInCorner(); });
     setWindowTitle(services_.productName);
     setFont(platform::tahoma(11));
     setMinimumWidth(scaleDimension(kMinimumWidth));
@@ -157,6 +168,8 @@ void TimeLeftWindow::restorePlacement(qint64 minutes) {
     const QPoint unsavedPlace =
         primary ? defaultPlace(frameSize(), primary->availableGeometry()) : QPoint();
     resetDisplay(minutes);
+    defaultLeft_ = !settings_.savedLeft().has_value();
+    defaultTop_ = !settings_.savedTop().has_value();
     // From here on the place and size go to the settings; the order of the flags decides
     // that setting the left edge writes Left and setting the top edge writes both.
     settings_.saveSizeOnResize = true;
@@ -164,6 +177,15 @@ void TimeLeftWindow::restorePlacement(qint64 minutes) {
     moveWindowTo(QPoint(settings_.savedLeft().value_or(unsavedPlace.x()), pos().y()));
     settings_.saveTopOnMove = true;
     moveWindowTo(QPoint(pos().x(), settings_.savedTop().value_or(unsavedPlace.y())));
+    // A place saved with a monitor that is gone no longer shows the window anywhere.
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->geometry();
+    if (!screens.isEmpty() && !isOnAnyScreen(frameGeometry(), screens)) {
+        defaultLeft_ = true;
+        defaultTop_ = true;
+        moveWindowTo(unsavedPlace);
+    }
 }
 
 void TimeLeftWindow::resetDisplay(qint64 minutes) {
@@ -226,21 +248,66 @@ void TimeLeftWindow::setStayOnTop(bool on) {
         stayOnTopTimer.stop();
 }
 
+WId TimeLeftWindow::nativeId() const {
+    // The widget's own id is left stale when a change of flags gives it a new native
+    // window; the window handle always has the current one.
+    return windowHandle() ? windowHandle()->winId() : WId(0);
+}
+
 void TimeLeftWindow::keepOnTop() {
     if (!isVisible())
         return;
-    // The widget's own id is left stale when a change of flags gives it a new native
-    // window; the window handle always has the current one.
-    const WId ownId = windowHandle() ? windowHandle()->winId() : WId(0);
-    if (foregroundOverlaps(frameGeometry(), ownId, probe_->activeWindow())) {
-        raise();
-        // Nothing else may send our requests to the X server before the next tick.
-        QGuiApplication::sync();
+    if (foregroundOverlaps(frameGeometry(), nativeId(), probe_->activeWindow())) {
+        // The top-most state itself came with the window's flags; this only restacks, and
+        // never takes the keyboard from the window the user is typing in.
+        windowManager_->raiseWithoutActivating(nativeId());
     }
 }
 
+void TimeLeftWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window is not mapped yet: the hints are in place when the window manager first
+    // looks, also after a change of flags has given the window a new native one.
+    applyWindowManagerHints();
+    if (defaultLeft_ || defaultTop_) {
+        frameWaitTicks_ = 0;
+        frameWait_.start();
+    }
+}
+
+void TimeLeftWindow::applyWindowManagerHints() {
+    // Without a tray the taskbar entry is the way back to a minimised window.
+    windowManager_->setSkipTaskbar(nativeId(), trayAvailable_);
+    windowManager_->setOnAllWorkspaces(nativeId());
+}
+
+void TimeLeftWindow::placeFrameInCorner() {
+    // The default place is for the whole frame, which exists only once the window manager has
+    // put it around the window; without a window manager there is none and the place stands.
+    const std::optional<QMargins> frame = windowManager_->frameExtents(nativeId());
+    if (!frame && ++frameWaitTicks_ < kFrameWaitTicks && windowManager_->isRunning())
+        return;
+    frameWait_.stop();
+    const bool left = std::exchange(defaultLeft_, false);
+    const bool top = std::exchange(defaultTop_, false);
+    if (!frame)
+        return;
+    const QSize outer = size().grownBy(*frame);
+    const QPoint corner = defaultPlace(outer, ownWorkArea());
+    const QPoint current = frameGeometry().topLeft();
+    moveWindowTo(QPoint(left ? corner.x() : current.x(), top ? corner.y() : current.y()));
+}
+
 bool TimeLeftWindow::isShown() const {
-    return isVisible();
+    return isVisible() && !isMinimized();
+}
+
+void TimeLeftWindow::setTrayAvailable(bool available) {
+    if (trayAvailable_ == available)
+        return;
+    trayAvailable_ = available;
+    if (isVisible())
+        windowManager_->setSkipTaskbar(nativeId(), trayAvailable_);
 }
 
 void TimeLeftWindow::bringToFront() {
@@ -257,12 +324,20 @@ void TimeLeftWindow::showWindow() {
         if (back.y() != pos().y())
             moveWindowTo(QPoint(pos().x(), back.y()));
     }
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
 }
 
 void TimeLeftWindow::closeWindow() {
+    if (!trayAvailable_) {
+        // Hidden, the window could not be brought back by anything; minimised, its taskbar
+        // entry brings it back.
+        showMinimized();
+        return;
+    }
     hide();
     offerStillHereBalloon();
 }
@@ -310,6 +385,13 @@ void TimeLeftWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
+    // Under a window manager Alt+F4 never reaches the window as a key: the manager takes it and
+    // sends a close request. A close request that comes while the window has the focus and Alt
+    // is held down is that Alt+F4.
+    if (isActiveWindow() && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier)) {
+        terminateNow();
+        return;
+    }
     closeWindow();
 }
 
@@ -333,7 +415,13 @@ void TimeLeftWindow::moveWindowTo(QPoint requested) {
 
 QRect TimeLeftWindow::ownWorkArea() const {
     const QScreen* own = screen();
-    return own ? own->availableGeometry() : QRect();
+    if (!own)
+        return QRect();
+    // Qt applies the window manager's work area to one monitor only; every other monitor would
+    // count its panels as free space.
+    const std::optional<QRect> managed = windowManager_->workArea();
+    const QRect area = managed ? own->geometry() & *managed : QRect();
+    return area.isEmpty() ? own->availableGeometry() : area;
 }
 
 void TimeLeftWindow::moveEvent(QMoveEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/WindowManager.h"
 #include "ui/TimeLeftView.h"
 #include "windows/ForegroundOverlaps.h"
 #include "windows/TimeLeftSettings.h"
@@ -24,7 +25,8 @@ class TimeLeftWindow final : public QWidget, public TimeLeftView {
 
 public:
     explicit TimeLeftWindow(TimeLeftServices services,
-                            std::unique_ptr<ActiveWindowProbe> probe = {});
+                            std::unique_ptr<ActiveWindowProbe> probe = {},
+                            std::unique_ptr<platform::WindowManager> windowManager = {});
     ~TimeLeftWindow() override;
 
     // TimeLeftView
@@ -45,6 +47,7 @@ public:
     void setSegmentColours(const QColor& on, const QColor& off) override;
     void ensureHeightAtLeast(int height) override;
     void stopSavingSize() override;
+    void setTrayAvailable(bool available) override;
 
     bool screenSnap() const { return screenSnap_; }
 
@@ -77,6 +80,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -93,6 +97,9 @@ private:
     void recordPositionUnlessDragging();
     void recordPositionIfMoved();
     void keepOnTop();
+    WId nativeId() const;
+    void applyWindowManagerHints();
+    void placeFrameInCorner();
     void terminateNow();
 
     // Every position the program asks for goes through here: snapped when snapping is on,
@@ -103,6 +110,14 @@ private:
     TimeLeftServices services_;
     TimeLeftSettings settings_;
     std::unique_ptr<ActiveWindowProbe> probe_;
+    std::unique_ptr<platform::WindowManager> windowManager_;
+    bool trayAvailable_ = true;
+    // The sides of the place that came from the default, not from the settings: they are put
+    // right once the window manager has framed the window.
+    bool defaultLeft_ = false;
+    bool defaultTop_ = false;
+    QTimer frameWait_;
+    int frameWaitTicks_ = 0;
     bool screenSnap_ = false;
     bool idleRowShown_ = false;
     WindowDrag drag_;

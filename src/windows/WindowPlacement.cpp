@@ -53,4 +53,12 @@ QPoint bringBackOnScreen(QPoint position, QSize size, const QRect& desktop, cons
     return result;
 }
 
+bool isOnAnyScreen(const QRect& window, const QList<QRect>& screens) {
+    for (const QRect& screen : screens) {
+        if (screen.intersects(window))
+            return true;
+    }
+    return false;
+}
+
 } // namespace tessaro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -21,5 +22,8 @@ QPoint defaultPlace(QSize size, const QRect& workArea);
 // edge, or beyond it, comes back to the work area's right edge; likewise for the top edge
 // and the bottom. A window off the left or top edge stays where it is.
 QPoint bringBackOnScreen(QPoint position, QSize size, const QRect& desktop, const QRect& workArea);
+
+// Whether any pixel of the window lies on one of the monitors.
+bool isOnAnyScreen(const QRect& window, const QList<QRect>& screens);
 
 } // namespace tessaro

@@ -1,46 +1,11 @@
 #include "windows/X11ActiveWindowProbe.h"
 
+#include "platform/desktop/X11ErrorTrap.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace tessaro {
-
-namespace {
-
-// The active window may be destroyed between our requests. Xlib's default answer to the
-// resulting BadWindow is to end the process, so every request here runs under this handler.
-bool g_requestFailed = false;
-
-int noteFailure(Display* /*display*/, XErrorEvent* /*error*/) {
-    g_requestFailed = true;
-    return 0;
-}
-
-class ErrorTrap {
-public:
-    explicit ErrorTrap(Display* display) : display_(display) {
-        XSync(display_, False);
-        g_requestFailed = false;
-        previous_ = XSetErrorHandler(noteFailure);
-    }
-    ~ErrorTrap() {
-        XSync(display_, False);
-        XSetErrorHandler(previous_);
-    }
-    ErrorTrap(const ErrorTrap&) = delete;
-    ErrorTrap& operator=(const ErrorTrap&) = delete;
-
-    bool failed() {
-        XSync(display_, False);
-        return g_requestFailed;
-    }
-
-private:
-    Display* display_;
-    XErrorHandler previous_ = nullptr;
-};
-
-} // namespace
 
 struct X11ActiveWindowProbe::Connection {
     Display* display = nullptr;
@@ -74,7 +39,7 @@ struct X11ActiveWindowProbe::Connection {
     }
 
     std::optional<QRect> rectangleOf(Window window) const {
-        ErrorTrap trap(display);
+        platform::X11ErrorTrap trap(display);
         Window geometryRoot = 0;
         int x = 0;
         int y = 0;

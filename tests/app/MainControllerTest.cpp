@@ -6,10 +6,12 @@
 #include "fakes/FakeSoundPlayer.h"
 #include "fakes/FakeTimeLeftView.h"
 #include "support/Wait.h"
+#include "ui/TrayImages.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -91,6 +93,8 @@ protected:
         };
         environment.createSettingsDialog = createSettingsDialog_;
         environment.createAboutBox = createAboutBox_;
+        environment.trayAvailable = [this] { return trayAvailable_; };
+        environment.tellNoTray = [this](const QString& text) { noTrayNotices_ << text; };
         environment.executablePath = binFolder() + QStringLiteral("/tessaro");
         return std::make_unique<MainController>(std::move(environment));
     }
@@ -124,6 +128,8 @@ protected:
     FakeTimeLeftView* view_ = nullptr;
     SettingsDialogFactory createSettingsDialog_;
     AboutBoxFactory createAboutBox_;
+    bool trayAvailable_ = true;
+    QStringList noTrayNotices_;
 };
 
 TEST_F(MainControllerTest, StartUpSharesTheNamesChoosesTheFolderAndLogsTheStart) {
@@ -245,8 +251,8 @@ TEST_F(MainControllerTest, TheWindowIsBuiltInStartUpOrderAndShown) {
     auto controller = startUp();
     EXPECT_EQ(view_->calls,
               (QStringList{QStringLiteral("setCaptions"), QStringLiteral("setScreenSnap"),
-                           QStringLiteral("setStayOnTop"), QStringLiteral("restorePlacement"),
-                           QStringLiteral("showWindow")}));
+                           QStringLiteral("setStayOnTop"), QStringLiteral("setTrayAvailable"),
+                           QStringLiteral("restorePlacement"), QStringLiteral("showWindow")}));
     EXPECT_TRUE(view_->snap);
     EXPECT_TRUE(view_->stayOnTop);
     EXPECT_TRUE(controller->tray().stayOnTopItem->isChecked());
@@ -280,6 +286,30 @@ TEST_F(MainControllerTest, ALeftClickOnTheIconHidesAndShowsTheWindow) {
     controller->toggleWindow();
     EXPECT_TRUE(view_->shown);
     EXPECT_EQ(view_->calls.last(), QStringLiteral("showWindow"));
+}
+
+TEST_F(MainControllerTest, EveryWindowCarriesTheBellOfTheTray) {
+    auto controller = startUp();
+    const QIcon icon = QGuiApplication::windowIcon();
+    for (const int size : {16, 32, 48, 64}) {
+        SCOPED_TRACE(size);
+        ASSERT_FALSE(icon.pixmap(size).isNull());
+        EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
+                  drawTrayImage(TrayImage::bell, size).convertToFormat(QImage::Format_ARGB32));
+    }
+}
+
+TEST_F(MainControllerTest, WithoutATrayTheWindowIsTheWayInAndTheUserIsToldOnce) {
+    trayAvailable_ = false;
+    auto controller = startUp();
+    EXPECT_FALSE(view_->trayAvailable);
+    ASSERT_EQ(noTrayNotices_.size(), 1);
+    EXPECT_TRUE(noTrayNotices_.front().contains(QStringLiteral("taskbar")));
+
+    trayAvailable_ = true;
+    auto withTray = startUp();
+    EXPECT_TRUE(view_->trayAvailable);
+    EXPECT_EQ(noTrayNotices_.size(), 1);
 }
 
 TEST_F(MainControllerTest, EnableSwitchesTheCheckMarkAndTheWindowColours) {

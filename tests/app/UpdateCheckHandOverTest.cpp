@@ -53,6 +53,7 @@ protected:
                 return window;
             },
         };
+        environment.trayAvailable = [] { return true; };
         controller = std::make_unique<MainController>(std::move(environment));
     }
 

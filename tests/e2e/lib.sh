@@ -123,3 +123,120 @@ window_geometry() {
 
 setting_value() { tr -d '\r' <"$1" | sed -n "s/^$2=//p" | head -n1; }
 tray_registered() { [[ -n "$(tray_item)" ]]; }
+
+# --- A real desktop: window manager, panel, and what they report -------------------------------
+
+# start_desktop openbox|openbox-notray|xfwm4: starts a window manager and its panel on this
+# display (openbox with tint2, whose tray is the XEmbed kind; openbox-notray with a tint2 that
+# has no tray; xfwm4 with xfce4-panel, whose tray takes StatusNotifierItems) and waits until the
+# manager manages windows and the panel has taken its strip off the work area.
+start_desktop() {
+    local kind=$1
+    case "$kind" in
+        openbox | openbox-notray)
+            openbox --sm-disable >"$SCRATCH/wm.out" 2>&1 &
+            PIDS+=($!)
+            wait_for 10 wm_running || fail "openbox did not start: $(cat "$SCRATCH/wm.out")"
+            local rc=/etc/xdg/tint2/tint2rc
+            if [[ "$kind" == openbox-notray ]]; then
+                sed 's/^panel_items = .*/panel_items = LTC/' /etc/xdg/tint2/tint2rc >"$SCRATCH/tint2rc"
+                rc=$SCRATCH/tint2rc
+            fi
+            tint2 -c "$rc" >"$SCRATCH/panel.out" 2>&1 &
+            PIDS+=($!)
+            ;;
+        xfwm4)
+            # The panel asks how to set itself up unless it finds a configuration.
+            local channels="$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml"
+            mkdir -p "$channels"
+            cp /etc/xdg/xfce4/panel/default.xml "$channels/xfce4-panel.xml"
+            xfwm4 --compositor=off >"$SCRATCH/wm.out" 2>&1 &
+            PIDS+=($!)
+            wait_for 20 wm_running || fail "xfwm4 did not start: $(cat "$SCRATCH/wm.out")"
+            xfce4-panel >"$SCRATCH/panel.out" 2>&1 &
+            PIDS+=($!)
+            ;;
+        *) fail "unknown desktop $kind" ;;
+    esac
+    wait_for 20 panel_strut_taken || fail "the panel did not start: $(cat "$SCRATCH/panel.out")"
+    if [[ "$kind" == xfwm4 ]]; then
+        wait_for 20 bus_name_taken org.kde.StatusNotifierWatcher ||
+            fail "the panel's tray did not start: $(cat "$SCRATCH/panel.out")"
+    fi
+}
+
+bus_name_taken() {
+    dbus-send --session --dest=org.freedesktop.DBus --print-reply /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:"$1" 2>/dev/null | grep -q 'boolean true'
+}
+
+# The window manager has announced itself on the root window.
+wm_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# x y width height of the first desktop's work area.
+work_area() {
+    xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.* = //p' | tr -d ',' | awk '{ print $1, $2, $3, $4 }'
+}
+
+panel_strut_taken() {
+    local x y w h sw sh
+    read -r x y w h < <(work_area) || return 1
+    read -r sw sh < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
+    [[ -n "$h" ]] && ((w * h < sw * sh))
+}
+
+# Window ids in the decimal form xdotool prints.
+decimal_id() { printf '%d\n' "$1"; }
+
+# The window that has the keyboard focus, as the window manager reports it (0 when none).
+active_window() {
+    local id
+    id=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+    decimal_id "${id:-0}"
+}
+
+# The _NET_WM_STATE atoms of a window, one per line.
+net_wm_state() {
+    xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/.* = //p' | tr ',' '\n' | tr -d ' '
+}
+has_state() { net_wm_state "$1" | grep -qx "$2"; }
+
+# left right top bottom of the frame the window manager put around a window.
+frame_extents() {
+    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ','
+}
+has_frame_extents() { [[ -n "$(frame_extents "$1")" ]]; }
+
+# x y width height of a window with its frame.
+frame_geometry() {
+    local x y w h left right top bottom
+    read -r x y w h < <(window_geometry "$1")
+    read -r left right top bottom < <(frame_extents "$1")
+    echo $((x - ${left:-0})) $((y - ${top:-0})) $((w + ${left:-0} + ${right:-0})) $((h + ${top:-0} + ${bottom:-0}))
+}
+
+# Normal, Iconic or Withdrawn, from the ICCCM state the window manager keeps.
+wm_state() {
+    xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'
+}
+
+# The workspace a window is on; 4294967295 means all of them.
+wm_desktop() {
+    xprop -id "$1" _NET_WM_DESKTOP 2>/dev/null | sed -n 's/.* = //p'
+}
+
+# Starts an xterm that writes every key it receives to a file at once; prints its window id.
+TYPED="$SCRATCH/typed.txt"
+start_typing_target() {
+    : >"$TYPED"
+    xterm -T typing-target -geometry 100x30+100+100 \
+        -e sh -c "stty -icanon -echo; exec cat >'$TYPED'" >/dev/null 2>&1 &
+    PIDS+=($!)
+    wait_for_window typing-target
+}
+
+# Types into the typing target as a user would, after clicking it.
+type_text() { xdotool type --delay 60 "$1"; }
+typed_text() { cat "$TYPED"; }

@@ -23,6 +23,7 @@ public:
     QColor colourOff{5, 5, 5};
     int height = 85;
     bool savingSize = true;
+    bool trayAvailable = true;
 
     void setCaptions(const QString& nextRest, const QString& idleTime) override {
         calls << QStringLiteral("setCaptions");
@@ -66,6 +67,10 @@ public:
     void stopSavingSize() override {
         calls << QStringLiteral("stopSavingSize");
         savingSize = false;
+    }
+    void setTrayAvailable(bool available) override {
+        calls << QStringLiteral("setTrayAvailable");
+        trayAvailable = available;
     }
 };
 

@@ -122,7 +122,9 @@ TEST_F(BreakAlertWindowTest, CountsDownPlaysTheSoundOnceAndEnablesStartWorking) 
 TEST_F(BreakAlertWindowTest, NeitherEnterNorAClickReturnsToWorkDuringTheCountdown) {
     auto alert = makeAlert();
     alert->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(alert.get()));
+    // The user gives the alert the focus; it does not take it by itself.
+    alert->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(alert.get()));
     for (int second = 0; second < 5; ++second) {
         QTest::keyClick(alert.get(), Qt::Key_Return);
         QTest::keyClick(alert.get(), Qt::Key_Enter);
@@ -133,12 +135,31 @@ TEST_F(BreakAlertWindowTest, NeitherEnterNorAClickReturnsToWorkDuringTheCountdow
     }
     EXPECT_FALSE(record.calls.contains(QStringLiteral("closed")));
 
+    // Straight after other keys Enter is taken for typing that went on; after a second's
+    // stillness it is meant.
+    QTest::keyClick(alert.get(), Qt::Key_Return);
+    EXPECT_TRUE(alert->isVisible());
+    QTest::qWait(DeliberateKeyRule::kSettleMs + 100);
     QTest::keyClick(alert.get(), Qt::Key_Return);
     EXPECT_FALSE(alert->isVisible());
     EXPECT_EQ(record.calls,
               (QStringList{QStringLiteral("log Break time."), QStringLiteral("sound"),
                            QStringLiteral("main window back"), QStringLiteral("time-left to front"),
                            QStringLiteral("closed")}));
+}
+
+TEST_F(BreakAlertWindowTest, SpaceActsLikeEnterOnceAKeyMayPress) {
+    auto alert = makeAlert();
+    tick(*alert, 5);
+    alert->show();
+    alert->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(alert.get()));
+    QTest::keyClick(alert.get(), Qt::Key_Space);
+    EXPECT_TRUE(alert->isVisible()) << "the focus came a moment ago";
+    QTest::qWait(DeliberateKeyRule::kSettleMs + 100);
+    QTest::keyClick(alert.get(), Qt::Key_Space);
+    EXPECT_FALSE(alert->isVisible());
+    EXPECT_EQ(record.calls.count(QStringLiteral("closed")), 1);
 }
 
 TEST_F(BreakAlertWindowTest, StartWorkingStopsOnlyASoundThatIsPlaying) {

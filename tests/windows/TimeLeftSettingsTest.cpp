@@ -80,6 +80,29 @@ TEST(TimeLeftSettings, SavedSizeAndPlaceOnlyWhereTheKeyExists) {
     EXPECT_EQ(settings.savedTop(), std::nullopt);
 }
 
+TEST(TimeLeftSettings, SizesThatNoWindowCanHaveGiveTheDesignSize) {
+    struct Case {
+        const char* lines;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"Width=0\nHeight=0\n", 265, 85},
+        {"Width=-40\nHeight=-1\n", 265, 85},
+        {"Width=1\nHeight=1\n", 1, 1},
+        {"Width=16384\nHeight=16384\n", 16384, 16384},
+        {"Width=16385\nHeight=2000000000\n", 265, 85},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        SettingsFile file;
+        file.write(c.lines);
+        const TimeLeftSettings settings(file.ini());
+        EXPECT_EQ(settings.savedWidth(), c.width);
+        EXPECT_EQ(settings.savedHeight(), c.height);
+    }
+}
+
 TEST(TimeLeftSettings, MovesAndResizesWriteByTheirFlagsInOrder) {
     SettingsFile file;
     TimeLeftSettings settings(file.ini());

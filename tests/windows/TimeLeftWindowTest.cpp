@@ -512,6 +512,45 @@ TEST_F(TimeLeftWindowTest, ShowWindowBringsBackAWindowBeyondTheRightAndBottomEdg
     EXPECT_EQ(timeLeft.pos(), QPoint(-150, -150)) << "off the left and top it stays";
 }
 
+TEST_F(TimeLeftWindowTest, AtStartASavedPlaceOffEveryMonitorComesBackToTheCorner) {
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    struct Case {
+        QPoint saved;
+        bool staysPut;
+    };
+    const Case cases[] = {
+        {QPoint(-5000, -5000), false},
+        {QPoint(desktop.right() + 1, 100), false},
+        {QPoint(100, desktop.bottom() + 1), false},
+        {QPoint(-200, -60), true}, // a corner still on the screen
+        {QPoint(desktop.right() - 10, desktop.bottom() - 10), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(c.saved.x()).arg(c.saved.y()).toStdString());
+        SettingsFile file;
+        file.write(QStringLiteral("Left=%1\nTop=%2\n").arg(c.saved.x()).arg(c.saved.y()).toUtf8());
+        HookRecord record;
+        auto timeLeft = testing::makeTimeLeft(file.ini(), record);
+        timeLeft->setCaptions(QStringLiteral("Next Rest:"), QStringLiteral("Idle Time:"));
+        timeLeft->restorePlacement(20);
+        const QPoint corner(workArea().right() + 1 - timeLeft->width(),
+                            workArea().bottom() + 1 - timeLeft->height());
+        EXPECT_EQ(timeLeft->pos(), c.staysPut ? c.saved : corner);
+    }
+}
+
+TEST_F(TimeLeftWindowTest, WithoutATrayClosingMinimisesAndShowWindowRestores) {
+    TimeLeftWindow& timeLeft = started();
+    timeLeft.setTrayAvailable(false);
+    timeLeft.closeWindow();
+    EXPECT_TRUE(timeLeft.isMinimized());
+    EXPECT_FALSE(timeLeft.isShown()) << "a minimised window counts as not shown";
+    EXPECT_TRUE(record_.balloons.isEmpty()) << "no tray, no balloon";
+    timeLeft.showWindow();
+    EXPECT_FALSE(timeLeft.isMinimized());
+    EXPECT_TRUE(timeLeft.isShown());
+}
+
 TEST_F(TimeLeftWindowTest, SettingsThatCannotBeWrittenDoNotStopTheWindow) {
     IniFile unwritable(QStringLiteral("/nonexistent-folder/for/tessaro/settings.ini"));
     auto timeLeft = testing::makeTimeLeft(unwritable, record_);

@@ -4,6 +4,7 @@
 #include "platform/desktop/LogindPowerEvents.h"
 #include "platform/desktop/QtSoundPlayer.h"
 #include "platform/desktop/X11InputProbe.h"
+#include "platform/desktop/X11WindowManager.h"
 
 #include <QDebug>
 
@@ -28,6 +29,10 @@ std::unique_ptr<Shell> createShell() {
 
 std::unique_ptr<SoundPlayer> createSoundPlayer() {
     return std::make_unique<QtSoundPlayer>();
+}
+
+std::unique_ptr<WindowManager> createWindowManager() {
+    return std::make_unique<X11WindowManager>();
 }
 
 } // namespace tessaro::platform

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <QMargins>
+#include <QRect>
+#include <QtGlobal>
+
+namespace tessaro::platform {
+
+// What the program asks of the window manager for one of its top-level windows, named by its
+// native id. Where no window manager runs, each request is carried out on the window itself as
+// far as that means anything.
+class WindowManager {
+public:
+    virtual ~WindowManager() = default;
+
+    // Keeps the window out of the taskbar and the window switcher, or lets it back in. Best
+    // called while the window is not shown; a shown window is asked through the manager.
+    virtual void setSkipTaskbar(quintptr window, bool skip) = 0;
+    // Shows the window on every workspace.
+    virtual void setOnAllWorkspaces(quintptr window) = 0;
+    // A title bar that offers only moving: no minimise, maximise or close.
+    virtual void offerOnlyMove(quintptr window) = 0;
+    // Lets the window take the keyboard focus when the user clicks it, after it was shown
+    // with the hint that it takes none (so that the manager did not give it the focus).
+    virtual void acceptFocusOnClick(quintptr window) = 0;
+    // Lifts the window above its neighbours without asking for the keyboard focus.
+    virtual void raiseWithoutActivating(quintptr window) = 0;
+    // The frame the manager put around the window; nullopt until it has put one (or when no
+    // manager runs).
+    virtual std::optional<QMargins> frameExtents(quintptr window) = 0;
+    // The part of the desktop that the window manager leaves to windows, without the panels;
+    // nullopt when it does not say.
+    virtual std::optional<QRect> workArea() = 0;
+    // A window manager runs on this display.
+    virtual bool isRunning() = 0;
+};
+
+} // namespace tessaro::platform

@@ -1,0 +1,234 @@
+#include "platform/desktop/X11WindowManager.h"
+
+#include "platform/desktop/X11ErrorTrap.h"
+
+#include <algorithm>
+#include <vector>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace tessaro::platform {
+
+namespace {
+
+// _NET_WM_STATE actions and the source indications of client messages.
+constexpr long kRemove = 0;
+constexpr long kAdd = 1;
+constexpr long kFromApplication = 1;
+constexpr long kFromPager = 2;
+constexpr unsigned long kAllWorkspaces = 0xFFFFFFFFUL;
+
+// _MOTIF_WM_HINTS: functions and decorations given, only "move" allowed, border and title.
+constexpr unsigned long kMotifFunctionsAndDecorations = 0x1 | 0x2;
+constexpr unsigned long kMotifMove = 0x4;
+constexpr unsigned long kMotifBorderAndTitle = 0x2 | 0x8;
+
+} // namespace
+
+struct X11WindowManager::Connection {
+    Display* display = nullptr;
+    Window root = 0;
+
+    ~Connection() {
+        if (display)
+            XCloseDisplay(display);
+    }
+
+    Atom atom(const char* name) const { return XInternAtom(display, name, False); }
+
+    // Format-32 properties come back as an array of long, whatever the word size.
+    std::vector<unsigned long> longs(Window window, Atom property, Atom type) const {
+        X11ErrorTrap trap(display);
+        Atom actualType = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long bytesAfter = 0;
+        unsigned char* data = nullptr;
+        std::vector<unsigned long> result;
+        if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType,
+                               &format, &count, &bytesAfter, &data) == Success &&
+            data && actualType == type && format == 32) {
+            const auto* values = reinterpret_cast<const unsigned long*>(data);
+            result.assign(values, values + count);
+        }
+        if (data)
+            XFree(data);
+        if (trap.failed())
+            result.clear();
+        return result;
+    }
+
+    void setLongs(Window window, Atom property, Atom type,
+                  const std::vector<unsigned long>& values) const {
+        X11ErrorTrap trap(display);
+        XChangeProperty(display, window, property, type, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(values.data()), int(values.size()));
+    }
+
+    bool isMapped(Window window) const {
+        X11ErrorTrap trap(display);
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display, window, &attributes) && !trap.failed() &&
+               attributes.map_state != IsUnmapped;
+    }
+
+    bool managerRuns() const {
+        const std::vector<unsigned long> check =
+            longs(root, atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW);
+        return !check.empty() && check[0] != None;
+    }
+
+    void sendToRoot(Window window, Atom message, long l0, long l1, long l2, long l3) const {
+        X11ErrorTrap trap(display);
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = message;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = l0;
+        event.xclient.data.l[1] = l1;
+        event.xclient.data.l[2] = l2;
+        event.xclient.data.l[3] = l3;
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    }
+
+    // The hints live in the window's own properties until it is mapped; after that the window
+    // manager owns them and takes changes only as requests.
+    bool askManager(Window window) const { return isMapped(window) && managerRuns(); }
+};
+
+X11WindowManager::X11WindowManager() = default;
+X11WindowManager::~X11WindowManager() = default;
+
+X11WindowManager::Connection* X11WindowManager::connection() {
+    if (!triedToConnect_) {
+        triedToConnect_ = true;
+        if (Display* display = XOpenDisplay(nullptr)) {
+            connection_ = std::make_unique<Connection>();
+            connection_->display = display;
+            connection_->root = DefaultRootWindow(display);
+        }
+    }
+    return connection_.get();
+}
+
+void X11WindowManager::setSkipTaskbar(quintptr window, bool skip) {
+    Connection* x = connection();
+    if (!x || !window)
+        return;
+    const Atom state = x->atom("_NET_WM_STATE");
+    const Atom skipTaskbar = x->atom("_NET_WM_STATE_SKIP_TASKBAR");
+    const Atom skipPager = x->atom("_NET_WM_STATE_SKIP_PAGER");
+    if (x->askManager(window)) {
+        x->sendToRoot(window, state, skip ? kAdd : kRemove, long(skipTaskbar), long(skipPager),
+                      kFromApplication);
+    } else {
+        std::vector<unsigned long> atoms = x->longs(window, state, XA_ATOM);
+        std::erase_if(atoms, [&](unsigned long a) { return a == skipTaskbar || a == skipPager; });
+        if (skip) {
+            atoms.push_back(skipTaskbar);
+            atoms.push_back(skipPager);
+        }
+        x->setLongs(window, state, XA_ATOM, atoms);
+    }
+    XFlush(x->display);
+}
+
+void X11WindowManager::setOnAllWorkspaces(quintptr window) {
+    Connection* x = connection();
+    if (!x || !window)
+        return;
+    // Managers differ in which of the two they read when they take a window on; some clamp
+    // the workspace number to the ones that exist unless the window is also sticky.
+    const Atom desktop = x->atom("_NET_WM_DESKTOP");
+    const Atom state = x->atom("_NET_WM_STATE");
+    const Atom sticky = x->atom("_NET_WM_STATE_STICKY");
+    if (x->askManager(window)) {
+        x->sendToRoot(window, desktop, long(kAllWorkspaces), kFromApplication, 0, 0);
+        x->sendToRoot(window, state, kAdd, long(sticky), 0, kFromApplication);
+    } else {
+        x->setLongs(window, desktop, XA_CARDINAL, {kAllWorkspaces});
+        std::vector<unsigned long> atoms = x->longs(window, state, XA_ATOM);
+        if (std::find(atoms.begin(), atoms.end(), sticky) == atoms.end()) {
+            atoms.push_back(sticky);
+            x->setLongs(window, state, XA_ATOM, atoms);
+        }
+    }
+    XFlush(x->display);
+}
+
+void X11WindowManager::offerOnlyMove(quintptr window) {
+    Connection* x = connection();
+    if (!x || !window)
+        return;
+    const Atom hints = x->atom("_MOTIF_WM_HINTS");
+    x->setLongs(window, hints, hints,
+                {kMotifFunctionsAndDecorations, kMotifMove, kMotifBorderAndTitle, 0, 0});
+    XFlush(x->display);
+}
+
+void X11WindowManager::acceptFocusOnClick(quintptr window) {
+    Connection* x = connection();
+    if (!x || !window)
+        return;
+    X11ErrorTrap trap(x->display);
+    XWMHints* hints = XGetWMHints(x->display, window);
+    XWMHints changed = hints ? *hints : XWMHints{};
+    if (hints)
+        XFree(hints);
+    changed.flags |= InputHint;
+    changed.input = True;
+    XSetWMHints(x->display, window, &changed);
+    XFlush(x->display);
+}
+
+void X11WindowManager::raiseWithoutActivating(quintptr window) {
+    Connection* x = connection();
+    if (!x || !window)
+        return;
+    if (x->managerRuns()) {
+        // As a pager asks: a restack request, which managers carry out without moving the
+        // focus, where a plain raise of a client may be read as a wish to be activated.
+        x->sendToRoot(window, x->atom("_NET_RESTACK_WINDOW"), kFromPager, None, Above, 0);
+    } else {
+        X11ErrorTrap trap(x->display);
+        XRaiseWindow(x->display, window);
+    }
+    XFlush(x->display);
+}
+
+std::optional<QMargins> X11WindowManager::frameExtents(quintptr window) {
+    Connection* x = connection();
+    if (!x || !window)
+        return std::nullopt;
+    const std::vector<unsigned long> extents =
+        x->longs(window, x->atom("_NET_FRAME_EXTENTS"), XA_CARDINAL);
+    if (extents.size() != 4)
+        return std::nullopt;
+    // left, right, top, bottom
+    return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
+}
+
+std::optional<QRect> X11WindowManager::workArea() {
+    Connection* x = connection();
+    if (!x)
+        return std::nullopt;
+    // One rectangle per workspace; the current one counts.
+    const std::vector<unsigned long> current =
+        x->longs(x->root, x->atom("_NET_CURRENT_DESKTOP"), XA_CARDINAL);
+    const std::vector<unsigned long> areas =
+        x->longs(x->root, x->atom("_NET_WORKAREA"), XA_CARDINAL);
+    const std::size_t first = 4 * (current.empty() ? 0 : current[0]);
+    if (areas.size() < first + 4)
+        return std::nullopt;
+    return QRect(int(long(areas[first])), int(long(areas[first + 1])), int(areas[first + 2]),
+                 int(areas[first + 3]));
+}
+
+bool X11WindowManager::isRunning() {
+    Connection* x = connection();
+    return x && x->managerRuns();
+}
+
+} // namespace tessaro::platform
