@@ -1,6 +1,7 @@
 #include "online/UpdateCheckThread.h"
 
 #include "online/CheckStateFile.h"
+#include "online/HelperPost.h"
 
 #include <thread>
 
@@ -36,7 +37,9 @@ void UpdateCheckThread::runCheck(const UpdateCheckInputs& inputs, const UpdateCh
             *shared.store,
             setup.todayText,
             [&](const QStringList& fields) {
-                return postFormWithFallback(address, fields, kCheckTimeoutMs, setup.postOptions);
+                // The program that ends meanwhile ends the helper with it.
+                return HelperPost(setup.postOptions.helperProgram)
+                    .postWithFallback(address, fields, kCheckTimeoutMs, setup.postOptions);
             },
             inputs.titleText,
             inputs.shortVersion,
@@ -61,9 +64,11 @@ CheckResults UpdateCheckThread::results() const {
 }
 
 void UpdateCheckThread::setShowUpdate(bool on) {
+    // The item is only enabled after a check that could write its state, so this write
+    // fails only when the disk changed since; the switch then holds for this run alone.
     if (shared_->store)
-        shared_->store->writeString(QStringLiteral("ShowUpdate"),
-                                    on ? QStringLiteral("1") : QStringLiteral("0"));
+        (void)shared_->store->writeString(QStringLiteral("ShowUpdate"),
+                                          on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace tessaro

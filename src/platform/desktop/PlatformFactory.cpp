@@ -2,7 +2,7 @@
 
 #include "platform/desktop/DesktopShell.h"
 #include "platform/desktop/LogindPowerEvents.h"
-#include "platform/desktop/QtSoundPlayer.h"
+#include "platform/desktop/HelperSoundPlayer.h"
 #include "platform/desktop/X11InputProbe.h"
 
 #include <QDebug>
@@ -27,7 +27,7 @@ std::unique_ptr<Shell> createShell() {
 }
 
 std::unique_ptr<SoundPlayer> createSoundPlayer() {
-    return std::make_unique<QtSoundPlayer>();
+    return std::make_unique<HelperSoundPlayer>();
 }
 
 } // namespace tessaro::platform
