@@ -2,6 +2,7 @@
 
 #include "online/CheckStateFile.h"
 #include "online/HelperPost.h"
+#include "platform/HelperProcess.h"
 
 #include <thread>
 
@@ -20,6 +21,9 @@ UpdateCheckThread::UpdateCheckThread(UpdateCheckInputs inputs, UpdateCheckSetup 
 UpdateCheckThread::~UpdateCheckThread() = default;
 
 void UpdateCheckThread::start() {
+    // Found here, on the user-interface thread, where the program's own path is looked up.
+    if (setup_.postOptions.helperProgram.isEmpty())
+        setup_.postOptions.helperProgram = platform::helperProgram();
     // Detached: a program that ends while the server keeps it waiting must not wait too.
     // The thread owns copies of what it reads and a share of what it writes.
     std::thread([inputs = inputs_, setup = setup_, shared = shared_] {
