@@ -82,8 +82,10 @@ ChildRun::Result ChildRun::run(const QString& program, const QStringList& argume
         const int spawned = cancelled_ ? ECANCELED
                                        : ::posix_spawn(&pid, programBytes.constData(), &actions,
                                                        nullptr, argv.data(), environ);
-        if (spawned == 0)
+        if (spawned == 0) {
             pid_ = pid;
+            socket_ = ours.get();
+        }
     }
     posix_spawn_file_actions_destroy(&actions);
     if (pid == 0)
@@ -130,6 +132,10 @@ ChildRun::Result ChildRun::run(const QString& program, const QStringList& argume
                 break; // the child closed its end: it is done
         }
     }
+    {
+        const std::lock_guard lock(mutex_);
+        socket_ = -1;
+    }
     ours.reset();
 
     {
@@ -155,6 +161,10 @@ void ChildRun::cancel() {
     cancelled_ = true;
     if (pid_ > 0)
         ::kill(pid_, SIGKILL);
+    // Whatever the program left running may hold its end open; this makes run() stop
+    // reading at once.
+    if (socket_ >= 0)
+        ::shutdown(socket_, SHUT_RDWR);
 }
 
 } // namespace tessaro::platform

@@ -35,6 +35,7 @@ public:
 private:
     std::mutex mutex_;
     pid_t pid_ = 0;
+    int socket_ = -1;
     bool cancelled_ = false;
 };
 
