@@ -12,7 +12,7 @@ build_packages=(
 )
 # Sound: Qt Multimedia plays through GStreamer (wav and mp3 are in the good plug-ins) into
 # PulseAudio or PipeWire's PulseAudio service.
-# The online services load libcurl when they first post.
+# The helper program loads libcurl for the online services' posts.
 run_packages=(
     dbus-daemon fonts-wine fonts-dejavu-core
     libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio

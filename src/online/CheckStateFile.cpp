@@ -25,9 +25,12 @@ std::optional<QString> CheckStateFile::readString(const QString& name) const {
     return value.toString();
 }
 
-void CheckStateFile::writeString(const QString& name, const QString& value) {
+bool CheckStateFile::writeString(const QString& name, const QString& value) {
     settings_.setValue(key(name), value);
     settings_.sync();
+    // A folder in the file's place, a file or folder we may not write, a full disk: the value
+    // lives in memory only and the file keeps what it had.
+    return settings_.status() == QSettings::NoError;
 }
 
 } // namespace tessaro

@@ -7,13 +7,13 @@
 namespace tessaro {
 
 // The update check's state in a per-user file, group "Settings", every value a text. Each
-// write reaches the file at once.
+// write reaches the file at once, replacing it whole, or reports that it could not.
 class CheckStateFile final : public CheckStateStore {
 public:
     explicit CheckStateFile(const QString& fileName);
 
     std::optional<QString> readString(const QString& name) const override;
-    void writeString(const QString& name, const QString& value) override;
+    [[nodiscard]] bool writeString(const QString& name, const QString& value) override;
 
 private:
     QString key(const QString& name) const;

@@ -34,7 +34,23 @@ QString feedbackValue(const FeedbackChoices& choices, const QString& text) {
         value += choiceLine(QStringLiteral("I like it!"), choices.likeCaption) + u'\r';
     if (choices.dislike)
         value += choiceLine(QStringLiteral("I dislike it!"), choices.dislikeCaption) + u'\r';
-    return value + trimBlanks(text);
+    return value + withCrLfBreaks(trimBlanks(text));
+}
+
+QString withCrLfBreaks(const QString& text) {
+    QString result;
+    result.reserve(text.size() + text.size() / 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            result += QStringLiteral("\r\n");
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            result += c;
+        }
+    }
+    return result;
 }
 
 QStringList feedbackRequestFields(const QString& titleText, const QString& shortVersion,

@@ -23,8 +23,12 @@ struct FeedbackChoices {
     QString dislikeCaption;
 };
 
+// The text with every line break (CR LF, a lone LF or a lone CR) written as CR LF, the breaks
+// of the edit the server's scripts were written for.
+QString withCrLfBreaks(const QString& text);
+
 // The feedback value: each selected choice's line ended by a carriage return, then the
-// trimmed text.
+// trimmed text with CR LF line breaks.
 QString feedbackValue(const FeedbackChoices& choices, const QString& text);
 
 // The request fields; the e-mail field only when there is an address.

@@ -1,9 +1,11 @@
 #include "online/FeedbackWindow.h"
 
 #include "online/FeedbackRules.h"
+#include "online/HelperPost.h"
 #include "platform/desktop/Fonts.h"
 #include "ui/TrayImages.h"
 
+#include <atomic>
 #include <QEventLoop>
 #include <QFrame>
 #include <QGuiApplication>
@@ -168,9 +170,13 @@ void FeedbackWindow::send() {
     }
 
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    bool abandoned = false;
     const std::optional<QString> reply = postWithoutFreezing(
-        feedbackRequestFields(services_.titleText, services_.shortVersion, feedback, email));
+        feedbackRequestFields(services_.titleText, services_.shortVersion, feedback, email),
+        abandoned);
     QGuiApplication::restoreOverrideCursor();
+    if (abandoned)
+        return;
 
     if (isFeedbackReceived(reply)) {
         services_.message(this, tr(QStringLiteral("Success")),
@@ -187,18 +193,27 @@ void FeedbackWindow::send() {
     }
 }
 
-std::optional<QString> FeedbackWindow::postWithoutFreezing(const QStringList& fields) {
-    // The post may take two time-outs; the window keeps painting meanwhile but takes no input.
+std::optional<QString> FeedbackWindow::postWithoutFreezing(const QStringList& fields,
+                                                           bool& abandoned) {
+    // The post may take two attempts; the window keeps painting meanwhile but takes no input.
     std::optional<QString> reply;
+    std::atomic<bool> finished{false};
     QEventLoop loop;
+    HelperPost post(services_.postOptions.helperProgram);
     const QString address = services_.webHost + kFeedbackScript;
     std::thread worker([&] {
-        reply = postFormWithFallback(address, fields, kFeedbackTimeoutMs, services_.postOptions);
+        reply = post.postWithFallback(address, fields, kFeedbackTimeoutMs, services_.postOptions);
+        finished.store(true);
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // The loop also ends when the program is told to end, which leaves every event loop: the
+    // post is then of no more use, and the program must not wait for it.
+    abandoned = !finished.load();
+    if (abandoned)
+        post.cancel();
     worker.join();
-    return reply;
+    return abandoned ? std::nullopt : reply;
 }
 
 } // namespace tessaro

@@ -56,7 +56,8 @@ protected:
 private:
     void choose(bool& chosen, bool& other);
     void showChoices();
-    std::optional<QString> postWithoutFreezing(const QStringList& fields);
+    // Sets abandoned when the program began to end before the post was done.
+    std::optional<QString> postWithoutFreezing(const QStringList& fields, bool& abandoned);
 
     FeedbackServices services_;
     QString likeCaption_;

@@ -111,6 +111,7 @@ QString postForm(const QString& address, const QStringList& fields, int timeoutM
     api->easy_setopt(handle, CURLOPT_POSTFIELDS, body.constData());
     api->easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
     api->easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
+    api->easy_setopt(handle, CURLOPT_TIMEOUT_MS, 2L * timeoutMs);
     StallWatch stallWatch{std::chrono::milliseconds(timeoutMs)};
     api->easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, watchForStall);
     api->easy_setopt(handle, CURLOPT_XFERINFODATA, &stallWatch);

@@ -18,6 +18,8 @@ struct PostOptions {
     // Certificates to trust instead of the system's; empty in the program, set by tests that
     // run their own certificate authority.
     QString caFile;
+    // The helper program that makes the posts; empty for the one installed with the program.
+    QString helperProgram;
 };
 
 // The largest reply taken; anything longer is treated as a failed attempt.
@@ -25,7 +27,9 @@ inline constexpr qsizetype kMaxReplyBytes = 1024 * 1024;
 
 // Posts the fields form-encoded to the address and returns the reply body. A new client is
 // made for every call, so nothing survives from one call to the next. The time-out bounds the
-// connection and, separately, the wait for the reply. Throws PostError on failure.
+// connection and, separately, any wait for the reply; the whole exchange is bounded by the two
+// together, so a server that trickles its reply cannot keep the caller for ever. Throws
+// PostError on failure.
 QString postForm(const QString& address, const QStringList& fields, int timeoutMs,
                  const PostOptions& options = {});
 

@@ -4,6 +4,7 @@
 #include "online/Scrambler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tessaro {
 
@@ -50,9 +51,11 @@ CheckResults runUpdateCheck(const CheckEnvironment& environment) {
     int howMany = std::max(0, readInteger(store, QStringLiteral("HowMany"), 0));
     if (installedVersion != environment.shortVersion)
         howMany = 0;
-    results.howMany = howMany + 1;
-    store.writeString(QStringLiteral("HowMany"), QString::number(results.howMany));
-    store.writeString(QStringLiteral("InstalledVersion"), environment.shortVersion);
+    // A count at the largest integer stays there rather than wrap round.
+    results.howMany = howMany < std::numeric_limits<int>::max() ? howMany + 1 : howMany;
+    if (!store.writeString(QStringLiteral("HowMany"), QString::number(results.howMany)) ||
+        !store.writeString(QStringLiteral("InstalledVersion"), environment.shortVersion))
+        return results;
 
     const QString storedUrl = readText(store, QStringLiteral("CurrentURL"));
     if (!storedUrl.isEmpty())
@@ -70,13 +73,9 @@ CheckResults runUpdateCheck(const CheckEnvironment& environment) {
         return results;
     }
     const int count = lastCheck == today ? lastCount + 1 : 1;
-    try {
-        store.writeString(QStringLiteral("LastUpdateCheck"), today);
-        store.writeString(QStringLiteral("LastUpdateCheckCount"), QString::number(count));
-    } catch (...) {
-        // The request still counts; a store that cannot keep the day counter only means the
-        // next start asks again.
-    }
+    if (!store.writeString(QStringLiteral("LastUpdateCheck"), today) ||
+        !store.writeString(QStringLiteral("LastUpdateCheckCount"), QString::number(count)))
+        return results;
 
     const std::optional<CheckReply> reply = parseCheckReply(environment.post(
         checkRequestFields(environment.titleText, environment.shortVersion,
@@ -86,7 +85,8 @@ CheckResults runUpdateCheck(const CheckEnvironment& environment) {
 
     results.serverVersion = reply->serverVersion;
     results.downloadUrl = safeDownloadUrl(reply->downloadUrl);
-    store.writeString(QStringLiteral("CurrentURL"), scrambleText(results.downloadUrl));
+    // The reply stands even if the address cannot be kept for the next start.
+    (void)store.writeString(QStringLiteral("CurrentURL"), scrambleText(results.downloadUrl));
     results.succeeded = true;
     results.newVersionAvailable =
         isNewVersionToAnnounce(results.serverVersion, environment.shortVersion, count);

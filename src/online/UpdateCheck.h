@@ -10,12 +10,12 @@
 namespace tessaro {
 
 // The per-user state of the update check: text values by name. A read gives nothing when the
-// value is absent or unreadable.
+// value is absent or unreadable; a write tells whether the value was kept.
 class CheckStateStore {
 public:
     virtual ~CheckStateStore() = default;
     virtual std::optional<QString> readString(const QString& name) const = 0;
-    virtual void writeString(const QString& name, const QString& value) = 0;
+    [[nodiscard]] virtual bool writeString(const QString& name, const QString& value) = 0;
 };
 
 // Posts the request fields and gives the reply, or nothing when no reply came.
@@ -37,7 +37,9 @@ QStringList checkRequestFields(const QString& titleText, const QString& shortVer
                                const QString& osDescription, const QString& localeTag, int howMany);
 
 // One update check: the run and day counters, at most five requests a day, the request and
-// what its reply means. Failures are silent: they leave succeeded false.
+// what its reply means. Failures are silent: they leave succeeded false. A state that cannot
+// be written makes no request at all: without it the daily limit and the user's switch would
+// be lost, and every start would ask.
 CheckResults runUpdateCheck(const CheckEnvironment& environment);
 
 } // namespace tessaro

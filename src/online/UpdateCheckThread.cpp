@@ -1,6 +1,8 @@
 #include "online/UpdateCheckThread.h"
 
 #include "online/CheckStateFile.h"
+#include "online/HelperPost.h"
+#include "platform/HelperProcess.h"
 
 #include <thread>
 
@@ -19,6 +21,9 @@ UpdateCheckThread::UpdateCheckThread(UpdateCheckInputs inputs, UpdateCheckSetup 
 UpdateCheckThread::~UpdateCheckThread() = default;
 
 void UpdateCheckThread::start() {
+    // Found here, on the user-interface thread, where the program's own path is looked up.
+    if (setup_.postOptions.helperProgram.isEmpty())
+        setup_.postOptions.helperProgram = platform::helperProgram();
     // Detached: a program that ends while the server keeps it waiting must not wait too.
     // The thread owns copies of what it reads and a share of what it writes.
     std::thread([inputs = inputs_, setup = setup_, shared = shared_] {
@@ -36,7 +41,9 @@ void UpdateCheckThread::runCheck(const UpdateCheckInputs& inputs, const UpdateCh
             *shared.store,
             setup.todayText,
             [&](const QStringList& fields) {
-                return postFormWithFallback(address, fields, kCheckTimeoutMs, setup.postOptions);
+                // The program that ends meanwhile ends the helper with it.
+                return HelperPost(setup.postOptions.helperProgram)
+                    .postWithFallback(address, fields, kCheckTimeoutMs, setup.postOptions);
             },
             inputs.titleText,
             inputs.shortVersion,
@@ -61,9 +68,11 @@ CheckResults UpdateCheckThread::results() const {
 }
 
 void UpdateCheckThread::setShowUpdate(bool on) {
+    // The item is only enabled after a check that could write its state, so this write
+    // fails only when the disk changed since; the switch then holds for this run alone.
     if (shared_->store)
-        shared_->store->writeString(QStringLiteral("ShowUpdate"),
-                                    on ? QStringLiteral("1") : QStringLiteral("0"));
+        (void)shared_->store->writeString(QStringLiteral("ShowUpdate"),
+                                          on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace tessaro

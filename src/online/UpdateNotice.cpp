@@ -174,12 +174,23 @@ void UpdateNotice::closeEvent(QCloseEvent* event) {
 
 bool UpdateNotice::eventFilter(QObject* watched, QEvent* event) {
     if (watched == downloadLink) {
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            openDownloadPage();
+        // The link takes its own presses, so they never reach the panel behind it and start a
+        // drag; like any link it follows only a click released over it.
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return true;
+        case QEvent::MouseButtonRelease: {
+            const auto* release = static_cast<QMouseEvent*>(event);
+            if (release->button() == Qt::LeftButton &&
+                downloadLink->rect().contains(release->position().toPoint()))
+                openDownloadPage();
             return true;
         }
-        return false;
+        default:
+            return false;
+        }
     }
     switch (event->type()) {
     case QEvent::MouseButtonPress:

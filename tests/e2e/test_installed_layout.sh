@@ -7,6 +7,7 @@ cmake --install "$TESSARO_BIN_DIR/.." --prefix "$prefix" >/dev/null
 [[ -x "$prefix/bin/tessaro" ]] || fail "no bin/tessaro"
 [[ -f "$prefix/share/tessaro/license.txt" ]] || fail "no data in share/tessaro"
 [[ ! -e "$prefix/bin/license.txt" ]] || fail "data installed beside the binary"
+[[ -x "$prefix/libexec/tessaro/tessaro-helper" ]] || fail "no libexec/tessaro/tessaro-helper"
 
 start_tessaro "$prefix/bin/tessaro"
 per_user="$XDG_CONFIG_HOME/QUELIMA/Tessaro"

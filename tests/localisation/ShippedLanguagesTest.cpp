@@ -104,8 +104,9 @@ const QStringList& programTexts() {
 const QStringList kRequiredFiles = {
     QStringLiteral("French.lang.txt"),           QStringLiteral("German.lang.txt"),
     QStringLiteral("Italian.lang.txt"),          QStringLiteral("Polish.lang.txt"),
-    QStringLiteral("PortugueseBrazil.lang.txt"), QStringLiteral("Russian.lang.txt"),
-    QStringLiteral("Spanish.lang.txt"),          QStringLiteral("Turkish.lang.txt"),
+    QStringLiteral("PortugueseBrazil.lang.txt"), QStringLiteral("PortuguesePortugal.lang.txt"),
+    QStringLiteral("Russian.lang.txt"),          QStringLiteral("Spanish.lang.txt"),
+    QStringLiteral("Turkish.lang.txt"),
 };
 
 QByteArray fileBytes(const QString& path) {
@@ -169,9 +170,8 @@ TEST(ShippedLanguages, EveryFileAnswersEveryProgramText) {
             const QString translated = TranslationCatalogue::translateFrom(english, lines);
             EXPECT_FALSE(translated.trimmed().isEmpty());
             EXPECT_EQ(translated, translated.trimmed()) << "stray spaces show on screen";
-            if (english.endsWith(QLatin1Char(':'))) {
-                EXPECT_TRUE(translated.endsWith(QLatin1Char(':')));
-            }
+            // A colon ends a caption that a field follows, in every language or in none.
+            EXPECT_EQ(translated.endsWith(QLatin1Char(':')), english.endsWith(QLatin1Char(':')));
             if (english.endsWith(QLatin1String("..."))) {
                 EXPECT_TRUE(translated.endsWith(QLatin1String("...")));
             }
@@ -199,6 +199,57 @@ TEST(ShippedLanguages, EveryEntryIsAProgramTextAndAppearsOnce) {
             EXPECT_FALSE(seen.contains(key)) << "second entry: " << line.toStdString();
             seen.insert(key);
         }
+    }
+}
+
+// French sets a space before ":", "!", "?" and inside guillemets; an ordinary one lets a line
+// break there and leave the mark alone at the start of the next line.
+TEST(ShippedLanguages, FrenchKeepsItsHighPunctuationOnTheWordsLine) {
+    TranslationCatalogue catalogue;
+    catalogue.loadLanguage(kFolder, QStringLiteral("French.lang.txt"), 0);
+    ASSERT_TRUE(catalogue.isActive());
+    for (const QString& english : programTexts()) {
+        const QString translated =
+            TranslationCatalogue::translateFrom(english, catalogue.activeLines());
+        SCOPED_TRACE(translated.toStdString());
+        for (qsizetype i = 1; i < translated.size(); ++i) {
+            const QChar mark = translated[i];
+            if (mark == u':' || mark == u'!' || mark == u'?' || mark == u'\u00bb') {
+                EXPECT_NE(translated[i - 1], u' ') << "breakable space before " << i;
+            }
+            if (translated[i - 1] == u'\u00ab') {
+                EXPECT_NE(mark, u' ') << "breakable space after the opening guillemet";
+            }
+        }
+    }
+}
+
+// Words a careful reviewer asked for: a person at rest rather than an idling engine, a button
+// that hides the alert rather than skipping the break, one word for "on" in Polish.
+TEST(ShippedLanguages, ReviewedWordingStays) {
+    struct Case {
+        const char* file;
+        const char* english;
+        const char16_t* translated;
+    };
+    const Case cases[] = {
+        {"German.lang.txt", "Idle Time:", u"Inaktivit\u00e4t:"},
+        {"German.lang.txt", "Click to download", u"Zum Herunterladen klicken"},
+        {"Turkish.lang.txt", "Click to download", u"\u0130ndirmek i\u00e7in t\u0131klay\u0131n"},
+        {"Russian.lang.txt",
+         "Idle Time:", u"\u0411\u0435\u0437\u0434\u0435\u0439\u0441\u0442\u0432\u0438\u0435:"},
+        {"Russian.lang.txt", "Ignore", u"\u0421\u043a\u0440\u044b\u0442\u044c"},
+        {"Polish.lang.txt", "Enable", u"W\u0142\u0105czone"},
+        {"Polish.lang.txt", "Enabled", u"W\u0142\u0105czone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.english);
+        TranslationCatalogue catalogue;
+        catalogue.loadLanguage(kFolder, QString::fromLatin1(c.file), 0);
+        ASSERT_TRUE(catalogue.isActive());
+        EXPECT_EQ(TranslationCatalogue::translateFrom(QString::fromLatin1(c.english),
+                                                      catalogue.activeLines()),
+                  QString::fromUtf16(c.translated));
     }
 }
 
@@ -250,7 +301,7 @@ TEST(ShippedLanguages, InterfaceLanguagePicksItsFile) {
         {"it-IT", "Italian"},
         {"it-CH", "Italian"},
         {"pt-BR", "PortugueseBrazil"},
-        {"pt-PT", "PortugueseBrazil"},
+        {"pt-PT", "PortuguesePortugal"},
         {"pt", "PortugueseBrazil"},
         {"tr-TR", "Turkish"},
         {"pl-PL", "Polish"},

@@ -62,7 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"both_lines_in_order",
                   {true, u"I like it!"_qs, true, u"I dislike it!"_qs},
                   u"x"_qs,
-                  u"I like it!\rI dislike it!\rx"_qs}),
+                  u"I like it!\rI dislike it!\rx"_qs},
+        // The edit gives line feeds; the server takes the line breaks of a Windows edit.
+        ValueCase{
+            "line_feeds_become_cr_lf", {}, u"one\ntwo\n\nthree"_qs, u"one\r\ntwo\r\n\r\nthree"_qs},
+        ValueCase{"every_break_becomes_cr_lf_once",
+                  {},
+                  u"a\r\nb\rc\n\rd"_qs,
+                  u"a\r\nb\r\nc\r\n\r\nd"_qs}),
     [](const ::testing::TestParamInfo<ValueCase>& param) { return param.param.name; });
 
 TEST(FeedbackRequestTest, LeavesTheEmailFieldOutWhenThereIsNoAddress) {

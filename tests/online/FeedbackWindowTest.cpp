@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,8 @@ namespace tessaro {
 namespace {
 
 using testing::LoopbackServer;
+
+const QString kHelper = QStringLiteral(TESSARO_HELPER);
 
 struct Message {
     QString caption;
@@ -37,7 +40,7 @@ protected:
         const QString& host, std::function<QString(const QString&)> translate =
                                  [](const QString& text) { return text; }) {
         auto window = std::make_unique<FeedbackWindow>(FeedbackServices{
-            u"Tessaro"_qs, u"QUELIMA - Tessaro"_qs, u"1.8"_qs, host, PostOptions{},
+            u"Tessaro"_qs, u"QUELIMA - Tessaro"_qs, u"1.8"_qs, host, PostOptions{{}, kHelper},
             std::move(translate),
             [this](QWidget*, const QString& caption, const QString& text, bool error) {
                 messages << Message{caption, text, error};
@@ -78,7 +81,7 @@ TEST_F(FeedbackWindowTest, SendsTheFormAndClosesWhenTheServerSaysOk) {
     EXPECT_EQ(connections[1][u"path"].toString(), u"/php/feedback.php"_qs);
     EXPECT_EQ(connections[1][u"body"].toString(),
               u"cmd=feedback&appname=QUELIMA+-+Tessaro&version=1.8&feedback=I+dislike+it%21+%28"
-              "Gef%C3%A4llt+mir+nicht%21%29%0DToo+loud+%26+too+early%0Aat+9+%E2%82%AC&"
+              "Gef%C3%A4llt+mir+nicht%21%29%0DToo+loud+%26+too+early%0D%0Aat+9+%E2%82%AC&"
               "email=user%2Bx%40mail.example.org"_qs);
 }
 
@@ -145,6 +148,58 @@ TEST_F(FeedbackWindowTest, TheProgramKeepsRunningWithTheBusyCursorWhileTheServer
     EXPECT_TRUE(messages[0].error);
     EXPECT_EQ(server.connections().size(), 2);
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(FeedbackWindowTest, LineBreaksOfTheTextAreSentAsCrLf) {
+    LoopbackServer server(LoopbackServer::Mode::reply, u"OK"_qs);
+    ASSERT_GT(server.port(), 0);
+    const auto window = makeWindow(server.host());
+    window->feedbackField->setPlainText(u"one\ntwo\n\nthree"_qs);
+    window->sendButton->click();
+    const auto connections = server.connections();
+    ASSERT_EQ(connections.size(), 2);
+    EXPECT_TRUE(
+        connections[1][u"body"].toString().contains(u"&feedback=one%0D%0Atwo%0D%0A%0D%0Athree"_qs));
+}
+
+// One byte every 0.4 s never lets the reply time-out fire; the two time-outs together end it.
+TEST_F(FeedbackWindowTest, AReplyThatNeverEndsFailsAfterTheConnectionAndReplyTimeOuts) {
+    LoopbackServer server(LoopbackServer::Mode::trickle);
+    ASSERT_GT(server.port(), 0);
+    const auto window = makeWindow(server.host());
+    window->feedbackField->setPlainText(u"Hello"_qs);
+    QElapsedTimer clock;
+    clock.start();
+    window->sendButton->click();
+    // The secure attempt fails at once against a plain server; the plain one is cut at 2 x 3 s.
+    EXPECT_LT(clock.elapsed(), 6000 + 4000);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].error);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// Exit leaves every event loop; the post must not keep the program alive.
+TEST_F(FeedbackWindowTest, EndingTheProgramAbandonsThePostAtOnceAndSilently) {
+    LoopbackServer server(LoopbackServer::Mode::trickle);
+    ASSERT_GT(server.port(), 0);
+    const auto window = makeWindow(server.host());
+    window->feedbackField->setPlainText(u"Hello"_qs);
+    QElapsedTimer clock;
+    QTimer::singleShot(0, [&] {
+        testing::waitUntil([&] { return server.connections().size() >= 2; }, 10000);
+        clock.start();
+        QCoreApplication::exit(0);
+    });
+    window->sendButton->click();
+    const qint64 afterExit = clock.elapsed();
+    // Every event loop started after exit() returns at once until the main loop has run again.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
+    EXPECT_EQ(server.connections().size(), 2);
+    EXPECT_LT(afterExit, 1000);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(FeedbackWindowTest, EscapeInTheTextTheAddressOrOnTheButtonClosesTheWindow) {

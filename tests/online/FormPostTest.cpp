@@ -1,11 +1,14 @@
 #include "online/FormPost.h"
 
 #include "LoopbackServer.h"
+#include "online/HelperPost.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <thread>
 
 namespace tessaro {
 namespace {
@@ -14,6 +17,7 @@ using testing::LoopbackServer;
 using Mode = LoopbackServer::Mode;
 
 const QString kPath = QStringLiteral("/php/check2.php");
+const QString kHelper = QStringLiteral(TESSARO_HELPER);
 // Values a careless encoder would break.
 const QStringList kAwkwardFields{
     QStringLiteral("cmd=check"),
@@ -41,7 +45,7 @@ protected:
 
     static QString tlsFolder() { return authority_->path(); }
     static PostOptions trustingTestCa() {
-        return PostOptions{authority_->filePath(QStringLiteral("ca.pem"))};
+        return PostOptions{authority_->filePath(QStringLiteral("ca.pem")), kHelper};
     }
 
     static inline std::unique_ptr<QTemporaryDir> authority_;
@@ -144,6 +148,72 @@ TEST_F(FormPostTest, AServerThatNeverAnswersCostsAboutTwoTimeOutsPerAttempt) {
     // Two attempts of at most a connection and a reply time-out each, plus slack.
     EXPECT_LT(clock.elapsed(), 2 * 2 * kTimeoutMs + 3000);
     EXPECT_EQ(server.connections().size(), 2);
+}
+
+// A server that never stalls long enough for the reply time-out but never finishes either:
+// the connection and the reply time-out together bound each attempt.
+TEST_F(FormPostTest, AReplyThatTricklesInIsCutOffAfterTheTwoTimeOuts) {
+    LoopbackServer server(Mode::trickle);
+    ASSERT_GT(server.port(), 0);
+    constexpr int kTimeoutMs = 1000;
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW(
+        postForm(QStringLiteral("http://") + server.host() + kPath, kAwkwardFields, kTimeoutMs),
+        PostError);
+    EXPECT_LT(clock.elapsed(), 2 * kTimeoutMs + 1500);
+}
+
+// The same posts through the helper program, as the program makes them.
+TEST_F(FormPostTest, TheHelperPostsTheSameRequestAndHandsTheReplyBack) {
+    LoopbackServer server(Mode::reply, QStringLiteral("<version>1.9</version>\r\nGr\u00fc\u00dfe"),
+                          tlsFolder());
+    ASSERT_GT(server.port(), 0);
+    HelperPost post(kHelper);
+    EXPECT_EQ(post.postWithFallback(server.host() + kPath, kAwkwardFields, 3000, trustingTestCa()),
+              QStringLiteral("<version>1.9</version>\r\nGr\u00fc\u00dfe"));
+    const auto connections = server.connections();
+    ASSERT_EQ(connections.size(), 1);
+    EXPECT_EQ(connections[0][u"body"].toString(), kAwkwardBody);
+}
+
+TEST_F(FormPostTest, TheHelperGivesNothingWhenNoReplyCameOrItCannotRun) {
+    QString host;
+    {
+        LoopbackServer gone(Mode::reply);
+        ASSERT_GT(gone.port(), 0);
+        host = gone.host();
+    }
+    EXPECT_EQ(HelperPost(kHelper).postWithFallback(host + kPath, kAwkwardFields, 3000, {}),
+              std::nullopt);
+    LoopbackServer server(Mode::reply, QStringLiteral("OK"));
+    ASSERT_GT(server.port(), 0);
+    EXPECT_EQ(HelperPost(u"/nonexistent/tessaro-helper"_qs)
+                  .postWithFallback(server.host() + kPath, kAwkwardFields, 3000, {}),
+              std::nullopt);
+    EXPECT_TRUE(server.connections().isEmpty());
+}
+
+// Ending the program must not wait for a server, whatever the post is waiting for.
+TEST_F(FormPostTest, ACancelledHelperPostEndsAtOnce) {
+    for (const Mode mode : {Mode::silent, Mode::trickle}) {
+        LoopbackServer server(mode);
+        ASSERT_GT(server.port(), 0);
+        HelperPost post(kHelper);
+        std::optional<QString> reply = QStringLiteral("not yet");
+        std::thread poster([&] {
+            reply = post.postWithFallback(server.host() + kPath, kAwkwardFields, 3000, {});
+        });
+        // Until the plain attempt has reached the server.
+        EXPECT_TRUE(testing::waitUntil([&] { return server.connections().size() >= 2; }, 10000));
+        QElapsedTimer clock;
+        clock.start();
+        post.cancel();
+        poster.join();
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_EQ(reply, std::nullopt);
+    }
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace tessaro::testing {
 // with it. Every connection it takes is written to a log that the test reads back.
 class LoopbackServer {
 public:
-    enum class Mode { reply, big, silent };
+    enum class Mode { reply, big, silent, trickle };
 
     // tlsFolder: where makeTestAuthority() put the certificates; empty for plain HTTP.
     LoopbackServer(Mode mode, const QString& reply = {}, const QString& tlsFolder = {}) {
@@ -69,6 +69,8 @@ private:
             return QStringLiteral("big");
         case Mode::silent:
             return QStringLiteral("silent");
+        case Mode::trickle:
+            return QStringLiteral("trickle");
         }
         return {};
     }

@@ -13,10 +13,14 @@ public:
     std::optional<QString> readString(const QString& name) const override {
         return values.contains(name) ? std::optional(values.value(name)) : std::nullopt;
     }
-    void writeString(const QString& name, const QString& value) override {
+    bool writeString(const QString& name, const QString& value) override {
+        if (unwritable.contains(name))
+            return false;
         values.insert(name, value);
+        return true;
     }
     QMap<QString, QString> values;
+    QStringList unwritable;
 };
 
 const QString kToday = u"16.12.26"_qs;
@@ -94,11 +98,16 @@ TEST_P(RunCounterTest, CountsRunsOfThisVersion) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunCounterTest,
-    ::testing::Values(RunCounterCase{"same_version", u"1.8"_qs, u"4"_qs, u"howmany=5"_qs},
-                      RunCounterCase{"upgrade_from_1_7", u"1.7"_qs, u"41"_qs, u"howmany=1"_qs},
-                      RunCounterCase{"no_version_stored", std::nullopt, u"41"_qs, u"howmany=1"_qs},
-                      RunCounterCase{"negative", u"1.8"_qs, u"-3"_qs, u"howmany=1"_qs},
-                      RunCounterCase{"not_a_number", u"1.8"_qs, u"many"_qs, u"howmany=1"_qs}),
+    ::testing::Values(
+        RunCounterCase{"same_version", u"1.8"_qs, u"4"_qs, u"howmany=5"_qs},
+        RunCounterCase{"upgrade_from_1_7", u"1.7"_qs, u"41"_qs, u"howmany=1"_qs},
+        RunCounterCase{"no_version_stored", std::nullopt, u"41"_qs, u"howmany=1"_qs},
+        RunCounterCase{"negative", u"1.8"_qs, u"-3"_qs, u"howmany=1"_qs},
+        RunCounterCase{"not_a_number", u"1.8"_qs, u"many"_qs, u"howmany=1"_qs},
+        RunCounterCase{"one_below_the_largest", u"1.8"_qs, u"2147483646"_qs,
+                       u"howmany=2147483647"_qs},
+        RunCounterCase{"the_largest_stays", u"1.8"_qs, u"2147483647"_qs, u"howmany=2147483647"_qs},
+        RunCounterCase{"beyond_32_bits", u"1.8"_qs, u"99999999999"_qs, u"howmany=1"_qs}),
     [](const ::testing::TestParamInfo<RunCounterCase>& param) { return param.param.name; });
 
 struct DayCase {
@@ -178,6 +187,28 @@ TEST_F(UpdateCheckTest, AFailedExchangeUsesNothingButCountsForTheDay) {
         EXPECT_EQ(unscrambleText(store.values[u"CurrentURL"_qs]), u"https://old.example/"_qs);
         EXPECT_EQ(store.values[u"LastUpdateCheckCount"_qs], u"1"_qs);
     }
+}
+
+TEST_F(UpdateCheckTest, AStateThatCannotBeWrittenMakesNoRequestAndAnnouncesNothing) {
+    for (const QString& name : {u"HowMany"_qs, u"InstalledVersion"_qs, u"LastUpdateCheck"_qs,
+                                u"LastUpdateCheckCount"_qs}) {
+        SCOPED_TRACE(name.toStdString());
+        store.values.clear();
+        store.unwritable = {name};
+        requests.clear();
+        const CheckResults results = run();
+        EXPECT_TRUE(requests.isEmpty());
+        EXPECT_FALSE(results.succeeded);
+        EXPECT_FALSE(results.newVersionAvailable);
+    }
+}
+
+TEST_F(UpdateCheckTest, AnAddressThatCannotBeKeptStillLetsTheReplyCount) {
+    store.unwritable = {u"CurrentURL"_qs};
+    const CheckResults results = run();
+    EXPECT_EQ(requests.size(), 1);
+    EXPECT_TRUE(results.succeeded);
+    EXPECT_TRUE(results.newVersionAvailable);
 }
 
 TEST_F(UpdateCheckTest, AnAddressThatIsNotAWebPageIsTreatedAsEmpty) {

@@ -4,6 +4,7 @@
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -23,7 +24,8 @@ protected:
     std::unique_ptr<UpdateCheckThread> makeChecker(const QString& host) {
         return std::make_unique<UpdateCheckThread>(
             UpdateCheckInputs{u"QUELIMA - Tessaro"_qs, u"1.8"_qs},
-            UpdateCheckSetup{stateFile(), host, PostOptions{}, [] { return u"16.12.26"_qs; },
+            UpdateCheckSetup{stateFile(), host, PostOptions{{}, QStringLiteral(TESSARO_HELPER)},
+                             [] { return u"16.12.26"_qs; },
                              u"Linux (Version 6.1, Build 0, 64-bit Edition)"_qs, u"en-US"_qs});
     }
     QString stateFile() const { return folder.filePath(u"state/update-check.ini"_qs); }
@@ -64,6 +66,22 @@ TEST_F(UpdateCheckThreadTest, AsksTheServerOnItsOwnThreadAndHandsTheResultsOver)
     EXPECT_EQ(stored(u"ShowUpdate"_qs), u"0"_qs);
     checker->setShowUpdate(true);
     EXPECT_EQ(stored(u"ShowUpdate"_qs), u"1"_qs);
+}
+
+TEST_F(UpdateCheckThreadTest, AStateFileThatCannotBeWrittenMakesNoRequest) {
+    LoopbackServer server(LoopbackServer::Mode::reply,
+                          u"<version>1.10</version>\n<url></url>\n\n<result>1</result>\n"_qs);
+    ASSERT_GT(server.port(), 0);
+    // A folder where the file should be: its values can be neither read nor written.
+    ASSERT_TRUE(QDir().mkpath(stateFile()));
+    const auto checker = makeChecker(server.host());
+
+    checker->start();
+    ASSERT_TRUE(testing::waitUntil([&] { return checker->isDone(); }, 30000));
+    EXPECT_FALSE(checker->results().succeeded);
+    EXPECT_FALSE(checker->results().newVersionAvailable);
+    testing::spinFor(200);
+    EXPECT_TRUE(server.connections().isEmpty());
 }
 
 TEST_F(UpdateCheckThreadTest, NoServerIsASilentFailure) {

@@ -98,6 +98,22 @@ TEST_F(UpdateNoticeTest, DragsByTheTitleButNotWithTheRightButton) {
     EXPECT_EQ(notice->pos(), start + QPoint(-40, 30));
 }
 
+TEST_F(UpdateNoticeTest, PressingOnTheLinkNeverDragsAndReleasingAwayFromItOpensNothing) {
+    const auto notice = makeNotice({});
+    ASSERT_TRUE(waitUntil([&] { return notice->width() == 320; }));
+    const QPoint start = notice->pos();
+    const QPoint onLink = notice->downloadLink->mapToGlobal(notice->downloadLink->rect().center());
+    const QPoint away = onLink + QPoint(-200, 150);
+
+    send(notice->downloadLink, QEvent::MouseButtonPress, Qt::LeftButton, onLink);
+    send(notice->downloadLink, QEvent::MouseMove, Qt::LeftButton, away);
+    EXPECT_EQ(notice->pos(), start);
+    send(notice->downloadLink, QEvent::MouseButtonRelease, Qt::LeftButton, away);
+    EXPECT_EQ(notice->pos(), start);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(notice->isVisible());
+}
+
 TEST_F(UpdateNoticeTest, TheLinkTakesTheHighlightColourWhileThePointerIsOverIt) {
     const auto notice = makeNotice({});
     ASSERT_TRUE(waitUntil([&] { return notice->width() == 320; }));

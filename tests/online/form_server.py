@@ -10,7 +10,8 @@ form_server.py serve LOG MODE [REPLY] [--tls DIR]
     failed or a plain server was greeted with one, else {"method", "path", "headers", "body"} of
     the request (body as Latin-1 text of its bytes). MODE reply: answers 200 with REPLY as the
     body; big: answers a body of 1 MiB + 1 bytes; silent: holds every connection open and never
-    reads or answers ({"held": true}). Serves at most 32 connections, then exits.
+    reads or answers ({"held": true}); trickle: answers a body of 1000 bytes, one byte every
+    0.4 s, so that no wait between two bytes is long. Serves at most 32 connections, then exits.
 """
 import json
 import socket
@@ -18,6 +19,7 @@ import ssl
 import subprocess
 import sys
 import threading
+import time
 
 
 def make_ca(folder):
@@ -96,6 +98,14 @@ def serve(log_path, mode, reply, tls_folder):
                 conn.close()
                 return
             log(request)
+            if mode == "trickle":
+                conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
+                             b"Content-Length: 1000\r\nConnection: close\r\n\r\n")
+                for _ in range(1000):
+                    time.sleep(0.4)
+                    conn.sendall(b"x")
+                conn.close()
+                return
             body = b"x" * (1024 * 1024 + 1) if mode == "big" else reply.encode("utf-8")
             conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\n"
                          + b"Content-Length: " + str(len(body)).encode() + b"\r\n"

@@ -2,7 +2,7 @@
 
 #include "platform/desktop/DesktopShell.h"
 #include "platform/desktop/LogindPowerEvents.h"
-#include "platform/desktop/QtSoundPlayer.h"
+#include "platform/desktop/HelperSoundPlayer.h"
 #include "platform/desktop/X11InputProbe.h"
 #include "platform/desktop/X11WindowManager.h"
 
@@ -28,7 +28,7 @@ std::unique_ptr<Shell> createShell() {
 }
 
 std::unique_ptr<SoundPlayer> createSoundPlayer() {
-    return std::make_unique<QtSoundPlayer>();
+    return std::make_unique<HelperSoundPlayer>();
 }
 
 std::unique_ptr<WindowManager> createWindowManager() {

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# What Tessaro keeps resident: runs the real program under its own Xvfb, D-Bus and PulseAudio
+# (null sink) and prints its resident memory AT seconds after start (default 90) in three runs:
+# the update check enabled (as by default) and answered by a loopback stand-in of the maker's
+# server, the check switched off, and a run in which a break alert has played its sound.
+# Then the largest resident mappings of the first run, to show where the memory goes.
+#
+#   bench/memory.sh [path/to/tessaro]      (default: build/bin/tessaro)
+#   AT=90 bench/memory.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+binary_dir=$(dirname "$(realpath "${1:-build/bin/tessaro}")")
+at=${AT:-90}
+target_mib=32
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tessaro-memory.XXXXXX")
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+until [[ -s "$work/display" ]]; do sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display")"
+dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$work/bus" 2>/dev/null &
+pids+=($!)
+until [[ -s "$work/bus" ]]; do sleep 0.05; done
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS
+
+mkdir -p "$work/pulse"
+HOME="$work/pulse" XDG_RUNTIME_DIR="$work/pulse" PULSE_RUNTIME_PATH="$work/pulse/run" \
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-level=error \
+    --load="module-null-sink sink_name=bench_null" \
+    --load="module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native" 2>/dev/null &
+pids+=($!)
+until [[ -S "$work/pulse/native" ]]; do sleep 0.05; done
+export PULSE_SERVER="unix:$work/pulse/native"
+
+# The maker's server, reached through a proxy setting so that the program's build-time host
+# need not resolve: it answers every post with a valid reply naming the running version.
+python3 tests/online/form_server.py serve "$work/server.log" reply \
+    "$(printf '<version>1.8</version>\r\n<url>http://www.quelima.example/</url>\r\n<news></news>\r\n<result>1</result>\r\n')" \
+    >"$work/server.port" &
+pids+=($!)
+until [[ -s "$work/server.port" ]]; do sleep 0.05; done
+proxy="http://127.0.0.1:$(head -n1 "$work/server.port")"
+export http_proxy=$proxy https_proxy=$proxy
+unset HTTP_PROXY HTTPS_PROXY ALL_PROXY all_proxy no_proxy NO_PROXY
+export LC_ALL=C.UTF-8
+
+rss_kib() { awk '/^VmRSS:/ { print $2 }' /proc/"$1"/status; }
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+
+# run NAME SHOW_UPDATE MINUTES: one run in a fresh copy; leaves its pid's smaps in $work/NAME.
+run() {
+    local name=$1 show_update=$2 minutes=$3 folder="$work/$1"
+    mkdir -p "$folder/app" "$folder/config" "$folder/runtime" "$folder/state/QUELIMA/Tessaro"
+    chmod 700 "$folder/runtime"
+    cp -r "$binary_dir"/. "$folder/app/"
+    printf '[Settings]\nShowUpdate=%s\n' "$show_update" \
+        >"$folder/state/QUELIMA/Tessaro/update-check.ini"
+    [[ -n "$minutes" ]] && printf '[Settings]\r\nMinutes=%s\r\n' "$minutes" >"$folder/app/settings.ini"
+    XDG_CONFIG_HOME="$folder/config" XDG_RUNTIME_DIR="$folder/runtime" \
+        XDG_STATE_HOME="$folder/state" "$folder/app/tessaro" >"$folder/out" 2>&1 &
+    local app=$!
+    pids+=("$app")
+    if [[ -n "$minutes" ]]; then
+        # The work period counts from the first activity.
+        sleep 3
+        xdotool mousemove_relative 5 5
+    fi
+    sleep "$at"
+    kill -0 "$app" || { echo "tessaro ended:"; cat "$folder/out"; exit 1; }
+    cp /proc/"$app"/smaps "$folder/smaps"
+    rss_kib "$app" >"$folder/rss"
+    kill "$app"
+    wait "$app" 2>/dev/null || true
+}
+
+echo "Three runs of ${at} s each, one after another..."
+run check_on 1 ""
+posts=$(grep -c '"method": "POST"' "$work/server.log" 2>/dev/null || echo 0)
+run check_off 0 ""
+run alert 0 1
+
+status() { (($(awk -v k="$1" -v t="$target_mib" 'BEGIN { print (k <= t * 1024) }'))) && echo "within" || echo "OVER"; }
+echo
+for name in check_on check_off alert; do
+    kib=$(cat "$work/$name/rss")
+    case $name in
+        check_on) label="Update check on (${posts} post(s) answered):" ;;
+        check_off) label="Update check off:" ;;
+        alert) label="After a break alert and its sound:" ;;
+    esac
+    printf '%-44s %5s MiB RSS at %s s (target <= %s: %s)\n' "$label" "$(mib "$kib")" "$at" \
+        "$target_mib" "$(status "$kib")"
+done
+
+echo
+echo "Largest resident mappings with the update check on (KiB):"
+awk '/^[0-9a-f]+-[0-9a-f]+ / { name = (NF >= 6 ? $6 : "[anonymous]") }
+     /^Rss:/ { rss[name] += $2 }
+     END { for (n in rss) printf "%8d  %s\n", rss[n], n }' "$work/check_on/smaps" |
+    sort -rn | head -n 15
+if grep -q -E 'libcurl|libQt6Multimedia|libpulse' "$work/check_on/smaps"; then
+    echo "mapped in the program: $(grep -o -E 'lib(curl|Qt6Multimedia|pulse)[^ ]*' "$work/check_on/smaps" | sort -u | tr '\n' ' ')"
+fi

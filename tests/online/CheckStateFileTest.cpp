@@ -1,0 +1,71 @@
+#include "online/CheckStateFile.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+namespace tessaro {
+namespace {
+
+TEST(CheckStateFileTest, KeepsWhatItWritesForTheNextReader) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"QUELIMA/Tessaro/update-check.ini"_qs);
+    {
+        CheckStateFile state(path);
+        EXPECT_TRUE(state.writeString(u"HowMany"_qs, u"3"_qs));
+        EXPECT_TRUE(state.writeString(u"LastUpdateCheck"_qs, u"16.12.26"_qs));
+    }
+    const CheckStateFile reader(path);
+    EXPECT_EQ(reader.readString(u"HowMany"_qs), u"3"_qs);
+    EXPECT_EQ(reader.readString(u"LastUpdateCheck"_qs), u"16.12.26"_qs);
+    EXPECT_EQ(reader.readString(u"ShowUpdate"_qs), std::nullopt);
+}
+
+struct UnusableCase {
+    const char* name;
+    // Makes the place unusable; false when it cannot be made so here.
+    std::function<bool(const QString& folder, const QString& file)> spoil;
+};
+
+class UnusableStateTest : public ::testing::TestWithParam<UnusableCase> {};
+
+TEST_P(UnusableStateTest, AWriteThatDoesNotReachTheFileSaysSo) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(u"state/update-check.ini"_qs);
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(u"state"_qs)));
+    if (!GetParam().spoil(folder.filePath(u"state"_qs), file))
+        GTEST_SKIP() << "cannot be made unusable for this user";
+    CheckStateFile state(file);
+    EXPECT_FALSE(state.writeString(u"HowMany"_qs, u"1"_qs));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnusableStateTest,
+    ::testing::Values(UnusableCase{"folder_in_place",
+                                   [](const QString&, const QString& file) {
+                                       return QDir().mkpath(file);
+                                   }},
+                      UnusableCase{"file_in_place_of_the_folder",
+                                   [](const QString& folder, const QString&) {
+                                       QFile plain(folder);
+                                       return QDir(folder).removeRecursively() &&
+                                              plain.open(QIODevice::WriteOnly);
+                                   }},
+                      UnusableCase{"read_only_file",
+                                   [](const QString&, const QString& file) {
+                                       QFile plain(file);
+                                       if (!plain.open(QIODevice::WriteOnly))
+                                           return false;
+                                       plain.write("[Settings]\nShowUpdate=0\n");
+                                       plain.close();
+                                       // Root writes read-only files all the same.
+                                       return geteuid() != 0 &&
+                                              plain.setPermissions(QFileDevice::ReadOwner |
+                                                                   QFileDevice::ReadUser);
+                                   }}),
+    [](const ::testing::TestParamInfo<UnusableCase>& param) { return param.param.name; });
+
+} // namespace
+} // namespace tessaro
