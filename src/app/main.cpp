@@ -1,4 +1,7 @@
 #include "app/BuildConfig.h"
+#include "app/CommandLine.h"
+#include "app/ControlBusService.h"
+#include "app/ControlClient.h"
 #include "app/MainController.h"
 #include "app/TessaroApplication.h"
 #include "localisation/LanguageId.h"
@@ -26,6 +29,13 @@
 using namespace tessaro;
 
 int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine commandLine = CommandLine::parse(arguments);
+    if (commandLine.action() != CommandLine::Action::run)
+        return runCommandLine(commandLine, argc, argv);
+
     const VersionRecord version = readVersionRecord();
     // Held for the whole run so that others can see a copy is running; a second copy is
     // welcome to start all the same.
@@ -34,6 +44,8 @@ int main(int argc, char* argv[]) {
     TessaroApplication app(argc, argv);
     TessaroApplication::setApplicationName(QStringLiteral("Tessaro"));
     TessaroApplication::setOrganizationName(version.companyName);
+    // Lets the desktop match our windows to the menu entry and its icon.
+    TessaroApplication::setDesktopFileName(QString::fromUtf8(build::kApplicationId));
     TessaroApplication::setQuitOnLastWindowClosed(false);
     platform::loadDesignFonts();
 
@@ -93,6 +105,8 @@ int main(int argc, char* argv[]) {
             TessaroApplication::applicationFilePath(),
         };
         MainController mainController(std::move(environment));
+        ControlBusService controlBus(mainController, QDBusConnection::sessionBus());
+        controlBus.publish();
         const int exitCode = TessaroApplication::exec();
         if (mainController.isUpdateCheckRunning()) {
             // The check's thread may still be waiting for the server, and an orderly exit would
