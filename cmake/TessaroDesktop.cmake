@@ -27,17 +27,21 @@ set(man_page ${TESSARO_DESKTOP_DIR}/tessaro.1.gz)
 add_custom_command(
     OUTPUT ${man_page}
     # gzip -n leaves out the time and name, so the same source makes the same bytes.
-    COMMAND sh -c "'${SCDOC}' < '${PROJECT_SOURCE_DIR}/data/man/tessaro.1.scd' | '${GZIP}' -9n > '${man_page}'"
+    COMMAND sh -c [["$1" < "$2" | "$3" -9n > "$4"]] sh ${SCDOC}
+            ${PROJECT_SOURCE_DIR}/data/man/tessaro.1.scd ${GZIP} ${man_page}
     DEPENDS ${PROJECT_SOURCE_DIR}/data/man/tessaro.1.scd
-    COMMENT "Writing the manual page")
+    COMMENT "Writing the manual page"
+    VERBATIM)
 
 # Debian keeps its changelog compressed next to the copyright.
 set(changelog ${TESSARO_DESKTOP_DIR}/changelog.gz)
 add_custom_command(
     OUTPUT ${changelog}
-    COMMAND sh -c "'${GZIP}' -9n < '${PROJECT_SOURCE_DIR}/data/desktop/changelog' > '${changelog}'"
+    COMMAND sh -c [["$1" -9n < "$2" > "$3"]] sh ${GZIP} ${PROJECT_SOURCE_DIR}/data/desktop/changelog
+            ${changelog}
     DEPENDS ${PROJECT_SOURCE_DIR}/data/desktop/changelog
-    COMMENT "Compressing the changelog")
+    COMMENT "Compressing the changelog"
+    VERBATIM)
 
 add_custom_target(tessaro_desktop_files ALL DEPENDS ${icon_files} ${man_page} ${changelog})
 

@@ -103,6 +103,7 @@ int runCommandLine(const CommandLine& commandLine, int& argc, char** argv) {
         err << program << ": " << commandLine.error() << " (see " << program << " --help)\n";
         return CommandLine::kUsageError;
     case CommandLine::Action::control:
+        controlbus::registerBusTypes();
         return runControlCommand(commandLine, QDBusConnection::sessionBus(), out, err);
     case CommandLine::Action::run:
         break;

@@ -1,5 +1,6 @@
 #include "app/BuildConfig.h"
 #include "app/CommandLine.h"
+#include "app/ControlBus.h"
 #include "app/ControlBusService.h"
 #include "app/ControlClient.h"
 #include "app/MainController.h"
@@ -42,6 +43,7 @@ int main(int argc, char* argv[]) {
     const platform::RunLock runLock(version.companyName + u'_' + version.productName);
 
     TessaroApplication app(argc, argv);
+    controlbus::registerBusTypes();
     TessaroApplication::setApplicationName(QStringLiteral("Tessaro"));
     TessaroApplication::setOrganizationName(version.companyName);
     // Lets the desktop match our windows to the menu entry and its icon.

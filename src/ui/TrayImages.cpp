@@ -5,6 +5,7 @@
 #include <functional>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QStringList>
@@ -474,37 +475,36 @@ QByteArray bellSvg(int size) {
     const Grid g(size);
     const BellShapes bell = bellShapes(g);
     const BellColors& c = kBellColors;
-    const QString side = QString::number(size);
-    // The outline lies inside the silhouette, as in the drawn images: stroked twice as wide on
-    // the edge and clipped to the shape.
-    QString svg =
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
-                       "viewBox=\"0 0 %1 %1\">\n"
-                       "  <defs>\n"
-                       "    <clipPath id=\"bell\"><path d=\"%2\"/></clipPath>\n"
-                       "  </defs>\n"
-                       "  <path d=\"%3\" fill=\"%4\"/>\n"
-                       "  <g clip-path=\"url(#bell)\">\n"
-                       "    <path d=\"%2\" fill=\"%5\"/>\n"
-                       "    <path d=\"%6\" fill=\"%7\"/>\n")
-            .arg(side, svgPathData(bell.shape), svgPathData(bell.clapper), svgColor(c.outline),
-                 svgColor(c.body), svgPathData(bell.rim), svgColor(c.rim));
+    // The outline lies inside the silhouette, as in the drawn images: a band twice as wide,
+    // centred on the edge, cut to the shape. Computed here rather than clipped in the file, as
+    // many icon renderers ignore clip paths.
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * bell.outline);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    stroker.setCapStyle(Qt::RoundCap);
+    const QPainterPath outline = stroker.createStroke(bell.shape).intersected(bell.shape);
+
+    const auto fill = [](const QPainterPath& path, const QColor& color) {
+        return QStringLiteral("  <path d=\"%1\" fill=\"%2\"/>\n")
+            .arg(svgPathData(path), svgColor(color));
+    };
+    QString svg = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" "
+                                 "height=\"%1\" viewBox=\"0 0 %1 %1\">\n")
+                      .arg(size);
+    svg += fill(bell.clapper, c.outline);
+    svg += fill(bell.shape, c.body);
+    svg += fill(bell.rim, c.rim);
     if (!bell.seam.isEmpty()) {
-        svg +=
-            QStringLiteral("    <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"/>\n")
-                .arg(svgNumber(bell.seam.x()), svgNumber(bell.seam.y()),
-                     svgNumber(bell.seam.width()), svgNumber(bell.seam.height()),
-                     svgColor(c.outline));
+        QPainterPath seam;
+        seam.addRect(bell.seam);
+        svg += fill(seam, c.outline);
     }
-    svg += QStringLiteral("    <path d=\"%1\" fill=\"none\" stroke=\"%2\" stroke-width=\"%3\" "
-                          "stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n"
-                          "    <path d=\"%4\" fill=\"none\" stroke=\"%5\" stroke-width=\"%6\" "
-                          "stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n"
-                          "  </g>\n"
-                          "</svg>\n")
-               .arg(svgPathData(bell.shine), svgColor(c.shine), svgNumber(bell.shineWidth),
-                    svgPathData(bell.shape), svgColor(c.outline), svgNumber(2 * bell.outline));
+    svg += QStringLiteral("  <path d=\"%1\" fill=\"none\" stroke=\"%2\" stroke-width=\"%3\" "
+                          "stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n")
+               .arg(svgPathData(bell.shine), svgColor(c.shine), svgNumber(bell.shineWidth));
+    svg += fill(outline, c.outline);
+    svg += QStringLiteral("</svg>\n");
     return svg.toUtf8();
 }
 
