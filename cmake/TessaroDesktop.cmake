@@ -56,8 +56,8 @@ install(FILES data/desktop/tessaro.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME ${TESSARO_APP_ID}.metainfo.xml)
 install(DIRECTORY ${TESSARO_DESKTOP_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES data/license.txt DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
-install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES data/license.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tessaro RENAME copyright)
+install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tessaro)
 # Starting at login is the package's business: it lives in /etc and a plain
 # `cmake --install` into a prefix leaves it out; `--component autostart` adds it by hand.
 set(TESSARO_AUTOSTART_FILE /etc/xdg/autostart/${TESSARO_APP_ID}.desktop)
@@ -70,24 +70,37 @@ set(CPACK_PACKAGE_NAME tessaro)
 set(CPACK_PACKAGE_VENDOR ${TESSARO_COMPANY_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "break reminder for the desktop")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tessaro counts a work period down once a second and tells you when it is time for a break. It sits in the tray with a small floating window of LED read-outs, starts the period again when keyboard and mouse have been still long enough, and opens a top-most alert with a sound when it runs out. A command line and a D-Bus interface on the session bus control the running copy.")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Tessaro counts a work period down once a second and tells you when it is"
+    "time for a break. It sits in the tray with a small floating window of LED"
+    "read-outs, starts the period again when keyboard and mouse have been still"
+    "long enough, and opens a top-most alert with a sound when it runs out. A"
+    "command line and a D-Bus interface on the session bus control the running"
+    "copy.")
 set(CPACK_PACKAGE_CONTACT "Tessaro maintainers <maintainers@quelima.example>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# With DESTDIR staging (for the login entry in /etc) this is the prefix CPack installs to.
+set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# One package from both components: the program and the login entry, which lies outside the
+# prefix in /etc.
 set(CPACK_COMPONENTS_ALL Unspecified autostart)
-set(CPACK_DEB_COMPONENT_INSTALL OFF)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_SET_DESTDIR ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${TESSARO_WEB_HOST}/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, so dpkg-shlibdeps cannot see them: the X11 platform plug-in's helpers, the
-# sound through Qt Multimedia's GStreamer back-end, libcurl for the online services, the session
-# bus, and the fonts the windows are designed in.
+# Loaded at run time, so dpkg-shlibdeps cannot see them: the sound through Qt Multimedia's
+# GStreamer back-end, libcurl for the online services and the fonts the windows are drawn in.
+# The session bus (the tray and the command line) and the design fonts are recommended: without
+# them the program still counts and warns.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libcurl4, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, dbus-session-bus | default-dbus-session-bus, fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-pulseaudio, fonts-wine, qt6-wayland")
+    "libcurl4, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "default-dbus-session-bus | dbus-session-bus, gstreamer1.0-pulseaudio, fonts-wine")
 configure_file(${PROJECT_SOURCE_DIR}/data/desktop/conffiles.in ${TESSARO_DESKTOP_DIR}/conffiles @ONLY)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${TESSARO_DESKTOP_DIR}/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -10,7 +10,7 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$SCRATCH/package" >"$SCRATC
 deb=$(ls "$SCRATCH"/package/tessaro_*.deb)
 [[ -f "$deb" ]] || fail "no .deb"
 
-lintian --fail-on error --no-tag-display-limit "$deb" >"$SCRATCH/lintian.log" 2>&1 ||
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$SCRATCH/lintian.log" 2>&1 ||
     { cat "$SCRATCH/lintian.log"; fail "lintian reported errors"; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
