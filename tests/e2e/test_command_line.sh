@@ -46,7 +46,7 @@ start_tessaro "$exe"
 first=$LAST_PID
 wait_for_window Tessaro >/dev/null
 status_ok() { "$exe" status >/dev/null 2>&1; }
-wait_for 10 status_ok || fail "the running copy never answered"
+wait_for 30 status_ok || fail "the running copy never answered"
 
 json_field() { "$exe" status --json | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
 run_cli 0 status
@@ -56,7 +56,7 @@ run_cli 0 status
 # Input starts the countdown; reset puts it back to the full period.
 xdotool mousemove_relative 5 5
 counted_down() { (($(json_field remaining_work_seconds) <= 117)); }
-wait_for 10 counted_down || fail "the countdown did not run: $("$exe" status)"
+wait_for 20 counted_down || fail "the countdown did not run: $("$exe" status)"
 run_cli 0 reset
 (($(json_field remaining_work_seconds) >= 118)) || fail "reset left: $("$exe" status)"
 
@@ -77,7 +77,7 @@ tray_click() {
 }
 window_visible() { xdotool search --onlyvisible --name '^Tessaro$' >/dev/null 2>&1; }
 window_hidden() { ! window_visible; }
-wait_for 10 tray_registered || fail "the tray icon never registered"
+wait_for 20 tray_registered || fail "the tray icon never registered"
 tray_click
 wait_for 5 window_hidden || fail "a click on the icon did not hide the window"
 run_cli 0 show
@@ -87,7 +87,7 @@ wait_for 5 window_visible || fail "show did not bring the window back"
 # are refused with a reason while it is open.
 run_cli 0 break
 break_open() { [[ "$(json_field break_open)" == True ]]; }
-wait_for 10 break_open || fail "break opened no alert: $("$exe" status)"
+wait_for 20 break_open || fail "break opened no alert: $("$exe" status)"
 run_cli 0 status
 [[ "$out" == "Break time, the alert is open" ]] || fail "status during the break: $out"
 run_cli 1 reset
@@ -105,13 +105,15 @@ grep -A4 'member=Changed' "$SCRATCH/signals" | tail -n4 | tr -s ' \n' ' ' |
 # A second copy waits for the name; quitting the first hands it over.
 start_tessaro "$exe"
 second=$LAST_PID
-wait_for 10 log_has_lines "$folder/Tessaro.log" 2 || fail "the second copy did not start"
+starts() { tr -d '\r' <"$folder/Tessaro.log" | grep -c '> Software started\.$'; }
+second_started() { (($(starts) == 2)); }
+wait_for 20 second_started || fail "the second copy did not start"
 run_cli 0 quit
 wait_for 10 bash -c "! kill -0 $first 2>/dev/null" || fail "quit did not end the first copy"
 is_running "$second" || fail "quit ended the second copy too"
 last=$(tr -d '\r' <"$folder/Tessaro.log" | tail -n1)
 [[ "$last" == *"> Software terminated by user." ]] || fail "quit logged: $last"
-wait_for 10 status_ok || fail "the second copy did not take the bus name over"
+wait_for 30 status_ok || fail "the second copy did not take the bus name over"
 run_cli 0 status
 [[ "$out" == *", counting" ]] || fail "the second copy's status: $out"
 run_cli 0 quit

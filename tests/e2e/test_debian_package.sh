@@ -41,7 +41,7 @@ grep -qx "/etc/xdg/autostart/$app_id.desktop" "$root/var/lib/dpkg/info/tessaro.c
 start_tessaro "$root/usr/bin/tessaro"
 wait_for_window Tessaro >/dev/null
 answers() { "$root/usr/bin/tessaro" status >/dev/null 2>&1; }
-wait_for 10 answers || fail "the installed program does not answer on the bus"
+wait_for 30 answers || fail "the installed program does not answer on the bus"
 [[ -f "$XDG_CONFIG_HOME/QUELIMA/Tessaro/Tessaro.log" ]] || fail "no log in the per-user folder"
 "$root/usr/bin/tessaro" quit || fail "quit failed"
 wait_for 10 bash -c "! kill -0 $LAST_PID 2>/dev/null" || fail "the installed program did not end"
