@@ -9,6 +9,7 @@ build_packages=(
     libx11-dev libxi-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libcurl4-openssl-dev
+    scdoc qt6-svg-dev
 )
 # Sound: Qt Multimedia plays through GStreamer (wav and mp3 are in the good plug-ins) into
 # PulseAudio or PipeWire's PulseAudio service.
@@ -18,11 +19,14 @@ run_packages=(
     libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
     libcurl4
 )
-# The sound tests play into a PulseAudio server of their own with a null sink.
+# The sound tests play into a PulseAudio server of their own with a null sink. The desktop
+# files go through their validators; the Debian package is made with CPack (which needs
+# dpkg-shlibdeps and file), checked by lintian and installed into a scratch root.
 test_packages=(
-    xvfb xdotool x11-utils dbus-daemon procps pulseaudio pulseaudio-utils
+    xvfb xdotool x11-utils dbus-daemon dbus-bin procps pulseaudio pulseaudio-utils
     openssl python3
     openbox tint2 xfwm4 xfce4-panel xterm x11-xserver-utils
+    desktop-file-utils appstream lintian dpkg-dev file
 )
 
 wanted=()

@@ -320,6 +320,38 @@ void MainController::showAbout() {
     box->exec();
 }
 
+ControlState MainController::controlState() const {
+    return ControlState{engine_->remainingWorkSeconds(), engine_->idleSeconds(),
+                        engine_->isEnabled(), breakOpen_};
+}
+
+bool MainController::resetWorkTime() {
+    if (breakOpen_)
+        return false;
+    engine_->resetWorkTime();
+    return true;
+}
+
+void MainController::pauseCounting() {
+    if (engine_->isEnabled())
+        engine_->toggleCounting();
+}
+
+bool MainController::resumeCounting() {
+    if (breakOpen_)
+        return false;
+    if (!engine_->isEnabled())
+        engine_->toggleCounting();
+    return true;
+}
+
+bool MainController::takeBreak() {
+    if (breakOpen_)
+        return false;
+    engine_->testAlert();
+    return true;
+}
+
 void MainController::restartProgram() {
     // Whether or not the new copy starts, this one ends: the user asked for a fresh start.
     environment_.shell->startDetached(environment_.executablePath, {}, {});
@@ -409,6 +441,7 @@ void MainController::showCountingEnabled(bool enabled) {
     tray_->showCountingEnabled(enabled);
     if (view_)
         view_->setCountingColours(enabled);
+    Q_EMIT controlStateChanged();
 }
 
 void MainController::showBreakAlert() {
@@ -436,9 +469,13 @@ void MainController::showBreakAlert() {
         [this] { engine_->onBreakAlertClosed(); },
     });
     alertIsMainWindow_ = true;
+    breakOpen_ = true;
+    Q_EMIT controlStateChanged();
     alert->showModal();
     // However the alert closed, the role must not stay with a window about to be freed.
     alertIsMainWindow_ = false;
+    breakOpen_ = false;
+    Q_EMIT controlStateChanged();
 }
 
 } // namespace tessaro

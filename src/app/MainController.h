@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ControlState.h"
 #include "app/TrayMenu.h"
 #include "core/DataFolder.h"
 #include "core/EngineOutputs.h"
@@ -125,6 +126,15 @@ public:
     void chooseLanguage();
     void showAbout();
 
+    // Control from outside the program (the command line over the session bus). An open break
+    // alert keeps the countdown stopped, so the actions that would restart it answer false then
+    // and do nothing.
+    ControlState controlState() const;
+    bool resetWorkTime();
+    void pauseCounting();
+    bool resumeCounting();
+    bool takeBreak();
+
     // Starts the same executable again and ends this copy in the orderly way.
     void restartProgram();
 
@@ -139,6 +149,10 @@ public:
     bool isTickRunning() const { return tickTimer_.isActive(); }
     // While a break alert is open it is the application's main window; otherwise the controller is.
     bool alertIsMainWindow() const { return alertIsMainWindow_; }
+
+Q_SIGNALS:
+    // Counting was switched on or off, or a break alert opened or closed.
+    void controlStateChanged();
 
 private:
     void startUp();
@@ -174,6 +188,7 @@ private:
     std::unique_ptr<TimeLeftView> view_;
 
     bool alertIsMainWindow_ = false;
+    bool breakOpen_ = false;
 
     QTimer tickTimer_;
     // Runs every 10 ms, but only while a key is held: an idle desktop never wakes it.

@@ -1,4 +1,8 @@
 #include "app/BuildConfig.h"
+#include "app/CommandLine.h"
+#include "app/ControlBus.h"
+#include "app/ControlBusService.h"
+#include "app/ControlClient.h"
 #include "app/MainController.h"
 #include "app/TessaroApplication.h"
 #include "localisation/LanguageId.h"
@@ -27,14 +31,24 @@
 using namespace tessaro;
 
 int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine commandLine = CommandLine::parse(arguments);
+    if (commandLine.action() != CommandLine::Action::run)
+        return runCommandLine(commandLine, argc, argv);
+
     const VersionRecord version = readVersionRecord();
     // Held for the whole run so that others can see a copy is running; a second copy is
     // welcome to start all the same.
     const platform::RunLock runLock(version.companyName + u'_' + version.productName);
 
     TessaroApplication app(argc, argv);
+    controlbus::registerBusTypes();
     TessaroApplication::setApplicationName(QStringLiteral("Tessaro"));
     TessaroApplication::setOrganizationName(version.companyName);
+    // Lets the desktop match our windows to the menu entry and its icon.
+    TessaroApplication::setDesktopFileName(QString::fromUtf8(build::kApplicationId));
     TessaroApplication::setQuitOnLastWindowClosed(false);
     platform::loadDesignFonts();
 
@@ -99,6 +113,8 @@ int main(int argc, char* argv[]) {
             platform::executableFile(),
         };
         MainController mainController(std::move(environment));
+        ControlBusService controlBus(mainController, QDBusConnection::sessionBus());
+        controlBus.publish();
         const int exitCode = TessaroApplication::exec();
         if (mainController.isUpdateCheckRunning()) {
             // The check's thread may still be waiting for the server, and an orderly exit would

@@ -5,7 +5,10 @@
 #include <functional>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPixmap>
+#include <QRegularExpression>
+#include <QStringList>
 
 namespace tessaro {
 
@@ -124,11 +127,29 @@ struct BellColors {
     QColor body, rim, shine, outline;
 };
 
-void drawBell(QPainter& painter, const QSize& size, const Grid& g, const BellColors& colors) {
-    const qreal ow = g.outline();
+constexpr BellColors kBellColors{palette::bellBody, palette::bellRim, palette::bellShine,
+                                 palette::bellOutline};
 
-    // The clapper hangs below the rim; drawn first so that the rim covers its top.
-    painter.fillPath(ellipsePath(g.rect(6, 11.5, 10, 15)), colors.outline);
+// The parts of the bell on one grid; the drawn images and the scalable drawing share them.
+struct BellShapes {
+    // Hangs below the rim; drawn first so that the rim covers its top.
+    QPainterPath clapper;
+    // The silhouette: dome, rim and knob.
+    QPainterPath shape;
+    QPainterPath rim;
+    // A seam between dome and rim, so the rim reads as a separate band; empty when the rim is
+    // only a few pixels high and would turn into a dark bar with it.
+    QRectF seam;
+    // A highlight on the left of the dome gives the flat shape a hint of roundness.
+    QPainterPath shine;
+    qreal shineWidth = 1;
+    qreal outline = 1;
+};
+
+BellShapes bellShapes(const Grid& g) {
+    BellShapes bell;
+    bell.outline = g.outline();
+    bell.clapper = ellipsePath(g.rect(6, 11.5, 10, 15));
 
     QPainterPath body;
     body.moveTo(g.snapped(2, 11.5));
@@ -138,23 +159,60 @@ void drawBell(QPainter& painter, const QSize& size, const Grid& g, const BellCol
     body.cubicTo(g.point(12, 9), g.point(12.5, 10.5), g.snapped(14, 11.5));
     body.closeSubpath();
     const QRectF rimRect = g.rect(1, 11, 15, 13);
-    const QPainterPath rim = roundedRectPath(rimRect, g.length(1));
+    bell.rim = roundedRectPath(rimRect, g.length(1));
     const QPainterPath knob = ellipsePath(g.rect(6.75, 0.75, 9.25, 3.25));
-    const QPainterPath shape = body.united(rim).united(knob).simplified();
+    bell.shape = body.united(bell.rim).united(knob).simplified();
 
-    paintOutlined(painter, size, shape, colors.body, colors.outline, ow, [&](QPainter& p) {
-        p.fillPath(rim, colors.rim);
-        // A seam between dome and rim, so the rim reads as a separate band; a rim only a few
-        // pixels high would turn into a dark bar with it, so small bells rely on the colour.
-        if (rimRect.height() >= 4 * ow) {
-            p.fillRect(QRectF(rimRect.left(), rimRect.top(), rimRect.width(), ow), colors.outline);
+    if (rimRect.height() >= 4 * bell.outline)
+        bell.seam = QRectF(rimRect.left(), rimRect.top(), rimRect.width(), bell.outline);
+    bell.shine.moveTo(g.point(5.6, 9.5));
+    bell.shine.cubicTo(g.point(5.6, 7.5), g.point(5.6, 6), g.point(7, 4.9));
+    bell.shineWidth = g.width(1.1);
+    return bell;
+}
+
+void drawBell(QPainter& painter, const QSize& size, const Grid& g, const BellColors& colors) {
+    const BellShapes bell = bellShapes(g);
+    painter.fillPath(bell.clapper, colors.outline);
+    paintOutlined(painter, size, bell.shape, colors.body, colors.outline, bell.outline,
+                  [&](QPainter& p) {
+                      p.fillPath(bell.rim, colors.rim);
+                      if (!bell.seam.isEmpty())
+                          p.fillRect(bell.seam, colors.outline);
+                      p.strokePath(bell.shine, roundPen(colors.shine, bell.shineWidth));
+                  });
+}
+
+QString svgNumber(qreal value) {
+    return QString::number(value, 'f', 3).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+}
+
+// The path as SVG path data; curves stay curves, so the drawing scales without loss.
+QString svgPathData(const QPainterPath& path) {
+    QStringList parts;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        const QString point = svgNumber(element.x) + u' ' + svgNumber(element.y);
+        switch (element.type) {
+        case QPainterPath::MoveToElement:
+            parts << u'M' + point;
+            break;
+        case QPainterPath::LineToElement:
+            parts << u'L' + point;
+            break;
+        case QPainterPath::CurveToElement:
+            parts << u'C' + point;
+            break;
+        case QPainterPath::CurveToDataElement:
+            parts << point;
+            break;
         }
-        // A highlight on the left of the dome gives the flat shape a hint of roundness.
-        QPainterPath shine;
-        shine.moveTo(g.point(5.6, 9.5));
-        shine.cubicTo(g.point(5.6, 7.5), g.point(5.6, 6), g.point(7, 4.9));
-        p.strokePath(shine, roundPen(colors.shine, g.width(1.1)));
-    });
+    }
+    return parts.join(u' ');
+}
+
+QString svgColor(const QColor& color) {
+    return color.name(QColor::HexRgb);
 }
 
 void drawStrike(QPainter& painter, const Grid& g) {
@@ -379,9 +437,7 @@ QImage drawTrayImage(TrayImage image, int size, qreal devicePixelRatio) {
         painter.setRenderHint(QPainter::Antialiasing);
         switch (image) {
         case TrayImage::bell:
-            drawBell(
-                painter, area, g,
-                {palette::bellBody, palette::bellRim, palette::bellShine, palette::bellOutline});
+            drawBell(painter, area, g, kBellColors);
             break;
         case TrayImage::bellDisabled:
             drawBell(painter, area, g,
@@ -413,6 +469,43 @@ QImage drawTrayImage(TrayImage image, int size, qreal devicePixelRatio) {
     }
     result.setDevicePixelRatio(devicePixelRatio);
     return result;
+}
+
+QByteArray bellSvg(int size) {
+    const Grid g(size);
+    const BellShapes bell = bellShapes(g);
+    const BellColors& c = kBellColors;
+    // The outline lies inside the silhouette, as in the drawn images: a band twice as wide,
+    // centred on the edge, cut to the shape. Computed here rather than clipped in the file, as
+    // many icon renderers ignore clip paths.
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * bell.outline);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    stroker.setCapStyle(Qt::RoundCap);
+    const QPainterPath outline = stroker.createStroke(bell.shape).intersected(bell.shape);
+
+    const auto fill = [](const QPainterPath& path, const QColor& color) {
+        return QStringLiteral("  <path d=\"%1\" fill=\"%2\"/>\n")
+            .arg(svgPathData(path), svgColor(color));
+    };
+    QString svg = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" "
+                                 "height=\"%1\" viewBox=\"0 0 %1 %1\">\n")
+                      .arg(size);
+    svg += fill(bell.clapper, c.outline);
+    svg += fill(bell.shape, c.body);
+    svg += fill(bell.rim, c.rim);
+    if (!bell.seam.isEmpty()) {
+        QPainterPath seam;
+        seam.addRect(bell.seam);
+        svg += fill(seam, c.outline);
+    }
+    svg += QStringLiteral("  <path d=\"%1\" fill=\"none\" stroke=\"%2\" stroke-width=\"%3\" "
+                          "stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n")
+               .arg(svgPathData(bell.shine), svgColor(c.shine), svgNumber(bell.shineWidth));
+    svg += fill(outline, c.outline);
+    svg += QStringLiteral("</svg>\n");
+    return svg.toUtf8();
 }
 
 QIcon trayIcon(TrayImage image) {

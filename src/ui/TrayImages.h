@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <QByteArray>
 #include <QIcon>
 #include <QImage>
 #include <QString>
@@ -30,6 +31,10 @@ QString trayImageName(TrayImage image);
 // size * devicePixelRatio pixels and that ratio set. Needs no GUI application, so it also
 // serves tests and tools that run without one.
 QImage drawTrayImage(TrayImage image, int size, qreal devicePixelRatio = 1);
+
+// The bell as a scalable drawing (SVG) on a grid of `size` pixels: the same shapes and colours
+// as drawTrayImage(TrayImage::bell, size), for the application icon.
+QByteArray bellSvg(int size = 256);
 
 // An icon holding the image at every size a panel or menu is likely to ask for, including the
 // double sizes of high-density screens. Needs a QGuiApplication.

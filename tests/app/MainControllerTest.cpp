@@ -503,5 +503,76 @@ TEST_F(MainControllerTest, AboutShowsTheProductAndItsLicenceFile) {
     EXPECT_EQ(shell_->opened.size(), 1);
 }
 
+// The actions another program reaches over the session bus: each does what its menu command
+// does, repeats are harmless, and the state says so.
+TEST_F(MainControllerTest, ControlActionsPauseResumeResetAndTakeABreak) {
+    auto controller = startUp();
+    int changes = 0;
+    QObject::connect(controller.get(), &MainController::controlStateChanged,
+                     [&changes] { ++changes; });
+    probe_->moveBy(5, 0);
+    for (int second = 0; second < 3; ++second)
+        controller->engine().tick();
+    EXPECT_EQ(changes, 0) << "the countdown alone is no change of state";
+    EXPECT_EQ(controller->controlState(), (ControlState{1197, 2, true, false}));
+
+    controller->pauseCounting();
+    controller->pauseCounting();
+    EXPECT_FALSE(controller->controlState().countingEnabled);
+    EXPECT_FALSE(controller->tray().enableItem->isChecked());
+    EXPECT_FALSE(controller->isTickRunning());
+    EXPECT_EQ(changes, 1);
+
+    EXPECT_TRUE(controller->resumeCounting());
+    EXPECT_TRUE(controller->resumeCounting());
+    EXPECT_TRUE(controller->controlState().countingEnabled);
+    EXPECT_TRUE(controller->isTickRunning());
+    EXPECT_EQ(changes, 2);
+
+    // Reset from a pause counts again, as the menu's Reset Work Time does.
+    controller->pauseCounting();
+    EXPECT_TRUE(controller->resetWorkTime());
+    EXPECT_EQ(controller->controlState().remainingWorkSeconds, 1200);
+    EXPECT_TRUE(controller->controlState().countingEnabled);
+
+    EXPECT_TRUE(controller->takeBreak());
+    EXPECT_EQ(alertsCreated_, 0) << "the alert opens at the next tick, not inside the call";
+    controller->engine().tick();
+    EXPECT_EQ(alertsCreated_, 1);
+}
+
+TEST_F(MainControllerTest, WhileABreakIsOpenOnlyPauseIsAcceptedAndTheStateSaysSo) {
+    auto controller = startUp();
+    QList<ControlState> changes;
+    QObject::connect(controller.get(), &MainController::controlStateChanged,
+                     [&] { changes << controller->controlState(); });
+    probe_->moveBy(5, 0);
+    controller->engine().tick();
+    ASSERT_TRUE(controller->takeBreak());
+
+    ControlState whileOpen;
+    bool resetAccepted = true, resumeAccepted = true, breakAccepted = true;
+    alertScript_ = [&](BreakAlertServices& alert) {
+        whileOpen = controller->controlState();
+        resetAccepted = controller->resetWorkTime();
+        resumeAccepted = controller->resumeCounting();
+        breakAccepted = controller->takeBreak();
+        EXPECT_FALSE(controller->isTickRunning()) << "a refused command started the countdown";
+        alert.closed();
+    };
+    controller->engine().tick();
+
+    EXPECT_TRUE(whileOpen.breakOpen);
+    EXPECT_FALSE(resetAccepted);
+    EXPECT_FALSE(resumeAccepted);
+    EXPECT_FALSE(breakAccepted);
+    EXPECT_EQ(alertsCreated_, 1);
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_TRUE(changes[0].breakOpen);
+    EXPECT_FALSE(changes[1].breakOpen);
+    EXPECT_EQ(changes[1].remainingWorkSeconds, 1200);
+    EXPECT_FALSE(controller->controlState().breakOpen);
+}
+
 } // namespace
 } // namespace tessaro

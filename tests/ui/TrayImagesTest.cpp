@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 
 namespace tessaro {
 namespace {
@@ -271,6 +273,27 @@ TEST(TrayImages, IconHoldsEachCommonSizeAsDrawn) {
         EXPECT_EQ(straight(fromIcon), straight(drawTrayImage(TrayImage::bellDisabled, size)))
             << size;
     }
+}
+
+// The application icon's scalable drawing is the tray's bell: rendered at the size it was laid
+// out for, it matches the drawn image but for the smoothing of the edges (which at small sizes
+// differs by a pixel here and there, so the check uses the installed size).
+TEST(TrayImages, TheScalableBellMatchesTheDrawnOne) {
+    const int size = 256;
+    QSvgRenderer renderer(bellSvg(size));
+    ASSERT_TRUE(renderer.isValid());
+    EXPECT_EQ(renderer.viewBox(), QRect(0, 0, size, size));
+    QImage rendered(size, size, QImage::Format_ARGB32_Premultiplied);
+    rendered.fill(Qt::transparent);
+    {
+        QPainter painter(&rendered);
+        renderer.render(&painter);
+    }
+    const QImage drawn = drawTrayImage(TrayImage::bell, size);
+    EXPECT_GT(opaqueShare(rendered), 0.3);
+    EXPECT_LT(differingShare(rendered, drawn), 0.01);
+    EXPECT_LT(difference(rendered, drawn), 0.005);
+    EXPECT_EQ(bellSvg(), bellSvg()) << "the same build must write the same file";
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Makes data/break.wav, the default break chime: two soft bell strokes, E5 then C5, each a
 # fundamental with two quieter overtones dying away. Needs sox; no dither, so the same sox
-# makes the same file byte for byte. Usage: data/tools/make-break-wav.sh [OUTPUT]
+# makes the same file byte for byte. Usage: tools/make-break-wav.sh [OUTPUT]
 set -euo pipefail
-out=${1:-"$(dirname "$0")/../break.wav"}
+out=${1:-"$(dirname "$0")/../data/break.wav"}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

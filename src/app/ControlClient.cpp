@@ -1,0 +1,114 @@
+#include "app/ControlClient.h"
+
+#include "app/ControlBus.h"
+#include "app/ControlState.h"
+#include "core/VersionRecord.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QFileInfo>
+#include <QHash>
+
+namespace tessaro {
+
+namespace {
+
+// A command that gets no answer in this time finds the running copy stuck; better to say so
+// than to hang a panel widget.
+constexpr int kReplyTimeoutMs = 10'000;
+
+const QHash<QString, QString> kMethods = {
+    {QStringLiteral("reset"), QStringLiteral("ResetWorkTime")},
+    {QStringLiteral("pause"), QStringLiteral("Pause")},
+    {QStringLiteral("resume"), QStringLiteral("Resume")},
+    {QStringLiteral("break"), QStringLiteral("TakeBreak")},
+    {QStringLiteral("show"), QStringLiteral("ShowWindow")},
+    {QStringLiteral("quit"), QStringLiteral("Quit")},
+};
+
+QDBusMessage call(QDBusConnection& connection, const QString& interface, const QString& method,
+                  const QVariantList& arguments = {}) {
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QString::fromLatin1(controlbus::kServiceName), QString::fromLatin1(controlbus::kObjectPath),
+        interface, method);
+    message.setArguments(arguments);
+    return connection.call(message, QDBus::Block, kReplyTimeoutMs);
+}
+
+QString failureText(const QDBusMessage& reply) {
+    const QString name = reply.errorName();
+    if (name == u"org.freedesktop.DBus.Error.ServiceUnknown" ||
+        name == u"org.freedesktop.DBus.Error.NameHasNoOwner") {
+        return QStringLiteral("Tessaro is not running in this session");
+    }
+    if (name == u"org.freedesktop.DBus.Error.NoReply" ||
+        name == u"org.freedesktop.DBus.Error.Timeout") {
+        return QStringLiteral("the running Tessaro did not answer");
+    }
+    return reply.errorMessage().isEmpty() ? name : reply.errorMessage();
+}
+
+} // namespace
+
+int runControlCommand(const CommandLine& commandLine, QDBusConnection connection, QTextStream& out,
+                      QTextStream& err) {
+    if (!connection.isConnected()) {
+        err << "tessaro: no session bus, so no running Tessaro can be reached ("
+            << connection.lastError().message() << ")\n";
+        return 1;
+    }
+    QDBusMessage reply;
+    if (commandLine.command() == u"status") {
+        reply = call(connection, QStringLiteral("org.freedesktop.DBus.Properties"),
+                     QStringLiteral("GetAll"), {QString::fromLatin1(controlbus::kInterface)});
+    } else {
+        reply = call(connection, QString::fromLatin1(controlbus::kInterface),
+                     kMethods.value(commandLine.command()));
+    }
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        err << "tessaro: " << failureText(reply) << '\n';
+        return 1;
+    }
+    if (commandLine.command() == u"status") {
+        QVariantMap properties;
+        if (!reply.arguments().isEmpty())
+            reply.arguments().first().value<QDBusArgument>() >> properties;
+        const ControlState state = fromBusProperties(properties);
+        if (commandLine.json())
+            out << QString::fromUtf8(statusJson(state)) << '\n';
+        else
+            out << statusLine(state) << '\n';
+    }
+    return 0;
+}
+
+int runCommandLine(const CommandLine& commandLine, int& argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QString program = QFileInfo(QCoreApplication::arguments().value(0)).fileName();
+    switch (commandLine.action()) {
+    case CommandLine::Action::help:
+        out << CommandLine::helpText(program);
+        return 0;
+    case CommandLine::Action::version: {
+        const VersionRecord version = readVersionRecord();
+        out << version.productName << ' ' << version.fileVersion << '\n';
+        return 0;
+    }
+    case CommandLine::Action::error:
+        err << program << ": " << commandLine.error() << " (see " << program << " --help)\n";
+        return CommandLine::kUsageError;
+    case CommandLine::Action::control:
+        controlbus::registerBusTypes();
+        return runControlCommand(commandLine, QDBusConnection::sessionBus(), out, err);
+    case CommandLine::Action::run:
+        break;
+    }
+    return 0;
+}
+
+} // namespace tessaro
