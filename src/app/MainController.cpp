@@ -108,7 +108,6 @@ void MainController::startUp() {
         view_->showWindow();
     }
 
-    environment_.probe->setKeyPressedHandler([this] { onKeyPressed(); });
     environment_.powerEvents->setHandler(
         [this](platform::PowerEvent event) { engine_->onPowerEvent(event); });
 
@@ -117,8 +116,6 @@ void MainController::startUp() {
     tickTimer_.setInterval(1000);
     connect(&tickTimer_, &QTimer::timeout, this, &MainController::onTick);
     tickTimer_.start();
-    keyPollTimer_.setInterval(10);
-    connect(&keyPollTimer_, &QTimer::timeout, this, &MainController::pollKeys);
 
     if (environment_.createUpdateChecker) {
         updateCheckTimer_.setInterval(1000);
@@ -309,20 +306,7 @@ void MainController::exitProgram() {
 }
 
 void MainController::onTick() {
-    environment_.probe->reconcileKeys();
     engine_->tick();
-}
-
-void MainController::onKeyPressed() {
-    pollKeys();
-    if (environment_.probe->anyKeyDown() && !keyPollTimer_.isActive())
-        keyPollTimer_.start();
-}
-
-void MainController::pollKeys() {
-    engine_->pollKeys();
-    if (!environment_.probe->anyKeyDown())
-        keyPollTimer_.stop();
 }
 
 void MainController::setActive(bool active) {

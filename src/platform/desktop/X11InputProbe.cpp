@@ -1,6 +1,7 @@
 #include "platform/desktop/X11InputProbe.h"
 
 #include <QSocketNotifier>
+#include <utility>
 #include <X11/extensions/XInput2.h>
 #include <X11/Xlib.h>
 
@@ -69,7 +70,6 @@ void X11InputProbe::selectRawEvents(bool withMotion) {
 }
 
 void X11InputProbe::drainEvents() {
-    bool pressed = false;
     bool moved = false;
     while (XPending(display_) > 0) {
         XEvent event;
@@ -86,7 +86,7 @@ void X11InputProbe::drainEvents() {
             if (raw->detail >= kFirstKeyCode && raw->detail < static_cast<int>(heldKeys_.size())) {
                 const bool down = cookie->evtype == XI_RawKeyPress;
                 heldKeys_.set(static_cast<std::size_t>(raw->detail), down);
-                pressed = pressed || down;
+                keyWentDown_ = keyWentDown_ || down;
             }
         }
         XFreeEventData(display_, cookie);
@@ -96,8 +96,6 @@ void X11InputProbe::drainEvents() {
         // One motion event is all we need to know until the pointer is asked for again.
         selectRawEvents(false);
     }
-    if (pressed && keyPressed_)
-        keyPressed_();
 }
 
 void X11InputProbe::drainQueuedEvents() {
@@ -111,6 +109,11 @@ void X11InputProbe::discardQueuedEvents() {
         XNextEvent(display_, &event);
         // Whatever was dropped may have been a movement: ask the server next time.
         pointerMayHaveMoved_ = true;
+        // The keymap has the newer word on which keys are held, but a press still happened.
+        const XGenericEventCookie& cookie = event.xcookie;
+        if (cookie.type == GenericEvent && cookie.extension == xinputOpcode_ &&
+            cookie.evtype == XI_RawKeyPress)
+            keyWentDown_ = true;
     }
 }
 
@@ -171,19 +174,20 @@ void X11InputProbe::reconcileKeys() {
     // Events queued during the round trip happened before the keymap was taken: the keymap
     // is the newer word on every key.
     discardQueuedEvents();
-    const bool wasDown = heldKeys_.any();
     heldKeys_.reset();
     for (int code = kFirstKeyCode; code < 256; ++code) {
         if (keys[code / 8] & (1 << (code % 8)))
             heldKeys_.set(static_cast<std::size_t>(code));
     }
-    // A press we never saw an event for (no XInput2) still counts.
-    if (!wasDown && heldKeys_.any() && keyPressed_)
-        keyPressed_();
 }
 
-void X11InputProbe::setKeyPressedHandler(std::function<void()> handler) {
-    keyPressed_ = std::move(handler);
+bool X11InputProbe::takeKeyActivity() {
+    if (!display_)
+        return false;
+    // Presses already on the socket belong to the second that is ending.
+    drainEvents();
+    reconcileKeys();
+    return std::exchange(keyWentDown_, false) || heldKeys_.any();
 }
 
 } // namespace tessaro::platform
