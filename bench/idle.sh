@@ -113,8 +113,11 @@ measure() {
     printf -v "${name}_switches" '%s' "$(awk -v n="$(switches_between "$c0" "$c1")" -v s="$measure" \
         'BEGIN { printf "%.2f", n / s }')"
 }
-# with_key_held PID NAME: measure while the key is down.
+# with_key_held PID NAME: measure while the key is down. The keyboard goes to the root window
+# first: on a desktop the user types into some other program, and without a window manager the
+# last window shown may have taken the focus.
 with_key_held() {
+    xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ { print $4 }')"
     xdotool keydown "$key"
     sleep 2
     measure "$1" "$2"

@@ -12,6 +12,9 @@ namespace {
 // Key codes from 8 to 255: X numbers the keys of the keyboard from 8 on.
 constexpr int kFirstKeyCode = 8;
 
+// While a key is held, how often the waiting events are read when nobody asks.
+constexpr int kHeldKeyCheckMs = 1000;
+
 // A pointer warped by a program makes no raw motion; asking now and then still finds it.
 constexpr int kMaxAnswersWithoutAsking = 9;
 
@@ -31,7 +34,17 @@ bool X11InputProbe::connectDisplay() {
     reconcileKeys();
     notifier_ =
         std::make_unique<QSocketNotifier>(ConnectionNumber(display_), QSocketNotifier::Read);
-    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { drainEvents(); });
+    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
+        drainEvents();
+        listenWhileNoKeyIsHeld();
+    });
+    heldKeyCheck_.setSingleShot(true);
+    heldKeyCheck_.setInterval(kHeldKeyCheckMs);
+    connect(&heldKeyCheck_, &QTimer::timeout, this, [this] {
+        drainEvents();
+        reconcileKeys();
+        listenWhileNoKeyIsHeld();
+    });
     return true;
 }
 
@@ -187,7 +200,21 @@ bool X11InputProbe::takeKeyActivity() {
     // Presses already on the socket belong to the second that is ending.
     drainEvents();
     reconcileKeys();
+    listenWhileNoKeyIsHeld();
     return std::exchange(keyWentDown_, false) || heldKeys_.any();
+}
+
+void X11InputProbe::listenWhileNoKeyIsHeld() {
+    // A held key repeats, and every repeat is an event: while one is held the events wait on
+    // the connection and are read once a second (or at the tick), which is as often as anyone
+    // asks. With no key held every event is read as it comes, so nothing piles up while
+    // nobody asks (counting switched off).
+    const bool held = heldKeys_.any();
+    notifier_->setEnabled(!held);
+    if (held && !heldKeyCheck_.isActive())
+        heldKeyCheck_.start();
+    else if (!held)
+        heldKeyCheck_.stop();
 }
 
 } // namespace tessaro::platform
