@@ -125,7 +125,6 @@ void MainController::startUp() {
     }
     watchForTray();
 
-    environment_.probe->setKeyPressedHandler([this] { onKeyPressed(); });
     environment_.powerEvents->setHandler(
         [this](platform::PowerEvent event) { engine_->onPowerEvent(event); });
 
@@ -134,8 +133,6 @@ void MainController::startUp() {
     tickTimer_.setInterval(1000);
     connect(&tickTimer_, &QTimer::timeout, this, &MainController::onTick);
     tickTimer_.start();
-    keyPollTimer_.setInterval(10);
-    connect(&keyPollTimer_, &QTimer::timeout, this, &MainController::pollKeys);
 
     if (environment_.createUpdateChecker) {
         updateCheckTimer_.setInterval(1000);
@@ -395,20 +392,7 @@ void MainController::exitProgram() {
 }
 
 void MainController::onTick() {
-    environment_.probe->reconcileKeys();
     engine_->tick();
-}
-
-void MainController::onKeyPressed() {
-    pollKeys();
-    if (environment_.probe->anyKeyDown() && !keyPollTimer_.isActive())
-        keyPollTimer_.start();
-}
-
-void MainController::pollKeys() {
-    engine_->pollKeys();
-    if (!environment_.probe->anyKeyDown())
-        keyPollTimer_.stop();
 }
 
 void MainController::setActive(bool active) {

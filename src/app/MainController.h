@@ -145,7 +145,6 @@ public:
     // The update check's thread has not finished (it may still wait for the server).
     bool isUpdateCheckRunning() const { return checker_ && !checker_->isDone(); }
 
-    bool isKeyPollRunning() const { return keyPollTimer_.isActive(); }
     bool isTickRunning() const { return tickTimer_.isActive(); }
     // While a break alert is open it is the application's main window; otherwise the controller is.
     bool alertIsMainWindow() const { return alertIsMainWindow_; }
@@ -159,8 +158,6 @@ private:
     void createTray();
     void watchForTray();
     bool trayAvailable() const;
-    void onKeyPressed();
-    void pollKeys();
     void onTick();
 
     // TickTimer: tickTimer_.
@@ -191,8 +188,6 @@ private:
     bool breakOpen_ = false;
 
     QTimer tickTimer_;
-    // Runs every 10 ms, but only while a key is held: an idle desktop never wakes it.
-    QTimer keyPollTimer_;
 
     // Settings dialogs still open; each frees itself when it closes.
     std::vector<QPointer<QDialog>> settingsDialogs_;

@@ -57,6 +57,14 @@ void WorkIdleEngine::tick() {
     // One read serves the comparison and the stored position: the pointer is sampled once a
     // second, so reading it twice within the same tick could only disagree by chance.
     const platform::CursorPosition cursor = readCursor();
+    // A key seen since the last tick zeroes the idle time before this tick counts it, just as
+    // if the key had been caught the moment it went down: a held key leaves the idle read-out
+    // at one second, and a key pressed while counting was off or the alert was open counts at
+    // the tick that follows.
+    if (with_.probe.takeKeyActivity()) {
+        idleSeconds_ = 0;
+        noActivityYet_ = false;
+    }
     if (cursor.x == lastCursorX_ && cursor.y == lastCursorY_) {
         ++idleSeconds_;
     } else {
@@ -96,13 +104,6 @@ void WorkIdleEngine::writeReadouts(const QString& workText, const QString& idleT
     try {
         with_.outputs.setIdleText(idleText);
     } catch (...) {
-    }
-}
-
-void WorkIdleEngine::pollKeys() {
-    if (with_.probe.anyKeyDown()) {
-        idleSeconds_ = 0;
-        noActivityYet_ = false;
     }
 }
 

@@ -18,8 +18,8 @@ QString trayMinutesText(qint64 seconds); // "19:59", "5:07"
 
 // Counts the work period down once a tick, restarts it when the user has been idle long
 // enough, and opens the break alert at zero. Activity is a cursor that moved since the last
-// tick or a key held down when the key poll looks. One call of tick() is one second; the
-// caller owns the real timers.
+// tick, or a key that was held or pressed at any moment since the last tick. One call of
+// tick() is one second; the caller owns the real timers.
 class WorkIdleEngine {
 public:
     using Translator = std::function<QString(const QString&)>;
@@ -40,9 +40,8 @@ public:
     void setRemainingWorkSeconds(qint64 seconds) { remainingWorkSeconds_ = seconds; }
     void captureCursor();
 
-    // The tick, the key poll and sleep/wake.
+    // The tick and sleep/wake.
     void tick();
-    void pollKeys();
     void onPowerEvent(platform::PowerEvent event);
 
     void resetWorkCountdown();

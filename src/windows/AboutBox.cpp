@@ -4,6 +4,8 @@
 #include "windows/AboutPictures.h"
 #include "windows/PopupGuard.h"
 
+#include <algorithm>
+#include <cstring>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
@@ -19,6 +21,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <utility>
+#include <vector>
 
 namespace tessaro {
 
@@ -27,6 +30,8 @@ namespace {
 constexpr int kClientWidth = 446;
 constexpr int kClientHeight = 374;
 constexpr int kRainIntervalMs = 50;
+// The rain's cell: eight pixels wide, twelve high.
+constexpr QSize kCell{8, 12};
 constexpr int kSlideIntervalMs = 5;
 constexpr int kSlideStep = 5;
 constexpr QRect kHiddenPicturePanelGeometry{0, 0, 324, 220};
@@ -107,8 +112,8 @@ bool isMouseButtonEvent(const QEvent* event) {
 } // namespace
 
 // The rain's drawing surface: an image the size of the client area, painted onto the window in
-// paintEvent, because Qt draws on a window only while it paints. It remembers what changed, so
-// a tick repaints a few cells instead of the window.
+// paintEvent, because Qt draws on a window only while it paints. It remembers which cells
+// changed, so a tick repaints those cells instead of the window.
 class AboutBox::RainImage final : public RainCanvas {
 public:
     void reset(QSize size, qreal devicePixelRatio) {
@@ -118,12 +123,14 @@ public:
         image.setDevicePixelRatio(devicePixelRatio);
         image.fill(Qt::black);
         glyphs_.clear();
-        dirty_ = QRegion(QRect(QPoint(0, 0), size));
+        dirtyCells_.clear();
+        dirtyArea_ = QRegion(QRect(QPoint(0, 0), size));
     }
 
     void fillBlack(const QRect& area) override {
-        painter().fillRect(area, Qt::black);
-        dirty_ += area;
+        if (!copyRows(area, nullptr))
+            painter().fillRect(area, Qt::black);
+        markDirty(area);
     }
 
     // Characters come from a small alphabet in at most 253 shades, so each look is drawn once
@@ -133,8 +140,9 @@ public:
         auto found = glyphs_.constFind(key);
         if (found == glyphs_.cend())
             found = glyphs_.insert(key, glyph(cell.size(), c, color));
-        painter().drawImage(cell.topLeft(), *found);
-        dirty_ += cell;
+        if (!copyRows(cell, &*found))
+            painter().drawImage(cell.topLeft(), *found);
+        markDirty(cell);
     }
 
     void finish() {
@@ -142,9 +150,28 @@ public:
             painter_.end();
     }
 
+    // What changed since the last call. Cells in a row that touch become one rectangle, and
+    // the rows are handed to the region ready-made: adding a hundred cells to a region one at
+    // a time costs more than painting them.
     QRegion takeDirty() {
         finish();
-        return std::exchange(dirty_, QRegion());
+        QRegion region = std::exchange(dirtyArea_, QRegion());
+        if (dirtyCells_.empty())
+            return region;
+        std::sort(dirtyCells_.begin(), dirtyCells_.end(), [](const QRect& a, const QRect& b) {
+            return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
+        });
+        std::vector<QRect> rows;
+        for (const QRect& cell : dirtyCells_) {
+            if (!rows.empty() && rows.back().y() == cell.y() && cell.x() <= rows.back().right() + 1)
+                rows.back().setRight(std::max(rows.back().right(), cell.right()));
+            else
+                rows.push_back(cell);
+        }
+        dirtyCells_.clear();
+        QRegion cells;
+        cells.setRects(rows.data(), static_cast<int>(rows.size()));
+        return region.isEmpty() ? cells : region + cells;
     }
 
     QImage image;
@@ -172,8 +199,49 @@ private:
     // Small enough that a lower-case letter with its descender stays inside the 12-pixel cell.
     static constexpr int kRainFontPixels = 11;
 
+    // A cell is a few rows of pixels: copying them (or blacking them out, without a source)
+    // costs far less than a painter's call. Only for a cell on a whole-pixel grid; the caller
+    // paints anything else.
+    bool copyRows(const QRect& cell, const QImage* source) {
+        const qreal ratio = image.devicePixelRatio();
+        const int scale = qRound(ratio);
+        if (cell.size() != kCell || !qFuzzyCompare(ratio, qreal(scale)) || scale < 1)
+            return false;
+        const QRect target =
+            QRect(cell.x() * scale, cell.y() * scale, cell.width() * scale, cell.height() * scale)
+                .intersected(image.rect());
+        if (target.isEmpty())
+            return true;
+        if (source && source->size() != kCell * scale)
+            return false;
+        finish();
+        const int left = target.x() - cell.x() * scale;
+        const int top = target.y() - cell.y() * scale;
+        const std::size_t bytes = static_cast<std::size_t>(target.width()) * sizeof(QRgb);
+        for (int row = 0; row < target.height(); ++row) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(target.y() + row)) + target.x();
+            if (source)
+                std::memcpy(line,
+                            reinterpret_cast<const QRgb*>(source->constScanLine(top + row)) + left,
+                            bytes);
+            else
+                std::fill_n(line, target.width(), qRgb(0, 0, 0));
+        }
+        return true;
+    }
+
+    // The rain's cells all have one size and sit on one grid, which is what lets takeDirty()
+    // build its region row by row; anything else goes into the region as it comes.
+    void markDirty(const QRect& area) {
+        if (area.size() == kCell && area.x() % kCell.width() == 0 && area.y() % kCell.height() == 0)
+            dirtyCells_.push_back(area);
+        else
+            dirtyArea_ += area;
+    }
+
     QPainter painter_;
-    QRegion dirty_;
+    std::vector<QRect> dirtyCells_;
+    QRegion dirtyArea_;
     QHash<quint64, QImage> glyphs_;
 };
 
@@ -182,10 +250,11 @@ AboutBox::AboutBox(AboutBoxServices services, QWidget* parent, AboutBoxDrivers d
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       services_(std::move(services)),
       popups_(drivers.popups ? *drivers.popups : processPopupGuard()),
-      rainImage_(std::make_unique<RainImage>()) {
+      rainImage_(std::make_unique<RainImage>()),
+      changedCells_(std::make_unique<ChangedCellsOnly>(*rainImage_, kCell)) {
     rain_ = std::make_unique<MatrixRain>(drivers.rain ? *drivers.rain : processRainState(),
                                          drivers.random ? *drivers.random : processRainRandom(),
-                                         *rainImage_);
+                                         *changedCells_);
     setUp();
 }
 
@@ -321,6 +390,7 @@ void AboutBox::adaptToPixelDensity() {
     siteLink->setFont(linkFont(devicePixelRatioF()));
     // The drawn letters were made for the old density; the rain fills the new image again.
     rainImage_->reset(size(), devicePixelRatioF());
+    changedCells_->forget(rect());
     update();
 }
 
@@ -361,20 +431,27 @@ void AboutBox::paintEvent(QPaintEvent* event) {
 }
 
 void AboutBox::tickRain() {
+    followCover();
     rain_->tick();
-    // What the panels cover is drawn into the image but need not reach the screen.
+    // Cells the panels cover in part are drawn, but only their visible part reaches the screen.
     update(rainImage_->takeDirty() - childrenRegion());
+}
+
+void AboutBox::followCover() {
+    changedCells_->setCovered(childrenRegion());
 }
 
 void AboutBox::revealHiddenPicture() {
     if (slideTimer.isActive())
         return;
     hiddenPicturePanel->show();
+    followCover();
     slideTimer.start();
 }
 
 void AboutBox::slideInfoPanel() {
     infoPanel->move(infoPanel->x() + kSlideStep, infoPanel->y());
+    followCover();
     if (width() < infoPanel->x())
         slideTimer.stop();
 }
@@ -384,6 +461,7 @@ void AboutBox::coverHiddenPicture() {
         return;
     hiddenPicturePanel->hide();
     infoPanel->move((width() - infoPanel->width()) / 2, infoPanel->y());
+    followCover();
 }
 
 void AboutBox::closeBox() {

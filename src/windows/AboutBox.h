@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/CommandWindows.h"
+#include "windows/ChangedCellsOnly.h"
 #include "windows/MatrixRain.h"
 #include "windows/WindowDrag.h"
 
@@ -86,6 +87,8 @@ private:
 
     void setUp();
     void restartRainOnResize();
+    // Tells the rain what the panels hide now.
+    void followCover();
     void adaptToPixelDensity();
     void beginDrag(QMouseEvent* event);
     void continueDrag(QMouseEvent* event);
@@ -98,6 +101,7 @@ private:
     AboutBoxServices services_;
     PopupGuard& popups_;
     std::unique_ptr<RainImage> rainImage_;
+    std::unique_ptr<ChangedCellsOnly> changedCells_;
     std::unique_ptr<MatrixRain> rain_;
     WindowDrag drag_;
 };

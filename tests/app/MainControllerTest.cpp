@@ -183,17 +183,16 @@ TEST_F(MainControllerTest, PowerEventsReachTheLog) {
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral("> Computer woke from sleep.")));
 }
 
-TEST_F(MainControllerTest, TheKeyPollRunsOnlyWhileAKeyIsHeld) {
+TEST_F(MainControllerTest, AHeldKeyIsAskedAboutOnceATickNotPolled) {
     auto controller = startUp();
-    EXPECT_FALSE(controller->isKeyPollRunning());
-    probe_->pressKey();
-    EXPECT_TRUE(controller->isKeyPollRunning());
-    EXPECT_FALSE(controller->engine().noActivityYet());
-    // Held for a while: the poll keeps running.
-    testing::spinFor(100);
-    EXPECT_TRUE(controller->isKeyPollRunning());
-    probe_->keyDown = false;
-    EXPECT_TRUE(testing::waitUntil([&] { return !controller->isKeyPollRunning(); }, 1000));
+    probe_->keyDown = true;
+    EXPECT_TRUE(testing::waitUntil([&] { return !controller->engine().noActivityYet(); }, 3000));
+    const int questionsAtFirstTick = probe_->keyQuestions;
+    testing::spinFor(2500);
+    // Two or so more ticks, each asking once; a poll would have asked hundreds of times.
+    EXPECT_GE(probe_->keyQuestions - questionsAtFirstTick, 1);
+    EXPECT_LE(probe_->keyQuestions - questionsAtFirstTick, 4);
+    EXPECT_EQ(controller->engine().idleSeconds(), 1);
 }
 
 TEST_F(MainControllerTest, ExitLogsTheLastLine) {

@@ -106,20 +106,48 @@ TEST_F(EngineTest, AHeldKeyKeepsTheUserActiveWithoutMouseMovement) {
     probe.keyDown = true;
     for (int second = 0; second < 400; ++second) {
         engine.tick();
-        ASSERT_LE(engine.idleSeconds(), 1);
-        // The key poll runs a hundred times between two ticks.
-        engine.pollKeys();
-        ASSERT_EQ(engine.idleSeconds(), 0);
+        // Zeroed by the key, then counted by the tick without movement.
+        ASSERT_EQ(engine.idleSeconds(), 1);
     }
     EXPECT_EQ(engine.remainingWorkSeconds(), 1199 - 400);
+    // Each tick asks once: no polling in between.
+    EXPECT_EQ(probe.keyQuestions, 401);
+
+    probe.keyDown = false;
+    idleTicks(3);
+    EXPECT_EQ(engine.idleSeconds(), 4);
+}
+
+TEST_F(EngineTest, AKeyPressedAndReleasedBetweenTwoTicksIsActivity) {
+    const struct {
+        const char* when;
+        int idleBefore;
+    } cases[] = {
+        {"early in the idle time", 5},
+        // The tick that would have restarted the period sees the key first.
+        {"one second before the threshold", 179},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        engine.resetWorkTime();
+        tickWithMovement();
+        idleTicks(c.idleBefore);
+        const qint64 remaining = engine.remainingWorkSeconds();
+        probe.tapKey();
+        engine.tick();
+        EXPECT_EQ(engine.idleSeconds(), 1);
+        EXPECT_EQ(engine.remainingWorkSeconds(), remaining - 1);
+        // Taken once: the next quiet tick counts on.
+        engine.tick();
+        EXPECT_EQ(engine.idleSeconds(), 2);
+    }
 }
 
 TEST_F(EngineTest, KeyPressBeforeAnyMovementStartsCounting) {
-    probe.keyDown = true;
-    engine.pollKeys();
-    probe.keyDown = false;
-    EXPECT_FALSE(engine.noActivityYet());
+    idleTicks(3);
+    probe.tapKey();
     engine.tick();
+    EXPECT_FALSE(engine.noActivityYet());
     EXPECT_EQ(outputs.workText, u"019:59");
 }
 
@@ -312,16 +340,17 @@ TEST_F(EngineTest, EnableFreezesAndResumesTheCountersWithoutResettingThem) {
     EXPECT_FALSE(engine.isEnabled());
     EXPECT_FALSE(timer.active);
     EXPECT_EQ(engine.remainingWorkSeconds(), 1195);
-    // While disabled the key poll still counts as activity.
-    probe.keyDown = true;
-    engine.pollKeys();
-    EXPECT_EQ(engine.idleSeconds(), 0);
+    // A key pressed while disabled still counts, at the first tick after counting resumes.
+    probe.tapKey();
 
     engine.toggleCounting();
     EXPECT_TRUE(engine.isEnabled());
     EXPECT_TRUE(timer.active);
     EXPECT_TRUE(outputs.countingLookEnabled);
     EXPECT_EQ(engine.remainingWorkSeconds(), 1195);
+    engine.tick();
+    EXPECT_EQ(engine.idleSeconds(), 1);
+    EXPECT_EQ(engine.remainingWorkSeconds(), 1194);
 }
 
 TEST_F(EngineTest, ResetWorkTimeWhileDisabledEnablesAndShowsTheFullPeriodAtOnce) {

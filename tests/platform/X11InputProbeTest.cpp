@@ -26,7 +26,6 @@ protected:
             return probe.isConnected();
         }));
         ASSERT_TRUE(probe.hasRawEvents());
-        probe.setKeyPressedHandler([this] { ++presses; });
     }
     void TearDown() override {
         QProcess::execute(QStringLiteral("xdotool"),
@@ -34,7 +33,6 @@ protected:
     }
 
     X11InputProbe probe;
-    int presses = 0;
 };
 
 TEST_F(X11InputProbeTest, AsksTheServerOnlyAfterMotion) {
@@ -76,41 +74,56 @@ TEST_F(X11InputProbeTest, AWarpedPointerIsFoundWithinTenQuestions) {
     EXPECT_TRUE(found);
 }
 
-TEST_F(X11InputProbeTest, SeesAHeldKeyFromEventsUntilItIsReleased) {
-    EXPECT_FALSE(probe.anyKeyDown());
+TEST_F(X11InputProbeTest, AHeldKeyIsActivityAtEveryQuestionUntilItIsReleased) {
+    spinFor(100);
+    EXPECT_FALSE(probe.takeKeyActivity());
     xdotool({QStringLiteral("keydown"), QStringLiteral("a")});
     ASSERT_TRUE(waitUntil([&] { return probe.anyKeyDown(); }));
-    EXPECT_EQ(presses, 1);
-    // Still down a moment later: holding is not a single press.
-    spinFor(200);
-    EXPECT_TRUE(probe.anyKeyDown());
+    // Holding is not a single press: every question while it is down says so.
+    for (int tick = 0; tick < 3; ++tick) {
+        spinFor(100);
+        EXPECT_TRUE(probe.takeKeyActivity()) << tick;
+    }
 
     xdotool({QStringLiteral("keyup"), QStringLiteral("a")});
     EXPECT_TRUE(waitUntil([&] { return !probe.anyKeyDown(); }));
+    // Its press was answered for already.
+    EXPECT_FALSE(probe.takeKeyActivity());
+}
+
+TEST_F(X11InputProbeTest, AKeyTappedBetweenTwoQuestionsCountsOnce) {
+    EXPECT_FALSE(probe.takeKeyActivity());
+    xdotool({QStringLiteral("key"), QStringLiteral("b")});
+    // Down and up again before the question: the press still counts.
+    EXPECT_TRUE(waitUntil([&] { return probe.takeKeyActivity(); }));
+    spinFor(100);
+    EXPECT_FALSE(probe.takeKeyActivity());
 }
 
 TEST_F(X11InputProbeTest, MouseButtonsAreNotKeys) {
+    probe.takeKeyActivity();
     xdotool({QStringLiteral("click"), QStringLiteral("1")});
     xdotool({QStringLiteral("mousedown"), QStringLiteral("3")});
     spinFor(200);
-    probe.reconcileKeys();
+    EXPECT_FALSE(probe.takeKeyActivity());
     EXPECT_FALSE(probe.anyKeyDown());
-    EXPECT_EQ(presses, 0);
     xdotool({QStringLiteral("mouseup"), QStringLiteral("3")});
 }
 
-TEST_F(X11InputProbeTest, ReconcilingDropsAKeyWhoseReleaseWasNeverSeen) {
+TEST_F(X11InputProbeTest, AKeyWhoseReleaseWasNeverSeenIsDroppedAtTheNextQuestion) {
     xdotool({QStringLiteral("keydown"), QStringLiteral("a")});
     ASSERT_TRUE(waitUntil([&] { return probe.anyKeyDown(); }));
 
-    // No event loop runs between the release and the reconcile, so only the keymap can tell.
+    // No event loop runs between the release and the question, so only the keymap can tell.
     xdotool({QStringLiteral("keyup"), QStringLiteral("a")});
     probe.reconcileKeys();
     EXPECT_FALSE(probe.anyKeyDown());
-    // The stale events taken in meanwhile must not bring the key back.
+    // The press happened since the last question; after that the key is up for good, and the
+    // stale events taken in meanwhile must not bring it back.
+    EXPECT_TRUE(probe.takeKeyActivity());
     spinFor(200);
     EXPECT_FALSE(probe.anyKeyDown());
-    EXPECT_EQ(presses, 1);
+    EXPECT_FALSE(probe.takeKeyActivity());
 }
 
 TEST(X11InputProbeWithoutDisplay, CursorReadsFailUntilTheDisplayCanBeOpened) {
@@ -120,8 +133,7 @@ TEST(X11InputProbeWithoutDisplay, CursorReadsFailUntilTheDisplayCanBeOpened) {
     EXPECT_FALSE(probe.isConnected());
     EXPECT_EQ(probe.cursorPosition(), std::nullopt);
     EXPECT_EQ(probe.cursorPosition(), std::nullopt);
-    probe.reconcileKeys();
-    EXPECT_FALSE(probe.anyKeyDown());
+    EXPECT_FALSE(probe.takeKeyActivity());
 
     // Once the display answers, the next read connects.
     qputenv("DISPLAY", realDisplay);

@@ -1,6 +1,7 @@
 #include "platform/desktop/X11InputProbe.h"
 
 #include <QSocketNotifier>
+#include <utility>
 #include <X11/extensions/XInput2.h>
 #include <X11/Xlib.h>
 
@@ -10,6 +11,9 @@ namespace {
 
 // Key codes from 8 to 255: X numbers the keys of the keyboard from 8 on.
 constexpr int kFirstKeyCode = 8;
+
+// While a key is held, how often the waiting events are read when nobody asks.
+constexpr int kHeldKeyCheckMs = 1000;
 
 // A pointer warped by a program makes no raw motion; asking now and then still finds it.
 constexpr int kMaxAnswersWithoutAsking = 9;
@@ -30,7 +34,17 @@ bool X11InputProbe::connectDisplay() {
     reconcileKeys();
     notifier_ =
         std::make_unique<QSocketNotifier>(ConnectionNumber(display_), QSocketNotifier::Read);
-    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { drainEvents(); });
+    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
+        drainEvents();
+        listenWhileNoKeyIsHeld();
+    });
+    heldKeyCheck_.setSingleShot(true);
+    heldKeyCheck_.setInterval(kHeldKeyCheckMs);
+    connect(&heldKeyCheck_, &QTimer::timeout, this, [this] {
+        drainEvents();
+        reconcileKeys();
+        listenWhileNoKeyIsHeld();
+    });
     return true;
 }
 
@@ -69,7 +83,6 @@ void X11InputProbe::selectRawEvents(bool withMotion) {
 }
 
 void X11InputProbe::drainEvents() {
-    bool pressed = false;
     bool moved = false;
     while (XPending(display_) > 0) {
         XEvent event;
@@ -86,7 +99,7 @@ void X11InputProbe::drainEvents() {
             if (raw->detail >= kFirstKeyCode && raw->detail < static_cast<int>(heldKeys_.size())) {
                 const bool down = cookie->evtype == XI_RawKeyPress;
                 heldKeys_.set(static_cast<std::size_t>(raw->detail), down);
-                pressed = pressed || down;
+                keyWentDown_ = keyWentDown_ || down;
             }
         }
         XFreeEventData(display_, cookie);
@@ -96,8 +109,6 @@ void X11InputProbe::drainEvents() {
         // One motion event is all we need to know until the pointer is asked for again.
         selectRawEvents(false);
     }
-    if (pressed && keyPressed_)
-        keyPressed_();
 }
 
 void X11InputProbe::drainQueuedEvents() {
@@ -111,6 +122,11 @@ void X11InputProbe::discardQueuedEvents() {
         XNextEvent(display_, &event);
         // Whatever was dropped may have been a movement: ask the server next time.
         pointerMayHaveMoved_ = true;
+        // The keymap has the newer word on which keys are held, but a press still happened.
+        const XGenericEventCookie& cookie = event.xcookie;
+        if (cookie.type == GenericEvent && cookie.extension == xinputOpcode_ &&
+            cookie.evtype == XI_RawKeyPress)
+            keyWentDown_ = true;
     }
 }
 
@@ -171,19 +187,34 @@ void X11InputProbe::reconcileKeys() {
     // Events queued during the round trip happened before the keymap was taken: the keymap
     // is the newer word on every key.
     discardQueuedEvents();
-    const bool wasDown = heldKeys_.any();
     heldKeys_.reset();
     for (int code = kFirstKeyCode; code < 256; ++code) {
         if (keys[code / 8] & (1 << (code % 8)))
             heldKeys_.set(static_cast<std::size_t>(code));
     }
-    // A press we never saw an event for (no XInput2) still counts.
-    if (!wasDown && heldKeys_.any() && keyPressed_)
-        keyPressed_();
 }
 
-void X11InputProbe::setKeyPressedHandler(std::function<void()> handler) {
-    keyPressed_ = std::move(handler);
+bool X11InputProbe::takeKeyActivity() {
+    if (!display_)
+        return false;
+    // Presses already on the socket belong to the second that is ending.
+    drainEvents();
+    reconcileKeys();
+    listenWhileNoKeyIsHeld();
+    return std::exchange(keyWentDown_, false) || heldKeys_.any();
+}
+
+void X11InputProbe::listenWhileNoKeyIsHeld() {
+    // A held key repeats, and every repeat is an event: while one is held the events wait on
+    // the connection and are read once a second (or at the tick), which is as often as anyone
+    // asks. With no key held every event is read as it comes, so nothing piles up while
+    // nobody asks (counting switched off).
+    const bool held = heldKeys_.any();
+    notifier_->setEnabled(!held);
+    if (held && !heldKeyCheck_.isActive())
+        heldKeyCheck_.start();
+    else if (!held)
+        heldKeyCheck_.stop();
 }
 
 } // namespace tessaro::platform

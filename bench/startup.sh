@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# How fast Tessaro starts: the median time from exec to its time-left window mapped and to its
+# tray icon registered, over several starts under its own Xvfb and D-Bus daemon, beside the same
+# figures for a bare Qt program with a window and a tray icon (the floor), started in turns with
+# it in the same run.
+#
+#   bench/startup.sh [path/to/tessaro]      (default: build/bin/tessaro)
+#   RUNS=15 bench/startup.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+binary=$(realpath "${1:-build/bin/tessaro}")
+binary_dir=$(dirname "$binary")
+# The helpers come from the build tree, whichever copy of the program is measured.
+build_dir=${BUILD_DIR:-build}
+probe=$build_dir/bench/startup_probe
+bare=$build_dir/bench/bare_qt_window
+runs=${RUNS:-11}
+for tool in "$probe" "$bare"; do
+    [[ -x "$tool" ]] || { echo "missing $tool: build the benchmarks first" >&2; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tessaro-startup.XXXXXX")
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+until [[ -s "$work/display" ]]; do sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display")"
+dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$work/bus" 2>/dev/null &
+pids+=($!)
+until [[ -s "$work/bus" ]]; do sleep 0.05; done
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$work/app"
+chmod 700 "$XDG_RUNTIME_DIR"
+cp -r "$binary_dir"/. "$work/app/"
+
+# One start of each, not counted: the first start writes the settings and fills the caches.
+one_start() { "$probe" Tessaro 20 "$@" 2>/dev/null; }
+one_start "$work/app/tessaro" >/dev/null || true
+one_start "$bare" >/dev/null || true
+
+echo "Starting Tessaro and the bare Qt program ${runs} times each, in turns..."
+: >"$work/tessaro.txt"
+: >"$work/bare.txt"
+for ((run = 0; run < runs; run++)); do
+    one_start "$work/app/tessaro" >>"$work/tessaro.txt" || echo "a Tessaro start timed out" >&2
+    one_start "$bare" >>"$work/bare.txt" || echo "a bare start timed out" >&2
+done
+
+# median FILE FIELD: the median of one column of the probe's lines ("-" lines left out).
+median() {
+    awk -v field="$2" '$field != "-" { print $field }' "$1" | sort -n |
+        awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2];
+            else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b == 0) print "-";
+    else printf "%.2f", a / b }'; }
+
+t_map=$(median "$work/tessaro.txt" 2)
+t_tray=$(median "$work/tessaro.txt" 4)
+b_map=$(median "$work/bare.txt" 2)
+b_tray=$(median "$work/bare.txt" 4)
+echo
+printf '%-24s %10s %10s %8s %s\n' "median of $runs starts" Tessaro "bare Qt" ratio target
+printf '%-24s %7s ms %7s ms %8s %s\n' "exec to window mapped" "$t_map" "$b_map" \
+    "$(ratio "$t_map" "$b_map")" "<= 1.10"
+printf '%-24s %7s ms %7s ms %8s %s\n' "exec to tray registered" "$t_tray" "$b_tray" \
+    "$(ratio "$t_tray" "$b_tray")" "<= 1.10"
