@@ -53,6 +53,8 @@ void BreakAlertWindow::setUp() {
     setFocusPolicy(Qt::StrongFocus);
 
     alertText = new QLabel(this);
+    // The user's own text is shown as typed; markup in it is no markup.
+    alertText->setTextFormat(Qt::PlainText);
     alertText->setAlignment(Qt::AlignCenter);
     alertText->setWordWrap(true);
     alertText->setFont(platform::tahoma(scaleDimension(kAlertTextPixels), true));

@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -115,6 +116,15 @@ int MinutesSpinBox::minutes() const {
     return minutesFromFieldText(cleanText());
 }
 
+QValidator::State MinutesSpinBox::validate(QString& input, int&) const {
+    // Qt's own rule refuses a keystroke that leaves the range, so 1000 would stay 100.
+    return minutesFieldTextState(input);
+}
+
+int MinutesSpinBox::valueFromText(const QString& text) const {
+    return minutesFromFieldText(text);
+}
+
 void MinutesSpinBox::fixup(QString& input) const {
     input = QString::number(minutesFromFieldText(input));
 }
@@ -205,7 +215,8 @@ void SettingsDialog::buildControls() {
     noSoundButton->setAutoRaise(true);
     browseButton = new QPushButton(this);
     browseButton->setGeometry(rowRect(5, 424, 121, kFieldHeight + 2));
-    browseButton->setAutoDefault(false);
+    // Enter on a focused push button presses that button; elsewhere it saves.
+    browseButton->setAutoDefault(true);
 
     alertTextField = new QLineEdit(this);
     alertTextField->setGeometry(rowRect(6, kFieldLeft, 360, kFieldHeight));
@@ -228,12 +239,12 @@ void SettingsDialog::buildControls() {
     resetButton->setGeometry(designRect(3, 3, 203, 35));
     resetButton->setFont(scaledTahoma(kResetPixels));
     resetButton->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
-    resetButton->setAutoDefault(false);
+    resetButton->setAutoDefault(true);
     cancelButton = new QPushButton(buttonBar);
     cancelButton->setGeometry(designRect(kClientWidth - 3 - 110, 3, 110, 35));
     cancelButton->setFont(scaledTahoma(kSmallButtonPixels));
     cancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    cancelButton->setAutoDefault(false);
+    cancelButton->setAutoDefault(true);
     saveButton = new QPushButton(buttonBar);
     saveButton->setGeometry(designRect(kClientWidth - 3 - 110 - 6 - 110, 3, 110, 35));
     saveButton->setFont(scaledTahoma(kSmallButtonPixels));
@@ -472,6 +483,19 @@ void SettingsDialog::warnIfWorkShorterThanIdle() {
 void SettingsDialog::checkSoundExists() {
     setFieldBase(soundField,
                  QFileInfo::exists(soundField->text()) ? normalEditBackground_ : kMissingSoundRed);
+}
+
+void SettingsDialog::keyPressEvent(QKeyEvent* event) {
+    // Tool buttons take the focus here but know only Space; Enter on one must not save.
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter) {
+        if (auto* toolButton = qobject_cast<QToolButton*>(focusWidget())) {
+            toolButton->click();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void SettingsDialog::done(int result) {
