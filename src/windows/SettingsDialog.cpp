@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 
 namespace tessaro {
@@ -79,6 +80,27 @@ QLabel* makeCaption(QWidget* parent, int row, int width) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setGeometry(designRect(kCaptionLeft, kRowTops[row], width, kCaptionHeight));
     return label;
+}
+
+// Room around a label's text for the marks above capitals and the ink past its advance.
+void giveTextItsRoom(QLabel& label) {
+    label.setContentsMargins(platform::textOverhang(label.font(), label.text()));
+}
+
+// The room a push button's style leaves its caption: inside the frame, beside the icon.
+QSize captionRoom(const QPushButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    if (button.autoDefault())
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    if (button.isDefault())
+        option.features |= QStyleOptionButton::DefaultButton;
+    QSize room =
+        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button).size();
+    // The icon and the styles' fixed four pixels between icon and text.
+    if (!button.icon().isNull())
+        room.rwidth() -= button.iconSize().width() + 4;
+    return room;
 }
 
 bool isBlank(const QString& text) {
@@ -356,6 +378,18 @@ void SettingsDialog::fitCaptions() {
         QFont font = label->font();
         font.setPixelSize(fitFontToBox(measure, label->text(), label->width(), label->height()));
         label->setFont(font);
+        label->setContentsMargins(platform::textOverhang(font, label->text()));
+    }
+    giveTextItsRoom(*idleTimeExplanation);
+    // The buttons' captions shrink, within the same bounds, when a translation is longer than
+    // the design's button; they never grow past their design size.
+    for (QPushButton* button : {browseButton, saveButton, cancelButton, resetButton}) {
+        QFont font = button->font();
+        FontCaptionMeasure centred(font, FontCaptionMeasure::Placement::centred);
+        const QSize room = captionRoom(*button);
+        font.setPixelSize(shrinkFontToBox(centred, button->text(), room.width(), room.height(),
+                                          font.pixelSize()));
+        button->setFont(font);
     }
 }
 
