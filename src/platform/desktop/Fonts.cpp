@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QRawFont>
 #include <QtEndian>
@@ -37,16 +38,21 @@ struct LineExtent {
     int descent = 0;
 };
 
-// The larger of the face's hhea and Windows line metrics, in pixels at the font's size.
+// The larger of the face's hhea and Windows line metrics, in pixels at the font's size; none
+// for a face without the scalable tables (a bitmap face's line is what Qt reports).
 LineExtent fullLineExtent(const QFont& font) {
     const QRawFont raw = QRawFont::fromFont(font);
-    if (!raw.isValid() || raw.unitsPerEm() <= 0)
+    if (!raw.isValid())
         return {};
-    const qreal pixelsPerUnit = raw.pixelSize() / raw.unitsPerEm();
+    const int unitsPerEm = tableField(raw.fontTable("head"), 18, false);
+    const int pixelSize = QFontInfo(font).pixelSize();
+    if (unitsPerEm <= 0 || pixelSize <= 0)
+        return {};
     const QByteArray hhea = raw.fontTable("hhea");
     const QByteArray os2 = raw.fontTable("OS/2");
     const int ascent = std::max(tableField(hhea, 4, true), tableField(os2, 74, false));
     const int descent = std::max(-tableField(hhea, 6, true), tableField(os2, 76, false));
+    const qreal pixelsPerUnit = qreal(pixelSize) / unitsPerEm;
     return {qRound(ascent * pixelsPerUnit), qRound(descent * pixelsPerUnit)};
 }
 
@@ -86,7 +92,10 @@ QMargins textOverhang(const QFont& font, const QString& text) {
     // Ink rows run from ink.top() to ink.bottom() around the baseline at 0; the line's
     // rows from -above to below - 1. Glyphs sit on whole rows but between columns, so their
     // antialiased rims may reach one column past the measured ink on either side.
-    const QRect ink = text.isEmpty() ? QRect() : metrics.tightBoundingRect(text);
+    QRect ink = text.isEmpty() ? QRect() : metrics.tightBoundingRect(text);
+    if (font.underline() && !ink.isEmpty())
+        ink |= QRect(0, metrics.underlinePos(), metrics.horizontalAdvance(text),
+                     std::max(1, metrics.lineWidth()));
     if (!ink.isEmpty()) {
         constexpr int kClear = 1;
         constexpr int kRim = 1;

@@ -23,8 +23,8 @@ inline QFont tahoma(int pixelSize, bool bold = false) {
 // and descent up and down) so that none of it is cut off: above and below, the face's full
 // ascent and descent, its hhea and Windows metrics, where Qt may report the typographic ones,
 // which end near the cap height (the marks on capitals then stick out); and wherever the
-// text's own ink reaches further, that ink with a clear pixel beyond it. A label given these
-// as its contents margins draws the whole text.
+// text's own ink (its underline too) reaches further, that ink with a clear pixel beyond it. A
+// label given these as its contents margins draws the whole text.
 QMargins textOverhang(const QFont& font, const QString& text);
 
 // The largest pixel size, no larger than the font's own and no smaller than `smallest`, at
