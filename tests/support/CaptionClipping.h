@@ -174,6 +174,8 @@ inline QStringList captionCuts(QWidget& widget) {
     }
     widget.setGeometry(geometry);
     const qint64 shown = ink.total();
+    if (shown == 0)
+        cuts << QStringLiteral("nothing drawn");
     constexpr int kNoise = 255; // less than one pixel's one channel: rounding, not a cut
     if (whole - shown > kNoise)
         cuts << QStringLiteral("ink lost (%1 of %2)").arg(whole - shown).arg(whole);
