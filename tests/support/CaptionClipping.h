@@ -182,23 +182,27 @@ inline QStringList captionCuts(QWidget& widget) {
     return cuts;
 }
 
-// Every visible label and button of the window whose caption touches an edge of its text
-// box, described as "caption: edges".
+// Every visible label and button of the window whose caption is cut off, described as
+// "caption: cuts"; a window that shows no caption at all is reported too.
 inline std::vector<std::string> clippedCaptions(QWidget& window) {
     std::vector<std::string> clipped;
     QList<QWidget*> widgets = window.findChildren<QWidget*>();
     widgets.prepend(&window);
+    int looked = 0;
     for (QWidget* widget : widgets) {
         if (!qobject_cast<QLabel*>(widget) && !qobject_cast<QAbstractButton*>(widget))
             continue;
         if (!widget->isVisible() || detail::captionOf(*widget).isEmpty())
             continue;
+        ++looked;
         const QStringList cuts = captionCuts(*widget);
         if (!cuts.isEmpty())
             clipped.push_back((detail::captionOf(*widget) + QStringLiteral(": ") +
                                cuts.join(QStringLiteral(", ")))
                                   .toStdString());
     }
+    if (looked == 0)
+        clipped.push_back("the window shows no caption at all");
     return clipped;
 }
 
