@@ -378,7 +378,7 @@ void SettingsDialog::fitCaptions() {
         QFont font = label->font();
         font.setPixelSize(fitFontToBox(measure, label->text(), label->width(), label->height()));
         label->setFont(font);
-        label->setContentsMargins(platform::textOverhang(font, label->text()));
+        giveTextItsRoom(*label);
     }
     giveTextItsRoom(*idleTimeExplanation);
     // The buttons' captions shrink, within the same bounds, when a translation is longer than
