@@ -148,6 +148,17 @@ LanguageWindow::LanguageWindow(LanguageWindowServices services, QWidget* parent)
 
     populate();
 
+    // Each caption gets room for the marks on its capitals ("Übersetzung"); one longer than
+    // its box in some language shrinks until it fits.
+    for (QLabel* caption : {languageCaption, translatorsCaption, contributeLink}) {
+        caption->setTextFormat(Qt::PlainText);
+        if (caption != contributeLink) {
+            QFont font = caption->font();
+            font.setPixelSize(platform::shrinkToFit(font, caption->text(), caption->size()));
+            caption->setFont(font);
+        }
+        caption->setContentsMargins(platform::textOverhang(caption->font(), caption->text()));
+    }
     // The link is as wide as its text, so only the text takes the click.
     contributeLink->adjustSize();
     contributeLink->move(16, (buttonBar->height() - contributeLink->height()) / 2);

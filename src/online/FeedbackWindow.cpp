@@ -36,7 +36,10 @@ QFrame* choicePanel(const QString& caption, QLabel*& image, TrayImage picture, Q
     image->setFixedSize(32, 32);
     image->setPixmap(trayIcon(picture).pixmap(32, 32));
     row->addWidget(image);
-    row->addWidget(new QLabel(caption, panel), 1);
+    auto* label = new QLabel(caption, panel);
+    label->setTextFormat(Qt::PlainText);
+    label->setContentsMargins(platform::textOverhang(label->font(), caption));
+    row->addWidget(label, 1);
     return panel;
 }
 
@@ -71,6 +74,11 @@ FeedbackWindow::FeedbackWindow(FeedbackServices services, QWidget* parent)
     questionCaption = new QLabel(tr(QStringLiteral("What did you like or dislike?")), this);
     questionCaption->setFont(platform::tahoma(13, true));
     column->addWidget(questionCaption);
+    // Room for the marks on capitals and the ink past each text's advance.
+    for (QLabel* caption : {invitationCaption, questionCaption}) {
+        caption->setTextFormat(Qt::PlainText);
+        caption->setContentsMargins(platform::textOverhang(caption->font(), caption->text()));
+    }
     feedbackField = new QPlainTextEdit(this);
     feedbackField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     column->addWidget(feedbackField, 1);
@@ -88,6 +96,9 @@ FeedbackWindow::FeedbackWindow(FeedbackServices services, QWidget* parent)
     auto* emailRow = new QHBoxLayout(emailBar);
     emailRow->setContentsMargins(0, 0, 0, 0);
     emailCaption = new QLabel(tr(QStringLiteral("Include my e-mail:")), emailBar);
+    emailCaption->setTextFormat(Qt::PlainText);
+    emailCaption->setContentsMargins(
+        platform::textOverhang(emailCaption->font(), emailCaption->text()));
     emailRow->addWidget(emailCaption);
     emailField = new QLineEdit(emailBar);
     emailField->setMaxLength(100);

@@ -61,17 +61,24 @@ UpdateNotice::UpdateNotice(UpdateNoticeServices services, QWidget* parent)
     auto* texts = new QVBoxLayout(textPanel);
     texts->setContentsMargins(0, 0, 0, 0);
     titleCaption = new QLabel(services_.translate(QStringLiteral("UPDATE AVAILABLE")), textPanel);
+    titleCaption->setTextFormat(Qt::PlainText);
     titleCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     titleCaption->setFont(platform::tahoma(13, true));
+    // As tall as the whole line, so the marks on capitals ("VERFÜGBAR") are not cut off.
+    titleCaption->setContentsMargins(
+        platform::textOverhang(titleCaption->font(), titleCaption->text()));
     texts->addWidget(titleCaption);
     downloadLink = new QLabel(services_.translate(QStringLiteral("Click to download")) + u' ' +
                                   services_.productName + u' ' + services_.serverVersion,
                               textPanel);
+    // The version comes from the server: shown as it is, never as markup.
+    downloadLink->setTextFormat(Qt::PlainText);
     downloadLink->setAlignment(Qt::AlignCenter);
     downloadLink->setWordWrap(true);
     QFont underlined = font;
     underlined.setUnderline(true);
     downloadLink->setFont(underlined);
+    downloadLink->setContentsMargins(platform::textOverhang(underlined, downloadLink->text()));
     downloadLink->setCursor(Qt::PointingHandCursor);
     texts->addWidget(downloadLink, 1);
     row->addWidget(textPanel, 1);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHash>
@@ -279,6 +280,9 @@ void AboutBox::setUp() {
         formatWithProduct(services_.translate(QStringLiteral("About %s")), services_.productName));
     appIcon->setPixmap(applicationIcon(devicePixelRatioF()));
     productCaption->setText(services_.productName + u' ' + services_.shortVersion);
+    productCaption->setTextFormat(Qt::PlainText);
+    productCaption->setContentsMargins(
+        platform::textOverhang(productCaption->font(), productCaption->text()));
 
     okButton->setText(services_.translate(QStringLiteral("OK")));
     infoButton->setText(services_.translate(QStringLiteral("Info")));
@@ -357,7 +361,9 @@ void AboutBox::createControls() {
     siteLink->setPalette(lime);
     siteLink->setAlignment(Qt::AlignCenter);
     siteLink->setCursor(Qt::PointingHandCursor);
+    siteLink->setTextFormat(Qt::PlainText);
     siteLink->setText(services_.webHost);
+    fitSiteLink();
     siteLink->setToolTip(QStringLiteral("http://") + services_.webHost + u'/');
 
     infoMenu = new QMenu(this);
@@ -375,6 +381,18 @@ void AboutBox::createControls() {
         handle->installEventFilter(this);
 }
 
+void AboutBox::fitSiteLink() {
+    // The design's line is lower than the face's whole line with its underline: the link
+    // grows around the same middle until nothing of it is cut off.
+    const QMargins overhang = platform::textOverhang(siteLink->font(), siteLink->text());
+    const int needed = QFontMetrics(siteLink->font()).height() + overhang.top() + overhang.bottom();
+    QRect box = kSiteLinkGeometry;
+    const int extra = std::max(0, needed - box.height());
+    box.adjust(0, -extra / 2, 0, extra - extra / 2);
+    siteLink->setGeometry(box);
+    siteLink->setContentsMargins(overhang);
+}
+
 void AboutBox::drawPictures() {
     const qreal ratio = devicePixelRatioF();
     logo->clear();
@@ -388,6 +406,7 @@ void AboutBox::adaptToPixelDensity() {
     drawPictures();
     appIcon->setPixmap(applicationIcon(devicePixelRatioF()));
     siteLink->setFont(linkFont(devicePixelRatioF()));
+    fitSiteLink();
     // The drawn letters were made for the old density; the rain fills the new image again.
     rainImage_->reset(size(), devicePixelRatioF());
     changedCells_->forget(rect());

@@ -83,6 +83,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The site link's box, tall enough for its whole line.
+    void fitSiteLink();
     class RainImage;
 
     void setUp();

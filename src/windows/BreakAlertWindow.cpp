@@ -65,6 +65,8 @@ void BreakAlertWindow::setUp() {
     setAttribute(Qt::WA_ShowWithoutActivating);
 
     alertText = new QLabel(this);
+    // The user's own text is shown as typed; markup in it is no markup.
+    alertText->setTextFormat(Qt::PlainText);
     alertText->setAlignment(Qt::AlignCenter);
     alertText->setWordWrap(true);
     alertText->setFont(platform::tahoma(scaleDimension(kAlertTextPixels), true));

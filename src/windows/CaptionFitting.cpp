@@ -1,5 +1,7 @@
 #include "windows/CaptionFitting.h"
 
+#include "platform/desktop/Fonts.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -8,13 +10,19 @@
 namespace tessaro {
 
 int FontCaptionMeasure::textWidth(const QString& text) const {
-    return QFontMetrics(font_).horizontalAdvance(text);
+    const QMargins overhang = platform::textOverhang(font_, text);
+    const int sides = placement_ == Placement::centred
+                          ? 2 * std::max(overhang.left(), overhang.right())
+                          : overhang.left() + overhang.right();
+    return QFontMetrics(font_).horizontalAdvance(text) + sides;
 }
 
-int FontCaptionMeasure::textHeight(const QString&) const {
-    // The face's line height rounded once, as the design sizes assume; rounding ascent and
-    // descent each on its own makes a 19-pixel line 24 high instead of 23.
-    return qRound(QFontMetricsF(font_).height());
+int FontCaptionMeasure::textHeight(const QString& text) const {
+    const QMargins overhang = platform::textOverhang(font_, text);
+    const int ends = placement_ == Placement::centred
+                         ? 2 * std::max(overhang.top(), overhang.bottom())
+                         : overhang.top() + overhang.bottom();
+    return QFontMetrics(font_).height() + ends;
 }
 
 int mulDiv(int a, int b, int c) {
@@ -79,6 +87,11 @@ int fitFontToBox(CaptionMeasure& measure, const QString& text, int width, int he
     if (text.isEmpty())
         return measure.size();
     return std::min(fitFontToWidth(measure, text, width), fitFontToHeight(measure, text, height));
+}
+
+int shrinkFontToBox(CaptionMeasure& measure, const QString& text, int width, int height,
+                    int designSize) {
+    return std::min(designSize, fitFontToBox(measure, text, width, height));
 }
 
 } // namespace tessaro

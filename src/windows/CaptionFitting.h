@@ -16,10 +16,16 @@ public:
     virtual int textHeight(const QString& text) const = 0;
 };
 
-// Measures with a real font.
+// Measures with a real font the room a caption takes when none of it may be cut off: the
+// text with its overhang (platform::textOverhang), the marks on capitals and the ink past its
+// advance. A caption placed by its contents margins (a label's) takes each side's overhang
+// once; a centred one (a button's) the larger of the two sides on both, as centring shares
+// the spare room out evenly.
 class FontCaptionMeasure final : public CaptionMeasure {
 public:
-    explicit FontCaptionMeasure(QFont font) : font_(std::move(font)) {}
+    enum class Placement { byMargins, centred };
+    explicit FontCaptionMeasure(QFont font, Placement placement = Placement::byMargins)
+        : font_(std::move(font)), placement_(placement) {}
     int size() const override { return font_.pixelSize(); }
     void setSize(int pixelSize) override { font_.setPixelSize(pixelSize); }
     int textWidth(const QString& text) const override;
@@ -27,6 +33,7 @@ public:
 
 private:
     QFont font_;
+    Placement placement_;
 };
 
 // Below this no caption is readable; a caption that does not fit even there gets this size
@@ -45,6 +52,9 @@ int fitFontToWidth(CaptionMeasure& measure, const QString& text, int target);
 int fitFontToHeight(CaptionMeasure& measure, const QString& text, int target);
 // The smaller of both; the measure's size for an empty text.
 int fitFontToBox(CaptionMeasure& measure, const QString& text, int width, int height);
+// A button's caption only ever shrinks: the box's fit, but no larger than the design size.
+int shrinkFontToBox(CaptionMeasure& measure, const QString& text, int width, int height,
+                    int designSize);
 
 // a × b ÷ c rounded to the nearest integer, halves away from zero; -1 when c is 0.
 int mulDiv(int a, int b, int c);

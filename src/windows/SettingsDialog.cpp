@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 
 namespace tessaro {
@@ -81,6 +83,27 @@ QLabel* makeCaption(QWidget* parent, int row, int width) {
     return label;
 }
 
+// Room around a label's text for the marks above capitals and the ink past its advance.
+void giveTextItsRoom(QLabel& label) {
+    label.setContentsMargins(platform::textOverhang(label.font(), label.text()));
+}
+
+// The room a push button's style leaves its caption: inside the frame, beside the icon.
+QSize captionRoom(const QPushButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    if (button.autoDefault())
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    if (button.isDefault())
+        option.features |= QStyleOptionButton::DefaultButton;
+    QSize room =
+        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button).size();
+    // The icon and the styles' fixed four pixels between icon and text.
+    if (!button.icon().isNull())
+        room.rwidth() -= button.iconSize().width() + 4;
+    return room;
+}
+
 } // namespace
 
 SettingsChoosers desktopChoosers() {
@@ -110,6 +133,15 @@ MinutesSpinBox::MinutesSpinBox(QWidget* parent) : QSpinBox(parent) {
 
 int MinutesSpinBox::minutes() const {
     return minutesFromFieldText(cleanText());
+}
+
+QValidator::State MinutesSpinBox::validate(QString& input, int&) const {
+    // Qt's own rule refuses a keystroke that leaves the range, so 1000 would stay 100.
+    return minutesFieldTextState(input);
+}
+
+int MinutesSpinBox::valueFromText(const QString& text) const {
+    return minutesFromFieldText(text);
 }
 
 void MinutesSpinBox::fixup(QString& input) const {
@@ -202,7 +234,8 @@ void SettingsDialog::buildControls() {
     noSoundButton->setAutoRaise(true);
     browseButton = new QPushButton(this);
     browseButton->setGeometry(rowRect(5, 424, 121, kFieldHeight + 2));
-    browseButton->setAutoDefault(false);
+    // Enter on a focused push button presses that button; elsewhere it saves.
+    browseButton->setAutoDefault(true);
 
     alertTextField = new QLineEdit(this);
     alertTextField->setGeometry(rowRect(6, kFieldLeft, 360, kFieldHeight));
@@ -225,12 +258,12 @@ void SettingsDialog::buildControls() {
     resetButton->setGeometry(designRect(3, 3, 203, 35));
     resetButton->setFont(scaledTahoma(kResetPixels));
     resetButton->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
-    resetButton->setAutoDefault(false);
+    resetButton->setAutoDefault(true);
     cancelButton = new QPushButton(buttonBar);
     cancelButton->setGeometry(designRect(kClientWidth - 3 - 110, 3, 110, 35));
     cancelButton->setFont(scaledTahoma(kSmallButtonPixels));
     cancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    cancelButton->setAutoDefault(false);
+    cancelButton->setAutoDefault(true);
     saveButton = new QPushButton(buttonBar);
     saveButton->setGeometry(designRect(kClientWidth - 3 - 110 - 6 - 110, 3, 110, 35));
     saveButton->setFont(scaledTahoma(kSmallButtonPixels));
@@ -342,6 +375,18 @@ void SettingsDialog::fitCaptions() {
         QFont font = label->font();
         font.setPixelSize(fitFontToBox(measure, label->text(), label->width(), label->height()));
         label->setFont(font);
+        giveTextItsRoom(*label);
+    }
+    giveTextItsRoom(*idleTimeExplanation);
+    // The buttons' captions shrink, within the same bounds, when a translation is longer than
+    // the design's button; they never grow past their design size.
+    for (QPushButton* button : {browseButton, saveButton, cancelButton, resetButton}) {
+        QFont font = button->font();
+        FontCaptionMeasure centred(font, FontCaptionMeasure::Placement::centred);
+        const QSize room = captionRoom(*button);
+        font.setPixelSize(shrinkFontToBox(centred, button->text(), room.width(), room.height(),
+                                          font.pixelSize()));
+        button->setFont(font);
     }
 }
 
@@ -469,6 +514,19 @@ void SettingsDialog::warnIfWorkShorterThanIdle() {
 void SettingsDialog::checkSoundExists() {
     setFieldBase(soundField,
                  QFileInfo::exists(soundField->text()) ? normalEditBackground_ : kMissingSoundRed);
+}
+
+void SettingsDialog::keyPressEvent(QKeyEvent* event) {
+    // Tool buttons take the focus here but know only Space; Enter on one must not save.
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter) {
+        if (auto* toolButton = qobject_cast<QToolButton*>(focusWidget())) {
+            toolButton->click();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void SettingsDialog::done(int result) {

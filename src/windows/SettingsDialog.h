@@ -27,9 +27,9 @@ struct SettingsChoosers {
 };
 SettingsChoosers desktopChoosers();
 
-// A minutes field: typing may leave it empty or out of range for a moment; when it is
-// interpreted (Enter, leaving it) such text becomes the nearest allowed number, and text that
-// is no number becomes the smallest.
+// A minutes field: typing may leave it empty or out of range for a moment (every digit and a
+// sign are taken, so 1000 and -5 can be typed); when it is interpreted (Enter, leaving it)
+// such text becomes the nearest allowed number, and text that is no number the smallest.
 class MinutesSpinBox final : public QSpinBox {
 public:
     explicit MinutesSpinBox(QWidget* parent = nullptr);
@@ -37,6 +37,8 @@ public:
     int minutes() const;
 
 protected:
+    QValidator::State validate(QString& input, int& position) const override;
+    int valueFromText(const QString& text) const override;
     void fixup(QString& input) const override;
 };
 
@@ -118,6 +120,9 @@ public:
 
 public Q_SLOTS:
     void done(int result) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();

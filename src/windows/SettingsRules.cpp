@@ -17,4 +17,15 @@ int minutesFromFieldText(const QString& text) {
     return int(std::clamp<qlonglong>(value, kSmallestMinutes, kLargestMinutes));
 }
 
+QValidator::State minutesFieldTextState(const QString& text) {
+    static const QRegularExpression typedNumber(QStringLiteral("^[+-]?\\d*$"));
+    if (!typedNumber.match(text).hasMatch())
+        return QValidator::Invalid;
+    bool isNumber = false;
+    const qlonglong value = text.toLongLong(&isNumber);
+    return isNumber && value >= kSmallestMinutes && value <= kLargestMinutes
+               ? QValidator::Acceptable
+               : QValidator::Intermediate;
+}
+
 } // namespace tessaro

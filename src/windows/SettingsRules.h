@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QValidator>
 
 namespace tessaro {
 
@@ -12,5 +13,9 @@ inline const QString kNoSound = QStringLiteral("[No Sound]");
 constexpr int kSmallestMinutes = 1;
 constexpr int kLargestMinutes = 999;
 int minutesFromFieldText(const QString& text);
+// What typing may leave in a minutes field: a whole number in range is acceptable; an empty
+// field, a lone sign or a number out of range only for the moment (leaving the field brings
+// it into range); anything else is refused.
+QValidator::State minutesFieldTextState(const QString& text);
 
 } // namespace tessaro

@@ -2,6 +2,8 @@
 
 #include "fakes/FakeShell.h"
 #include "localisation/LanguageImages.h"
+#include "platform/desktop/Fonts.h"
+#include "support/CaptionClipping.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
@@ -21,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace tessaro {
@@ -498,6 +501,22 @@ TEST_F(LanguageWindowTest, TheNamesMenuSelectsAllAndCopies) {
     EXPECT_EQ(window->translatorsField->textCursor().selectedText(), u"one\u2029two\u2029three"_qs);
     window->copyItem->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"one\ntwo\nthree"_qs);
+}
+
+// Every shipped language, drawn in the design fonts: no caption of a label or button reaches
+// the edge of the box it is drawn in (the dots of "Übersetzung" cut off at the top).
+TEST_F(LanguageWindowTest, NoCaptionIsCutOffInAnyShippedLanguage) {
+    platform::loadDesignFonts();
+    const QString shipped = QStringLiteral(TESSARO_LANGUAGES_DIR);
+    const QStringList files = QDir(shipped).entryList({u"*.lang.txt"_qs}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& setting : QStringList{QString()} + files) {
+        auto window = makeWindow(setting, shipped);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_EQ(catalogue_.isActive(), !setting.isEmpty()) << setting.toStdString();
+        EXPECT_EQ(testing::clippedCaptions(*window), std::vector<std::string>())
+            << setting.toStdString();
+    }
 }
 
 } // namespace

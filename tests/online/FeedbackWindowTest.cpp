@@ -1,6 +1,8 @@
 #include "online/FeedbackWindow.h"
 
 #include "LoopbackServer.h"
+#include "platform/desktop/Fonts.h"
+#include "support/CaptionClipping.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +238,20 @@ TEST_F(FeedbackWindowTest, ChoicesExcludeEachOtherAndASecondPressClears) {
     press(window->likePanel, Qt::LeftButton);
     EXPECT_EQ(window->likePanel->palette().color(QPalette::Window),
               window->palette().color(QPalette::Highlight));
+}
+
+// Every shipped language, drawn in the design fonts: no caption of a label or button reaches
+// the edge of the box it is drawn in.
+TEST_F(FeedbackWindowTest, NoCaptionIsCutOffInAnyShippedLanguage) {
+    platform::loadDesignFonts();
+    for (const testing::ShippedLanguage& language :
+         testing::shippedLanguages(QStringLiteral(TESSARO_LANGUAGES_DIR))) {
+        const auto window = makeWindow(u"127.0.0.1:9"_qs, language.translate);
+        ASSERT_TRUE(testing::waitUntil([&] { return window->isVisible(); }));
+        QApplication::processEvents();
+        EXPECT_EQ(testing::clippedCaptions(*window), std::vector<std::string>())
+            << language.name.toStdString();
+    }
 }
 
 } // namespace

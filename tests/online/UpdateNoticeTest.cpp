@@ -1,5 +1,7 @@
 #include "online/UpdateNotice.h"
 
+#include "platform/desktop/Fonts.h"
+#include "support/CaptionClipping.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +131,20 @@ TEST_F(UpdateNoticeTest, TheLinkTakesTheHighlightColourWhileThePointerIsOverIt) 
     EXPECT_TRUE(waitUntil(
         [&] { return notice->downloadLink->palette().color(QPalette::WindowText) == normal; },
         1000));
+}
+
+// Every shipped language, drawn in the design fonts: the title keeps the marks above its
+// capitals ("UPDATE VERFÜGBAR", "MISE À JOUR") and the link keeps clear of its box.
+TEST_F(UpdateNoticeTest, NoCaptionIsCutOffInAnyShippedLanguage) {
+    platform::loadDesignFonts();
+    for (const testing::ShippedLanguage& language :
+         testing::shippedLanguages(QStringLiteral(TESSARO_LANGUAGES_DIR))) {
+        const auto notice = makeNotice({}, language.translate);
+        ASSERT_TRUE(waitUntil([&] { return notice->width() == 320; }));
+        QApplication::processEvents();
+        EXPECT_EQ(testing::clippedCaptions(*notice), std::vector<std::string>())
+            << language.name.toStdString();
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "windows/AboutBox.h"
 
+#include "platform/desktop/Fonts.h"
+#include "support/CaptionClipping.h"
 #include "support/MouseEvents.h"
 #include "support/Wait.h"
 #include "windows/PopupGuard.h"
@@ -360,6 +362,19 @@ TEST_F(AboutBoxTest, AnyButtonButTheRightDragsTheBoxByItsBackgroundAndPictures) 
     }
     // Let go away from the web address, the press opened nothing.
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// Every shipped language, drawn in the design fonts: no caption of a label or button reaches
+// the edge of the box it is drawn in.
+TEST_F(AboutBoxTest, NoCaptionIsCutOffInAnyShippedLanguage) {
+    platform::loadDesignFonts();
+    for (const testing::ShippedLanguage& language :
+         testing::shippedLanguages(QStringLiteral(TESSARO_LANGUAGES_DIR))) {
+        auto box = makeBox(language.translate);
+        show(*box);
+        EXPECT_EQ(testing::clippedCaptions(*box), std::vector<std::string>())
+            << language.name.toStdString();
+    }
 }
 
 } // namespace

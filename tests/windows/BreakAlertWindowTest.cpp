@@ -2,6 +2,8 @@
 
 #include "core/IniFile.h"
 #include "fakes/FakeSoundPlayer.h"
+#include "platform/desktop/Fonts.h"
+#include "support/CaptionClipping.h"
 #include "support/MouseEvents.h"
 #include "TimeLeftTestSupport.h"
 #include "windows/ScaleDimension.h"
@@ -30,7 +32,7 @@ protected:
         BreakAlertServices services{
             settings.ini(),
             QStringLiteral("Tessaro"),
-            [](const QString& text) { return QStringLiteral("<") + text + u'>'; },
+            translate,
             [this](const QString& message) { record.calls << QStringLiteral("log ") + message; },
             [this] { record.calls << QStringLiteral("sound"); },
             player,
@@ -51,6 +53,9 @@ protected:
     SettingsFile settings;
     FakeSoundPlayer player;
     AlertRecord record;
+    std::function<QString(const QString&)> translate = [](const QString& text) {
+        return QStringLiteral("<") + text + u'>';
+    };
 };
 
 using testing::sendMouse;
@@ -82,6 +87,25 @@ TEST_F(BreakAlertWindowTest, TheAlertKeyReplacesTheTextEvenWhenEmpty) {
         settings.write(lines);
         EXPECT_EQ(makeAlert()->alertText->text(), QString::fromUtf16(text)) << lines.constData();
     }
+}
+
+// The alert text is the user's own plain text: markup in it is shown, not obeyed.
+TEST_F(BreakAlertWindowTest, TheAlertTextIsShownAsPlainText) {
+    const auto inkOf = [this](const QByteArray& line) {
+        settings.write(line);
+        auto alert = makeAlert();
+        const QImage image = alert->alertText->grab().toImage();
+        const QRgb background = QColor(255, 255, 128).rgb();
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += image.pixel(x, y) != background;
+        return ink;
+    };
+    EXPECT_EQ(inkOf("Alert=\n"), 0) << "an empty text leaves the yellow field empty";
+    EXPECT_GT(inkOf("Alert=<br>\n"), 0) << "<br> is four characters, not a line break";
+    EXPECT_NE(inkOf("Alert=<b>Rest</b>\n"), inkOf("Alert=Rest\n"))
+        << "the tags are shown around the word";
 }
 
 TEST_F(BreakAlertWindowTest, LaysOutTheBarAndTheButtons) {
@@ -260,6 +284,25 @@ TEST_F(BreakAlertWindowTest, LeftAndMiddleButtonsDragTheWindowByItsTextAndBar) {
         sendMouse(alert.get(), QEvent::MouseMove, Qt::NoButton, grip + QPoint(80, 80));
         EXPECT_EQ(alert->pos(), c.moves ? start + QPoint(45, 25) : start);
         EXPECT_EQ(alert->size(), QSize(scaleDimension(597), scaleDimension(380)));
+    }
+}
+
+// Every shipped language, drawn in the design fonts: the alert text and both buttons, also
+// once the countdown has become "Start Working", keep clear of their boxes' edges.
+TEST_F(BreakAlertWindowTest, NoCaptionIsCutOffInAnyShippedLanguage) {
+    platform::loadDesignFonts();
+    for (const testing::ShippedLanguage& language :
+         testing::shippedLanguages(QStringLiteral(TESSARO_LANGUAGES_DIR))) {
+        translate = language.translate;
+        auto alert = makeAlert();
+        alert->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(alert.get()));
+        EXPECT_EQ(testing::clippedCaptions(*alert), std::vector<std::string>())
+            << language.name.toStdString();
+        tick(*alert, 5);
+        ASSERT_TRUE(alert->startWorkingButton->isEnabled());
+        EXPECT_EQ(testing::clippedCaptions(*alert), std::vector<std::string>())
+            << language.name.toStdString();
     }
 }
 

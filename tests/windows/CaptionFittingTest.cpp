@@ -1,9 +1,13 @@
 #include "windows/CaptionFitting.h"
 
+#include "platform/desktop/Fonts.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
 
 using namespace Qt::Literals::StringLiterals;
@@ -131,6 +135,65 @@ TEST(FitFontTest, RealFontsFitTheirBoxes) {
     EXPECT_GE(fitFontToBox(measure, u"Work Time:"_s, 170, 23), 17);
     EXPECT_LT(fitFontToBox(measure, u"Benachrichtigungen im Infobereich:"_s, 170, 23),
               fitFontToBox(measure, u"Work Time:"_s, 170, 23));
+}
+
+// The text drawn with its overhang as margins around Qt's own box: every pixel of ink lies
+// inside, clear of the outermost rows and columns, in the design faces and in a bitmap face.
+TEST(TextOverhangTest, TheMarginsHoldAllOfTheTextsInk) {
+    platform::loadDesignFonts();
+    QFont underlinedTahoma = platform::tahoma(13);
+    underlinedTahoma.setUnderline(true);
+    QFont underlinedBitmap = platform::designFont(u"MS Sans Serif"_s, 11);
+    underlinedBitmap.setUnderline(true);
+    const std::pair<QFont, QString> cases[] = {
+        {platform::tahoma(13, true), u"UPDATE VERF\u00dcGBAR"_s},
+        {platform::tahoma(13, true), u"MISE \u00c0 JOUR DISPONIBLE"_s},
+        {platform::tahoma(13, true), u"ATUALIZA\u00c7\u00c3O DISPON\u00cdVEL"_s},
+        {platform::tahoma(16), u"An der \u00dcbersetzung mitwirken"_s},
+        {platform::tahoma(19), u"\u00c7al\u0131\u015fma S\u00fcresi:"_s},
+        {platform::tahoma(19), u"Work Time:"_s},
+        {platform::tahoma(64, true), u"Jetzt \u00c0 PAUSE!"_s},
+        {underlinedTahoma, u"Zum Herunterladen klicken: Tessaro 1.9"_s},
+        {underlinedBitmap, u"www.quelima.example"_s},
+    };
+    for (const auto& [font, text] : cases) {
+        const QFontMetrics metrics(font);
+        const QMargins overhang = platform::textOverhang(font, text);
+        EXPECT_LT(overhang.top() + overhang.bottom(), metrics.height()) << text.toStdString();
+        QImage image(metrics.horizontalAdvance(text) + overhang.left() + overhang.right(),
+                     metrics.height() + overhang.top() + overhang.bottom(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(overhang.left(), overhang.top() + metrics.ascent()), text);
+        painter.end();
+        const auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) < 224; };
+        int ink = 0;
+        int atTheEdge = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (!inked(x, y))
+                    continue;
+                ++ink;
+                if (x == 0 || y == 0 || x == image.width() - 1 || y == image.height() - 1)
+                    ++atTheEdge;
+            }
+        }
+        EXPECT_GT(ink, 0) << text.toStdString();
+        EXPECT_EQ(atTheEdge, 0) << text.toStdString();
+    }
+}
+
+// A caption without marks or descenders takes the face's whole line: the 19-pixel design
+// font fills the design's 23-pixel caption box exactly, as the face's own metrics lay it out.
+TEST(TextOverhangTest, TheLineIsTheFacesWholeLine) {
+    platform::loadDesignFonts();
+    FontCaptionMeasure measure(platform::tahoma(19));
+    if (QFontInfo(platform::tahoma(19)).family() != u"Tahoma")
+        GTEST_SKIP() << "no Tahoma-compatible face installed";
+    EXPECT_EQ(measure.textHeight(u"Sound:"_s), 23);
+    EXPECT_EQ(fitFontToBox(measure, u"Sound:"_s, 170, 23), 19);
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 #include "fakes/FakeInputProbe.h"
 #include "fakes/FakeSoundPlayer.h"
 #include "fakes/FakeTimeLeftView.h"
+#include "platform/desktop/Fonts.h"
+#include "support/CaptionClipping.h"
 #include "support/QtPrinters.h"
 #include "support/Wait.h"
 #include "TimeLeftTestSupport.h"
 #include "windows/CaptionFitting.h"
 #include "windows/ScaleDimension.h"
+#include "windows/SettingsRules.h"
 #include "windows/TimeLeftSettings.h"
 
 #include <QApplication>
@@ -330,6 +333,90 @@ INSTANTIATE_TEST_SUITE_P(Texts, EnterSavesTest,
                                            FieldText{"-3", 1},
                                            FieldText{"99999999999999999999", 999}));
 
+// Typing goes into the field keystroke by keystroke, even past the range; leaving the field
+// brings the number into 1..999, and Save stores what the field then shows.
+TEST_F(SettingsDialogTest, ATypedNumberOutOfRangeIsBroughtIntoRangeWhenTheFieldIsLeft) {
+    const std::pair<const char*, int> cases[] = {
+        {"1000", 999}, {"-5", 1}, {"0", 1}, {"42", 42}, {"12x", 12}, {"+7", 7},
+    };
+    for (const auto& [typed, kept] : cases) {
+        SettingsDialog& settingsDialog = open();
+        settingsDialog.show();
+        settingsDialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&settingsDialog));
+        for (MinutesSpinBox* field :
+             {settingsDialog.workMinutesField, settingsDialog.idleMinutesField}) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromUtf8(typed));
+            EXPECT_EQ(field->text(), QString::fromUtf8(typed).remove(u'x'))
+                << typed << ": every digit and the sign are taken";
+            settingsDialog.alertTextField->setFocus();
+            EXPECT_EQ(field->value(), kept) << typed;
+            EXPECT_EQ(field->text(), QString::number(kept)) << typed;
+        }
+        settingsDialog.save();
+        EXPECT_EQ(settings.read(u"Minutes"), QString::number(kept)) << typed;
+        EXPECT_EQ(settings.read(u"IdleMinutes"), QString::number(kept)) << typed;
+        flushDeletes();
+    }
+}
+
+// Enter presses the button that has the keyboard focus; only elsewhere does it save.
+TEST_F(SettingsDialogTest, EnterOnAFocusedButtonPressesThatButton) {
+    settings.write("Minutes=20\n");
+    SettingsDialog& settingsDialog = open();
+    settingsDialog.show();
+    settingsDialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&settingsDialog));
+    settingsDialog.workMinutesField->setValue(9);
+    settingsDialog.soundField->setText(QStringLiteral("/good.wav"));
+    const auto enterOn = [&](QWidget* widget) {
+        widget->window()->activateWindow(); // a question box may have taken the activation
+        ASSERT_TRUE(QTest::qWaitForWindowActive(widget->window()));
+        widget->setFocus();
+        ASSERT_TRUE(widget->hasFocus());
+        QTest::keyClick(widget, Qt::Key_Return);
+    };
+
+    enterOn(settingsDialog.browseButton);
+    EXPECT_EQ(fileStarts.size(), 1) << "Browse... opened the file chooser";
+    enterOn(settingsDialog.playButton);
+    EXPECT_EQ(player.calls, QStringList{u"play /good.wav"_s});
+    player.calls.clear();
+    enterOn(settingsDialog.noSoundButton);
+    EXPECT_EQ(settingsDialog.soundField->text(), kNoSound);
+    QString question;
+    answerNextQuestion(QStringLiteral("No"), &question);
+    enterOn(settingsDialog.resetButton);
+    EXPECT_EQ(question, u"Restart Application?");
+    EXPECT_TRUE(calls.isEmpty());
+    flushDeletes();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(settingsDialog.isVisible());
+    EXPECT_EQ(settings.read(u"Minutes"), u"20") << "none of these saved";
+
+    enterOn(settingsDialog.cancelButton);
+    flushDeletes();
+    EXPECT_TRUE(dialog.isNull()) << "Cancel closed the dialog";
+    EXPECT_EQ(settings.read(u"Minutes"), u"20");
+    EXPECT_EQ(engine.workMinutes(), 20);
+
+    // Once the focus has left the buttons, Enter saves again, from a field or from Save.
+    for (const bool onSave : {false, true}) {
+        SettingsDialog& again = open();
+        again.show();
+        again.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+        again.cancelButton->setFocus();
+        again.workMinutesField->setValue(onSave ? 11 : 12);
+        enterOn(onSave ? static_cast<QWidget*>(again.saveButton) : again.alertTextField);
+        EXPECT_EQ(settings.read(u"Minutes"), onSave ? u"11" : u"12");
+        flushDeletes();
+        EXPECT_TRUE(dialog.isNull());
+    }
+}
+
 // A settings file that cannot be written stops Save with the write's own error (the
 // application shows it); the dialog stays open with everything the user entered.
 TEST_F(SettingsDialogTest, AFailedWriteStopsSaveAndKeepsTheDialogOpen) {
@@ -531,6 +618,23 @@ TEST_F(SettingsDialogTest, CaptionsAreFittedToTheirBoxes) {
     EXPECT_EQ(settingsDialog.soundCaption->font().pixelSize(), kSmallestCaptionSize);
     EXPECT_EQ(settingsDialog.idleTimeExplanation->font().pixelSize(), scaleDimension(13))
         << "the explanation is not fitted";
+}
+
+// Every shipped language, drawn in the design fonts: no caption of a label, check box or
+// button reaches the edge of the box it is drawn in (an accent cut off at the top, a first
+// letter lost at the left).
+TEST_F(SettingsDialogTest, NoCaptionIsCutOffInAnyShippedLanguage) {
+    platform::loadDesignFonts();
+    for (const testing::ShippedLanguage& language :
+         testing::shippedLanguages(QStringLiteral(TESSARO_LANGUAGES_DIR))) {
+        translate = language.translate;
+        SettingsDialog& settingsDialog = open();
+        settingsDialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&settingsDialog));
+        EXPECT_EQ(testing::clippedCaptions(settingsDialog), std::vector<std::string>())
+            << language.name.toStdString();
+        delete dialog.data();
+    }
 }
 
 } // namespace

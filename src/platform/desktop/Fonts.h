@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QMargins>
+#include <QSize>
 #include <QString>
 
 namespace tessaro::platform {
@@ -16,5 +18,17 @@ QFont designFont(const QString& family, int pixelSize, bool bold = false);
 inline QFont tahoma(int pixelSize, bool bold = false) {
     return designFont(QStringLiteral("Tahoma"), pixelSize, bold);
 }
+
+// What a text needs beyond the box Qt lays it out in (its advance across; the font's ascent
+// and descent up and down) so that none of it is cut off: above and below, the face's full
+// ascent and descent, its hhea and Windows metrics, where Qt may report the typographic ones,
+// which end near the cap height (the marks on capitals then stick out); and wherever the
+// text's own ink (its underline too) reaches further, that ink with a clear pixel beyond it. A
+// label given these as its contents margins draws the whole text.
+QMargins textOverhang(const QFont& font, const QString& text);
+
+// The largest pixel size, no larger than the font's own and no smaller than `smallest`, at
+// which the text with its overhang fits the box.
+int shrinkToFit(const QFont& font, const QString& text, const QSize& box, int smallest = 6);
 
 } // namespace tessaro::platform
