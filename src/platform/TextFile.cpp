@@ -6,7 +6,7 @@ namespace tessaro::platform {
 
 namespace {
 
-bool startsWith(const QByteArray& bytes, std::initializer_list<unsigned char> mark) {
+bool startsWith(QByteArrayView bytes, std::initializer_list<unsigned char> mark) {
     if (bytes.size() < static_cast<qsizetype>(mark.size()))
         return false;
     qsizetype i = 0;
@@ -27,7 +27,7 @@ bool isAscii(QByteArrayView bytes) {
 
 } // namespace
 
-TextEncoding detectEncoding(const QByteArray& bytes) {
+TextEncoding detectEncoding(QByteArrayView bytes) {
     if (startsWith(bytes, {0xEF, 0xBB, 0xBF}))
         return TextEncoding::Utf8WithMark;
     if (startsWith(bytes, {0xFF, 0xFE}))
@@ -35,6 +35,48 @@ TextEncoding detectEncoding(const QByteArray& bytes) {
     if (startsWith(bytes, {0xFE, 0xFF}))
         return TextEncoding::Utf16BE;
     return TextEncoding::Utf8;
+}
+
+qsizetype byteOrderMarkLength(TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return 0;
+    case TextEncoding::Utf8WithMark:
+        return 3;
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+        return 2;
+    }
+    return 0;
+}
+
+QByteArray encodeWithoutMark(const QString& text, TextEncoding encoding) {
+    if (encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE)
+        return text.toUtf8();
+    const bool little = encoding == TextEncoding::Utf16LE;
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes.append(little ? low : high).append(little ? high : low);
+    }
+    return bytes;
+}
+
+QByteArray fromUtf8WithMark(const QByteArray& utf8, TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return utf8;
+    case TextEncoding::Utf8WithMark:
+        return QByteArray("\xEF\xBB\xBF") + utf8;
+    case TextEncoding::Utf16LE:
+        return QByteArray("\xFF\xFE") + encodeWithoutMark(QString::fromUtf8(utf8), encoding);
+    case TextEncoding::Utf16BE:
+        return QByteArray("\xFE\xFF") + encodeWithoutMark(QString::fromUtf8(utf8), encoding);
+    }
+    return utf8;
 }
 
 QByteArray toUtf8WithoutMark(const QByteArray& bytes) {
