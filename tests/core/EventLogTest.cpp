@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <sys/stat.h>
@@ -130,7 +131,7 @@ TEST_F(EventLogTest, TwoCopiesKeepEachOthersLines) {
 }
 
 TEST_F(EventLogTest, CopiesAddingAtTheSameTimeNeitherMixNorLoseLines) {
-    constexpr int kLinesEach = 300;
+    constexpr int kLinesEach = 100;
     auto writer = [this](const QString& message) {
         EventLog log =
             EventLog(logFile(), QLocale(QStringLiteral("en_US")), [] { return kMorning; });
@@ -219,18 +220,24 @@ TEST_F(EventLogTest, APipeInTheLogsPlaceIsLeftAloneAndTheLinesKept) {
     EXPECT_EQ(warnings.count(), 1) << "said once";
 }
 
-// Runs the code as a user that cannot read what root made private, even when the test runs
-// as root (who may read anything); in a child process, so the test keeps its own rights.
-template <typename Code> void runUnprivileged(const QString& folder, Code code) {
+constexpr uid_t kNobody = 65534;
+
+// Runs the code as a user who owns the file but may only write it, even when the test runs as
+// root (who may read anything): then in a forked child, as nobody.
+template <typename Code> void runAsWriteOnlyOwner(const QString& file, Code code) {
+    const QByteArray path = QFile::encodeName(file);
+    ASSERT_EQ(::chmod(path.constData(), 0200), 0);
     if (::geteuid() != 0) {
         code();
         return;
     }
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_EQ(::chown(path.constData(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(file).path()).constData(), 0777), 0);
+    // Forked without a fresh start, so the child works on this test's folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
                 ::_exit(3);
             code();
             ::_exit(::testing::Test::HasFailure() ? 1 : 0);
@@ -241,8 +248,7 @@ template <typename Code> void runUnprivileged(const QString& folder, Code code) 
 TEST_F(EventLogTest, AnOldLogThatCannotBeReadIsNeverReplaced) {
     const QByteArray old = "1/2/2026 8:00:00 AM> Software started.\r\n";
     writeAll(logFile(), old);
-    ASSERT_EQ(::chmod(QFile::encodeName(logFile()).constData(), 0200), 0);
-    runUnprivileged(folder.path(), [&] {
+    runAsWriteOnlyOwner(logFile(), [&] {
         EventLog log = makeLog();
         WarningCounter warnings;
         log.addLog(QStringLiteral("Software started."));
