@@ -40,13 +40,49 @@ QString withFullYear(const QString& dateFormat) {
     });
 }
 
-// Qt's long time names the time zone; the log shows local wall-clock time only.
+bool isZoneSeparator(QChar c) {
+    return c.isSpace() || c == u',';
+}
+
+bool isOpeningBracket(QChar c) {
+    return c == u'(' || c == u'[' || c == u'\uFF08';
+}
+
+bool isClosingBracket(QChar c) {
+    return c == u')' || c == u']' || c == u'\uFF09';
+}
+
+// Qt's long time formats name the time zone, alone ("HH:mm:ss t"), in brackets
+// ("H:mm:ss (t)", "APh:mm:ss [t]") or after a comma ("h:mm:ss AP, t"). The log shows local
+// wall-clock time only, so the zone goes with its brackets and the separators around it.
+// Some formats also start with the day period 'B', a letter Qt does not know and would print
+// as it is; Qt's AM/PM text stands in for it.
 QString withoutTimeZone(const QString& timeFormat) {
-    QString result = editFormatRuns(timeFormat, u't', [](QString& out, qsizetype) {
-        while (!out.isEmpty() && out.back().isSpace())
-            out.chop(1);
-    });
-    return result.trimmed();
+    constexpr QChar kZone = u'\uFFFF';
+    QString format =
+        editFormatRuns(timeFormat, u't', [](QString& out, qsizetype) { out += kZone; });
+    format =
+        editFormatRuns(format, u'B', [](QString& out, qsizetype) { out += QStringLiteral("AP"); });
+    for (qsizetype zone = format.indexOf(kZone); zone >= 0; zone = format.indexOf(kZone)) {
+        qsizetype begin = zone;
+        qsizetype end = zone + 1;
+        while (begin > 0 && format[begin - 1].isSpace())
+            --begin;
+        while (end < format.size() && format[end].isSpace())
+            ++end;
+        if (begin > 0 && end < format.size() && isOpeningBracket(format[begin - 1]) &&
+            isClosingBracket(format[end])) {
+            --begin;
+            ++end;
+        }
+        while (begin > 0 && isZoneSeparator(format[begin - 1]))
+            --begin;
+        while (end < format.size() && isZoneSeparator(format[end]))
+            ++end;
+        const bool between = begin > 0 && end < format.size();
+        format.replace(begin, end - begin, between ? QStringLiteral(" ") : QString());
+    }
+    return format;
 }
 
 } // namespace

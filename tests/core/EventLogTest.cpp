@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <sys/stat.h>
@@ -53,6 +54,58 @@ TEST(LogTimestamp, FollowsTheRegionalShortDateAndLongTime) {
         SCOPED_TRACE(c.locale);
         EXPECT_EQ(logTimestamp(c.when, QLocale(QString::fromLatin1(c.locale))),
                   QString::fromUtf16(c.expected));
+    }
+}
+
+TEST(LogTimestamp, LeavesOutTheTimeZoneWithItsBracketsAndSeparators) {
+    struct Case {
+        const char* locale;
+        const char16_t* expected;
+    } cases[] = {
+        {"es_ES", u"14/12/2026 10:43:44"},     // "H:mm:ss (t)"
+        {"ca_ES", u"14/12/2026 10:43:44"},     // "H:mm:ss (t)"
+        {"hr_HR", u"14. 12. 2026. 10:43:44"},  // "HH:mm:ss (t)"
+        {"fa_IR", u"۲۰۲۶/۱۲/۱۴ ۱۰:۴۳:۴۴"},     // "H:mm:ss (t)"
+        {"zh_HK", u"14/12/2026 上午10:43:44"}, // "APh:mm:ss [t]"
+        {"zh_TW", u"2026/12/14 上午10:43:44"}, // "Bh:mm:ss [t]"
+        {"be_BY", u"14.12.2026 10:43:44"},     // "HH:mm:ss, t"
+        {"nds_DE", u"14.12.2026 Klock 10.43:44"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        EXPECT_EQ(logTimestamp(kMorning, QLocale(QString::fromLatin1(c.locale))),
+                  QString::fromUtf16(c.expected));
+    }
+}
+
+TEST(LogTimestamp, EveryLocaleGivesTheTimeAloneWithoutTheZone) {
+    const QString zone = QDateTime::currentDateTime().timeZoneAbbreviation();
+    const QDateTime evening(QDate(2026, 1, 5), QTime(21, 7, 3));
+    const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    ASSERT_GT(locales.size(), 300);
+    for (const QLocale& locale : locales) {
+        SCOPED_TRACE(locale.name().toStdString() + " " +
+                     locale.timeFormat(QLocale::LongFormat).toStdString());
+        for (const QDateTime& when : {kMorning, evening}) {
+            const QString stamp = logTimestamp(when, locale);
+            const QString date =
+                locale.toString(when.date(), locale.dateFormat(QLocale::ShortFormat));
+            EXPECT_FALSE(stamp.contains(QRegularExpression(QStringLiteral("[()\\[\\]（）]"))))
+                << stamp.toStdString();
+            EXPECT_EQ(stamp, stamp.trimmed()) << stamp.toStdString();
+            EXPECT_FALSE(stamp.endsWith(u',')) << stamp.toStdString();
+            EXPECT_FALSE(stamp.contains(QStringLiteral("  "))) << stamp.toStdString();
+            if (!zone.isEmpty()) {
+                EXPECT_FALSE(stamp.contains(zone)) << stamp.toStdString();
+            }
+            // The seconds are there, in the locale's digits, and no stray pattern letter.
+            EXPECT_TRUE(stamp.contains(locale.toString(when.time().second())))
+                << stamp.toStdString();
+            EXPECT_FALSE(stamp.contains(QRegularExpression(QStringLiteral("\\bB\\b"))) &&
+                         !date.contains(u'B'))
+                << stamp.toStdString();
+        }
     }
 }
 
