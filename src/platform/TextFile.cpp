@@ -25,8 +25,17 @@ bool isAscii(QByteArrayView bytes) {
     return true;
 }
 
+// UTF-8 as text, a U+FEFF at its start included (QString::fromUtf8 would drop it).
+QString textOf(const QByteArray& utf8) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    return decoder(utf8);
+}
+
 } // namespace
 
+// Every decoder here keeps a U+FEFF at the start of what it is given: the mark of a file is
+// taken off once, by us, and whatever follows it is text.
 TextEncoding detectEncoding(QByteArrayView bytes) {
     if (startsWith(bytes, {0xEF, 0xBB, 0xBF}))
         return TextEncoding::Utf8WithMark;
@@ -72,9 +81,9 @@ QByteArray fromUtf8WithMark(const QByteArray& utf8, TextEncoding encoding) {
     case TextEncoding::Utf8WithMark:
         return QByteArray("\xEF\xBB\xBF") + utf8;
     case TextEncoding::Utf16LE:
-        return QByteArray("\xFF\xFE") + encodeWithoutMark(QString::fromUtf8(utf8), encoding);
+        return QByteArray("\xFF\xFE") + encodeWithoutMark(textOf(utf8), encoding);
     case TextEncoding::Utf16BE:
-        return QByteArray("\xFE\xFF") + encodeWithoutMark(QString::fromUtf8(utf8), encoding);
+        return QByteArray("\xFE\xFF") + encodeWithoutMark(textOf(utf8), encoding);
     }
     return utf8;
 }
@@ -86,11 +95,15 @@ QByteArray toUtf8WithoutMark(const QByteArray& bytes) {
     case TextEncoding::Utf8WithMark:
         return bytes.mid(3);
     case TextEncoding::Utf16LE: {
-        QStringDecoder decoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
+        QStringDecoder decoder(QStringConverter::Utf16LE,
+                               QStringConverter::Flag::Stateless |
+                                   QStringConverter::Flag::ConvertInitialBom);
         return QString(decoder(QByteArrayView(bytes).sliced(2))).toUtf8();
     }
     case TextEncoding::Utf16BE: {
-        QStringDecoder decoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
+        QStringDecoder decoder(QStringConverter::Utf16BE,
+                               QStringConverter::Flag::Stateless |
+                                   QStringConverter::Flag::ConvertInitialBom);
         return QString(decoder(QByteArrayView(bytes).sliced(2))).toUtf8();
     }
     }
@@ -100,7 +113,8 @@ QByteArray toUtf8WithoutMark(const QByteArray& bytes) {
 QString decodeLine(QByteArrayView utf8Bytes) {
     if (isAscii(utf8Bytes))
         return QString::fromLatin1(utf8Bytes);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                    QStringConverter::Flag::ConvertInitialBom);
     QString text = utf8(utf8Bytes);
     if (!utf8.hasError())
         return text;
@@ -116,7 +130,8 @@ QString decodeText(const QByteArray& bytes) {
     const QByteArray utf8 = toUtf8WithoutMark(bytes);
     if (isAscii(utf8))
         return QString::fromLatin1(utf8);
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder(utf8);
     if (!decoder.hasError())
         return text;
