@@ -40,6 +40,9 @@ QString withFullYear(const QString& dateFormat) {
     });
 }
 
+// Stands for the zone while it is taken out: a noncharacter, never in a format.
+constexpr char16_t kZone = u'\uFFFF';
+
 bool isZoneSeparator(QChar c) {
     return c.isSpace() || c == u',';
 }
@@ -58,7 +61,6 @@ bool isClosingBracket(QChar c) {
 // Some formats also start with the day period 'B', a letter Qt does not know and would print
 // as it is; Qt's AM/PM text stands in for it.
 QString withoutTimeZone(const QString& timeFormat) {
-    constexpr QChar kZone = u'\uFFFF';
     QString format =
         editFormatRuns(timeFormat, u't', [](QString& out, qsizetype) { out += kZone; });
     format =
