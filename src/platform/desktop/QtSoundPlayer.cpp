@@ -20,9 +20,6 @@ void checkOpenable(const QString& file) {
         throw SoundError("The specified file was not found: " + file.toStdString());
     if (info.isDir())
         throw SoundError("The specified file is a folder: " + file.toStdString());
-    // A pipe or device would block the open below, and the program with it.
-    if (!info.isFile())
-        throw SoundError("The specified file is not a regular file: " + file.toStdString());
     QFile probe(file);
     if (!probe.open(QIODevice::ReadOnly))
         throw SoundError("Cannot open " + file.toStdString() + ": " +

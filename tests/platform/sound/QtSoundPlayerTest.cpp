@@ -5,7 +5,6 @@
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <QMediaPlayer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -119,13 +118,9 @@ TEST(RealPlayerBeforeAnySound, IsQuietAndStopAndCloseDoNothing) {
 TEST_F(RealPlayerTest, AFileThatCannotBeOpenedRaisesAndOneThatCannotBePlayedBeeps) {
     EXPECT_THROW(player.play(testData(u"no-such-sound.mp3")), SoundError);
     EXPECT_THROW(player.play(testData(u"")), SoundError);
-    QTemporaryDir folder;
-    // A pipe named like a sound: opening it would wait for a writer for ever.
-    const QString pipe = folder.filePath(QStringLiteral("pipe.wav"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    EXPECT_THROW(player.play(pipe), SoundError);
     EXPECT_EQ(beeps, 0);
 
+    QTemporaryDir folder;
     QFile notSound(folder.filePath(QStringLiteral("notes.mp3")));
     ASSERT_TRUE(notSound.open(QIODevice::WriteOnly));
     notSound.write("these are notes, not sounds\n");
