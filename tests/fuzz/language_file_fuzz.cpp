@@ -14,17 +14,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!line.contains(u'\r') && !line.contains(u'\n'));
 
     const QString found = TranslationCatalogue::translateFrom(key, lines);
+    const QString entry = u'{' + key + u'}';
     if (found != key) {
-        const QString entry = u'{' + key + u'}';
         bool fromALine = false;
         for (const QString& line : lines)
             fromALine = fromALine || (line.startsWith(entry) && line.endsWith(found));
         FUZZ_CHECK(fromALine);
     }
-    // An entry added at the end is found unless an earlier line already has the key.
+    // An entry added at the end is found unless an earlier line already has the key (whose
+    // translation may well be the key itself).
+    bool hasEntry = false;
+    for (const QString& line : lines)
+        hasEntry = hasEntry || line.startsWith(entry);
     QStringList withEntry = lines;
-    withEntry.append(u'{' + key + u'}' + QStringLiteral("translated"));
-    if (found == key && !key.contains(u'}'))
+    withEntry.append(entry + QStringLiteral("translated"));
+    if (!hasEntry)
         FUZZ_CHECK(TranslationCatalogue::translateFrom(key, withEntry) ==
                    QStringLiteral("translated"));
     return 0;

@@ -9,9 +9,11 @@ using namespace tessaro;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input input(data, size);
-    QString line = QString::fromUtf8(input.takeField());
-    line.remove(u'\r');
-    line.remove(u'\n');
+    // A log line starts with its date and time, and holds no line break.
+    QString message = QString::fromUtf8(input.takeField());
+    message.remove(u'\r');
+    message.remove(u'\n');
+    const QString line = QStringLiteral("12/14/2026 10:43:44 AM> ") + message;
     const QByteArray old = input.rest();
 
     platform::FileEnds ends;
