@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         hasEntry = hasEntry || line.startsWith(entry);
     QStringList withEntry = lines;
     withEntry.append(entry + QStringLiteral("translated"));
-    if (!hasEntry)
+    // (English texts hold no closing brace: the translation starts after the line's first.)
+    if (!hasEntry && !key.contains(u'}'))
         FUZZ_CHECK(TranslationCatalogue::translateFrom(key, withEntry) ==
                    QStringLiteral("translated"));
     return 0;
