@@ -79,7 +79,6 @@ void MainController::startUp() {
     log_ = std::make_unique<EventLog>(dataFolder_ + versionRecord_.productName +
                                           QStringLiteral(".log"),
                                       environment_.locale, environment_.clock);
-    log_->load();
     log_->addLog(QStringLiteral("Software started."));
 
     settings_ = std::make_unique<IniFile>(dataFolder_ + QStringLiteral("settings.ini"));

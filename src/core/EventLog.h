@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/LogWriter.h"
+#include "platform/LockedAppend.h"
 
 #include <functional>
 #include <QDateTime>
@@ -10,34 +11,45 @@
 namespace tessaro {
 
 // The date and time of a log line in the user's regional format: short date, a blank, long
-// time; at exactly midnight only the date.
+// time without the time zone; at exactly midnight only the date.
 QString logTimestamp(const QDateTime& when, const QLocale& locale);
 
-// The event log: every line of earlier runs and of this one, kept in memory and written whole
-// to the file after each new line. A write that fails loses nothing: the lines stay here and
-// the next successful write carries them.
+// The bytes that add these lines to a log whose ends are as given, so the file stays one text
+// in one encoding: the encoding is the one its first bytes name (a UTF-8 or UTF-16 byte-order
+// mark; UTF-8 when there is none, and for a new file), every line ends in CR LF, and a last
+// line left unfinished is ended first.
+QByteArray logLinesToAdd(const platform::FileEnds& ends, const QStringList& lines);
+
+// How many bytes of each end of the log logLinesToAdd needs to see.
+inline constexpr qsizetype kLogHeadBytes = 3;
+inline constexpr qsizetype kLogTailBytes = 2;
+
+// The event log. Each line is added at the end of the file under a lock; the file is never
+// read whole nor rewritten, so adding a line costs the same however long the history, and
+// copies of the program that share the file keep each other's lines. A line that cannot be
+// added stays here and goes out with the next one that can; a log that is there but cannot be
+// read is never touched.
 class EventLog final : public LogWriter {
 public:
     using Clock = std::function<QDateTime()>;
 
     EventLog(QString fileName, QLocale locale, Clock clock);
 
-    // Replaces the lines in memory by the file's; a missing or unreadable file leaves them empty.
-    void load();
     void addLog(const QString& message) override;
 
     const QString& fileName() const { return fileName_; }
-    const QStringList& lines() const { return lines_; }
-    bool lastWriteFailed() const { return lastWriteFailed_; }
+    // This run's lines that are not in the file yet.
+    const QStringList& unwrittenLines() const { return unwritten_; }
+    bool lastWriteFailed() const { return lastResult_ != platform::AppendResult::Appended; }
 
 private:
-    bool writeFile() const;
+    void reportChange(platform::AppendResult result) const;
 
     QString fileName_;
     QLocale locale_;
     Clock clock_;
-    QStringList lines_;
-    bool lastWriteFailed_ = false;
+    QStringList unwritten_;
+    platform::AppendResult lastResult_ = platform::AppendResult::Appended;
 };
 
 } // namespace tessaro

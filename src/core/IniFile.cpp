@@ -2,11 +2,11 @@
 
 #include "core/ColorText.h"
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 
 #include <optional>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <utility>
 
@@ -216,18 +216,26 @@ QString valueText(QByteArrayView value) {
     return text;
 }
 
-// The file's bytes as UTF-8 without a byte-order mark; empty when there is no file. nullopt
-// when a file is there but cannot be read.
-std::optional<QByteArray> readFile(const QString& fileName) {
-    QFile file(fileName);
-    // Unbuffered: readAll then reads the known size in one call instead of going through a
-    // 16 KB buffer and a second read for the end of the file.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        if (file.exists())
-            return std::nullopt;
-        return QByteArray();
+// The file's text as UTF-8 without a byte-order mark, and the encoding it came in (decided by
+// its first bytes, once); empty UTF-8 when there is no file. nullopt when something is there
+// that cannot be read, a pipe or a folder included.
+struct FileText {
+    platform::TextEncoding encoding = platform::TextEncoding::Utf8;
+    QByteArray utf8;
+};
+
+std::optional<FileText> readFile(const QString& fileName) {
+    platform::FileContents contents = platform::readRegularFile(fileName);
+    switch (contents.status) {
+    case platform::FileContents::Status::Missing:
+        return FileText{};
+    case platform::FileContents::Status::Unreadable:
+        return std::nullopt;
+    case platform::FileContents::Status::Read:
+        break;
     }
-    return platform::toUtf8WithoutMark(file.readAll());
+    const platform::TextEncoding encoding = platform::detectEncoding(contents.bytes);
+    return FileText{encoding, platform::toUtf8WithoutMark(contents.bytes)};
 }
 
 // A line break inside a value would end the line early and turn the rest of the value into a
@@ -272,10 +280,10 @@ IniFile::IniFile(QString fileName) : fileName_(std::move(fileName)) {}
 
 QString IniFile::readString(const QString& section, const QString& key,
                             const QString& defaultValue) const {
-    const std::optional<QByteArray> bytes = readFile(fileName_);
-    if (!bytes)
+    const std::optional<FileText> file = readFile(fileName_);
+    if (!file)
         return defaultValue;
-    const Location location = locate(*bytes, WantedName(section), WantedName(key));
+    const Location location = locate(file->utf8, WantedName(section), WantedName(key));
     return location.keyFound ? valueText(location.value) : defaultValue;
 }
 
@@ -284,8 +292,8 @@ qint32 IniFile::readInteger(const QString& section, const QString& key, qint32 d
 }
 
 bool IniFile::valueExists(const QString& section, const QString& key) const {
-    const std::optional<QByteArray> bytes = readFile(fileName_);
-    return bytes && locate(*bytes, WantedName(section), WantedName(key)).keyFound;
+    const std::optional<FileText> file = readFile(fileName_);
+    return file && locate(file->utf8, WantedName(section), WantedName(key)).keyFound;
 }
 
 namespace {
@@ -344,13 +352,15 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
 void IniFile::writeStrings(const QString& section,
                            const QList<std::pair<QString, QString>>& values) {
     // A file that is there but cannot be read must not be replaced by one holding only these keys.
-    const std::optional<QByteArray> read = readFile(fileName_);
-    if (!read)
+    const std::optional<FileText> file = readFile(fileName_);
+    if (!file)
         throw IniWriteError(fileName_);
-    QByteArray bytes = *read;
+    QByteArray bytes = file->utf8;
     for (const auto& [key, value] : values)
         bytes = withValue(bytes, section, key, value);
-    if (!platform::writeFileWhole(fileName_, bytes))
+    // Back in the encoding it was read in, mark and all: a file read as UTF-16 and written
+    // back as UTF-8 (or the other way round) would read differently next time.
+    if (!platform::writeFileWhole(fileName_, platform::fromUtf8WithMark(bytes, file->encoding)))
         throw IniWriteError(fileName_);
 }
 

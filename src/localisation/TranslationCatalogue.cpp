@@ -1,10 +1,10 @@
 #include "localisation/TranslationCatalogue.h"
 
+#include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 
 #include <algorithm>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace tessaro {
@@ -30,15 +30,10 @@ QStringView translationOf(QStringView line) {
 std::optional<QByteArray> readBytes(const QString& path) {
     // Only a regular file: a folder cannot be read, and a pipe or device named like a
     // language file would block start-up or never end.
-    if (!QFileInfo(path).isFile())
+    platform::FileContents contents = platform::readRegularFile(path);
+    if (contents.status != platform::FileContents::Status::Read)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return std::move(contents.bytes);
 }
 
 } // namespace

@@ -118,6 +118,14 @@ protected:
         return QStringLiteral("(absent)");
     }
 
+    // The event log's lines as the file holds them.
+    QStringList logLines() {
+        QFile file(binFolder() + QStringLiteral("/Tessaro.log"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+
     QTemporaryDir folder;
     FakeInputProbe* probe_ = nullptr;
     FakePowerEvents* power_ = nullptr;
@@ -138,8 +146,7 @@ TEST_F(MainControllerTest, StartUpSharesTheNamesChoosesTheFolderAndLogsTheStart)
     EXPECT_EQ(controller->shortVersion(), u"1.8");
     EXPECT_EQ(controller->dataFolder(), binFolder() + u'/');
     EXPECT_EQ(controller->eventLog().fileName(), binFolder() + QStringLiteral("/Tessaro.log"));
-    EXPECT_EQ(controller->eventLog().lines(),
-              QStringList{QStringLiteral("12/14/2026 10:43:44 AM> Software started.")});
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("12/14/2026 10:43:44 AM> Software started.")});
     EXPECT_EQ(controller->settings().fileName(), binFolder() + QStringLiteral("/settings.ini"));
     // Reading alone never creates the settings file.
     EXPECT_FALSE(QFile::exists(controller->settings().fileName()));
@@ -177,7 +184,7 @@ TEST_F(MainControllerTest, PowerEventsReachTheLog) {
     auto controller = startUp();
     power_->emit(platform::PowerEvent::Suspending);
     power_->emit(platform::PowerEvent::Resumed);
-    const QStringList lines = controller->eventLog().lines();
+    const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("> Computer is getting sleep.")));
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral("> Computer woke from sleep.")));
@@ -198,8 +205,7 @@ TEST_F(MainControllerTest, AHeldKeyIsAskedAboutOnceATickNotPolled) {
 TEST_F(MainControllerTest, ExitLogsTheLastLine) {
     auto controller = startUp();
     controller->exitProgram();
-    EXPECT_TRUE(controller->eventLog().lines().last().endsWith(
-        QStringLiteral("> Software terminated by user.")));
+    EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("> Software terminated by user.")));
     QFile log(controller->eventLog().fileName());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().endsWith("> Software terminated by user.\r\n"));
@@ -433,7 +439,7 @@ TEST_F(MainControllerTest, TheAlertLogsPlaysAndTranslatesThroughTheMainControlle
     controller->engine().tick();
     EXPECT_EQ(product, u"Tessaro");
     EXPECT_EQ(sounds_->calls, QStringList{QStringLiteral("play /home/ann/bell.mp3")});
-    EXPECT_TRUE(controller->eventLog().lines().last().endsWith(u"> Break time."));
+    EXPECT_TRUE(logLines().last().endsWith(u"> Break time."));
 }
 
 } // namespace

@@ -1,13 +1,14 @@
 #include "core/IniFile.h"
 
-#include <csignal>
+#include "support/FullDisk.h"
+#include "support/PipeGuard.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <random>
-#include <sys/resource.h>
 
 namespace tessaro {
 namespace {
@@ -328,25 +329,35 @@ QByteArray encoded(const QString& text, QStringConverter::Encoding encoding, QBy
     return mark + QByteArray(encoder(text));
 }
 
-TEST_F(IniFileTest, ReadsEveryEncodingAndRewritesItAsUtf8WithoutMark) {
+TEST_F(IniFileTest, ReadsEveryEncodingAndWritesBackInTheSameOne) {
     const QString text = str(u"; Größe\r\n[Settings]\r\nAlert=Größe ✓\r\nMinutes=7\r\n");
     const QString written = str(u"; Größe\r\n[Settings]\r\nAlert=Größe ✓\r\nMinutes=8\r\n");
     const struct {
         const char* what;
-        QByteArray bytes;
+        QStringConverter::Encoding encoding;
+        QByteArray mark;
     } cases[] = {
-        {"UTF-8", encoded(text, QStringConverter::Utf8, {})},
-        {"UTF-8 with mark", encoded(text, QStringConverter::Utf8, "\xEF\xBB\xBF")},
-        {"UTF-16 LE", encoded(text, QStringConverter::Utf16LE, "\xFF\xFE")},
-        {"UTF-16 BE", encoded(text, QStringConverter::Utf16BE, "\xFE\xFF")},
+        {"UTF-8", QStringConverter::Utf8, {}},
+        {"UTF-8 with mark", QStringConverter::Utf8, "\xEF\xBB\xBF"},
+        {"UTF-16 LE", QStringConverter::Utf16LE, "\xFF\xFE"},
+        {"UTF-16 BE", QStringConverter::Utf16BE, "\xFE\xFF"},
+        // The first bytes alone decide: what follows a UTF-8 mark is UTF-8 text (here a
+        // broken first line), however much it looks like a UTF-16 mark.
+        {"UTF-8 mark, then FE FF", QStringConverter::Utf8, "\xEF\xBB\xBF\xFE\xFF"},
+        {"UTF-8 mark, then FF FE", QStringConverter::Utf8, "\xEF\xBB\xBF\xFF\xFE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        setFile(c.bytes);
+        setFile(encoded(text, c.encoding, c.mark));
         EXPECT_EQ(read(QStringLiteral("Alert")), str(u"Größe ✓"));
         EXPECT_EQ(ini_.readInteger(kSettings, QStringLiteral("Minutes"), 20), 7);
         ini_.writeInteger(kSettings, QStringLiteral("Minutes"), 8);
-        EXPECT_EQ(fileBytes(), written.toUtf8());
+        EXPECT_EQ(fileBytes(), encoded(written, c.encoding, c.mark));
+        // And it reads the same after the write, and after the next one.
+        EXPECT_EQ(read(QStringLiteral("Alert")), str(u"Größe ✓"));
+        ini_.writeInteger(kSettings, QStringLiteral("IdleMinutes"), 4);
+        EXPECT_EQ(ini_.readInteger(kSettings, QStringLiteral("Minutes"), 20), 8);
+        EXPECT_EQ(ini_.readInteger(kSettings, QStringLiteral("IdleMinutes"), 3), 4);
     }
 }
 
@@ -466,50 +477,44 @@ TEST_F(IniFileTest, WriteOverAFolderFailsAndLeavesItAlone) {
     EXPECT_TRUE(QDir(path() + QStringLiteral("/inside")).exists());
 }
 
-// Makes every file write of this process fail past a few bytes, as a full disk does. Root
-// ignores permission bits, so this is how a test can make an existing file unwritable.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        active_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-    bool active() const { return active_; }
-
-private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = nullptr;
-    bool active_ = false;
-};
-
-TEST_F(IniFileTest, FailedWriteLeavesTheOldFileWhole) {
-    const QByteArray old = "; mine\r\n[Settings]\r\nMinutes=5\r\n";
-    setFile(old);
-    std::string error;
+TEST_F(IniFileTest, AFullDiskLeavesTheOldFileByteForByteAndTheWriteFails) {
+    // A real file after a day of use, big enough that a new copy cannot fit anywhere once the
+    // disk is full; the write is small, as when the window is moved.
+    testing::FullDisk disk;
+    ASSERT_TRUE(disk.isValid());
+    SCOPED_TRACE(disk.kind());
+    IniFile ini(disk.filePath(QStringLiteral("settings.ini")));
+    QByteArray old = "[Settings]\r\nMinutes=25\r\nIdleMinutes=4\r\nShowIdleTime=ON\r\n"
+                     "Left=100\r\nTop=200\r\nSound=/home/me/";
+    old += QByteArray(4000 - old.size(), 's') + ".wav\r\n";
     {
-        FileSizeLimit limit(1024);
-        ASSERT_TRUE(limit.active());
-        try {
-            ini_.writeString(kSettings, QStringLiteral("Alert"), QString(100000, u'x'));
-        } catch (const IniWriteError& e) {
-            error = e.what();
-        }
+        QFile file(ini.fileName());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(old), old.size());
     }
-    EXPECT_EQ(error, "Unable to write to " + path().toStdString());
-    EXPECT_EQ(fileBytes(), old);
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList{QStringLiteral("settings.ini")})
-        << "no temporary file is left behind";
+    disk.fill();
+    EXPECT_EQ(writeErrorText(ini), "Unable to write to " + ini.fileName().toStdString());
+    try {
+        ini.writeInteger(kSettings, QStringLiteral("Width"), 300);
+        ADD_FAILURE() << "a write on a full disk reported success";
+    } catch (const IniWriteError&) {
+    }
+    disk.makeRoom();
+    QFile file(ini.fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    EXPECT_EQ(ini.readInteger(kSettings, QStringLiteral("Minutes"), 20), 25);
+}
+
+TEST_F(IniFileTest, APipeInTheFilesPlaceIsUnreadableAndStays) {
+    testing::PipeGuard pipe(path());
+    ASSERT_TRUE(pipe.made());
+    EXPECT_EQ(pipe.run([&] { return read(QStringLiteral("Minutes")); }),
+              QStringLiteral("<default>"));
+    EXPECT_FALSE(pipe.run([&] { return ini_.valueExists(kSettings, QStringLiteral("Minutes")); }));
+    EXPECT_EQ(pipe.run([&] { return writeErrorText(ini_); }),
+              "Unable to write to " + path().toStdString());
+    EXPECT_TRUE(pipe.stillAPipe());
 }
 
 } // namespace

@@ -18,5 +18,5 @@ cmp -s -n "$(stat -c %s "$SCRATCH/settings.before")" "$folder/settings.ini" "$SC
     fail "the junk already in the settings file was changed"
 # New lines take the file's first line ending, which in junk may be a lone CR.
 tr '\r' '\n' <"$folder/settings.ini" | grep -qa '^Left=' || fail "the window's place was not added to the junk file"
-grep -q 'Cannot write the event log' "$SCRATCH/tessaro.out" || fail "the failed log write was not reported"
+grep -q 'Cannot read the event log' "$SCRATCH/tessaro.out" || fail "the log that cannot be read was not reported"
 echo "PASS"

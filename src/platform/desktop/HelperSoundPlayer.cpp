@@ -23,6 +23,9 @@ void checkOpenable(const QString& file) {
         throw SoundError("The specified file was not found: " + file.toStdString());
     if (info.isDir())
         throw SoundError("The specified file is a folder: " + file.toStdString());
+    // Opening a pipe would wait for a writer and hold up the alert.
+    if (!info.isFile())
+        throw SoundError("The specified file is not a regular file: " + file.toStdString());
     QFile probe(file);
     if (!probe.open(QIODevice::ReadOnly))
         throw SoundError("Cannot open " + file.toStdString() + ": " +

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace tessaro {
 namespace {
@@ -147,6 +148,11 @@ TEST_F(HelperSoundTest, AFileThatCannotBeOpenedRaisesAndOneThatIsNoSoundChimes) 
     EXPECT_THROW(player.play(testData(u"")), SoundError);
 
     QTemporaryDir folder;
+    // A pipe would block the open until a writer came: it is refused at once instead.
+    const QString pipe = folder.filePath(QStringLiteral("pipe.mp3"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_THROW(player.play(pipe), SoundError);
+
     QFile notSound(folder.filePath(QStringLiteral("notes.mp3")));
     ASSERT_TRUE(notSound.open(QIODevice::WriteOnly));
     notSound.write("these are notes, not sounds\n");

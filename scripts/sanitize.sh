@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into its own build
+# folder and runs the unit and end-to-end tests there; any report fails the run.
+#
+#   scripts/sanitize.sh [ctest arguments]      (build folder: build-sanitize)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${TESSARO_SANITIZE_BUILD_DIR:-build-sanitize}
+suppressions=$PWD/tests/sanitizer-suppressions.txt
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_WERROR=ON \
+    -DTESSARO_BUILD_TESTS=ON -DTESSARO_BUILD_BENCHMARKS=OFF -DTESSARO_SANITIZE=ON >/dev/null
+cmake --build "$build_dir" --parallel "$(nproc)"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+export LSAN_OPTIONS=suppressions=$suppressions:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd "$build_dir"
+ctest --output-on-failure --timeout 600 "$@"
