@@ -10,7 +10,10 @@ suppressions=$PWD/tests/sanitizer-suppressions.txt
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_WERROR=ON \
     -DTESSARO_BUILD_TESTS=ON -DTESSARO_BUILD_BENCHMARKS=OFF -DTESSARO_SANITIZE=ON >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+# No strict_string_checks: it makes the strndup check read up to a terminating zero that
+# strndup never needs, so libxkbcommon-x11's strndup of an X atom name (not zero-terminated)
+# is reported as an overflow inside Qt's own start-up, in every program that opens a display.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS=suppressions=$suppressions:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build_dir"

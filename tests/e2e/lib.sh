@@ -22,6 +22,16 @@ e2e_cleanup() {
     local pid
     for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+    # In a sanitizer build the program's reports land in its output files here, which are
+    # removed below and whose exit status nobody reads: a report fails the test instead.
+    local reports report
+    reports=$(grep -rlE 'SUMMARY: (Address|Leak|UndefinedBehavior)Sanitizer' "$SCRATCH" 2>/dev/null || true)
+    if [[ -n $reports ]]; then
+        echo "FAIL: sanitizer report in the output of a program under test:" >&2
+        while IFS= read -r report; do cat "$report" >&2; done <<<"$reports"
+        rm -rf "$SCRATCH"
+        exit 1
+    fi
     rm -rf "$SCRATCH"
 }
 trap e2e_cleanup EXIT
