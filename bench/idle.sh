@@ -32,15 +32,10 @@ for tool in "$bare" "$tray_host"; do
     [[ -x "$tool" ]] || { echo "missing $tool: build the benchmarks and tests first" >&2; exit 1; }
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tessaro-idle.XXXXXX")
-pids=()
-cleanup() {
-    [[ -n "${DISPLAY:-}" ]] && xdotool keyup "$key" 2>/dev/null || true
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source bench/session.sh
+bench_begin idle
+# A key still held when the run is cut short is let go.
+bench_before_cleanup() { [[ -z "${DISPLAY:-}" ]] || xdotool keyup "$key" 2>/dev/null; }
 
 # CPU time in nanoseconds of all threads of a process.
 cpu_ns() {
@@ -68,20 +63,9 @@ switches_between() {
 rss_kib() { awk '/^VmRSS:/ { print $2 }' /proc/"$1"/status; }
 percent() { awk -v ns="$1" -v s="$2" 'BEGIN { printf "%.3f", ns / (s * 1e9) * 100 }'; }
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-pids+=("$xvfb")
-until [[ -s "$work/display" ]]; do sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
-dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$work/bus" 2>/dev/null &
-pids+=($!)
-until [[ -s "$work/bus" ]]; do sleep 0.05; done
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
-export DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$work/app"
-chmod 700 "$XDG_RUNTIME_DIR"
-cp -r "$binary_dir"/. "$work/app/"
+bench_start_display
+bench_start_bus
+bench_private_folders
 "$tray_host" >"$work/tray.out" 2>&1 &
 pids+=($!)
 until grep -q ready "$work/tray.out"; do sleep 0.05; done

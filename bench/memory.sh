@@ -14,33 +14,12 @@ binary_dir=$(dirname "$(realpath "${1:-build/bin/tessaro}")")
 at=${AT:-90}
 target_mib=32
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tessaro-memory.XXXXXX")
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source bench/session.sh
+bench_begin memory
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-until [[ -s "$work/display" ]]; do sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
-dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$work/bus" 2>/dev/null &
-pids+=($!)
-until [[ -s "$work/bus" ]]; do sleep 0.05; done
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
-export DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS
-
-mkdir -p "$work/pulse"
-HOME="$work/pulse" XDG_RUNTIME_DIR="$work/pulse" PULSE_RUNTIME_PATH="$work/pulse/run" \
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-level=error \
-    --load="module-null-sink sink_name=bench_null" \
-    --load="module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native" 2>/dev/null &
-pids+=($!)
-until [[ -S "$work/pulse/native" ]]; do sleep 0.05; done
-export PULSE_SERVER="unix:$work/pulse/native"
+bench_start_display
+bench_start_bus
+bench_start_pulse
 
 # The maker's server, reached through a proxy setting so that the program's build-time host
 # need not resolve: it answers every post with a valid reply naming the running version.
