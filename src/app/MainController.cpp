@@ -318,11 +318,11 @@ void MainController::showAbout() {
 
 ControlState MainController::controlState() const {
     return ControlState{engine_->remainingWorkSeconds(), engine_->idleSeconds(),
-                        engine_->isEnabled(), breakOpen_};
+                        engine_->isEnabled(), engine_->isAlertOpen()};
 }
 
 bool MainController::resetWorkTime() {
-    if (breakOpen_)
+    if (engine_->isAlertOpen())
         return false;
     engine_->resetWorkTime();
     return true;
@@ -334,7 +334,7 @@ void MainController::pauseCounting() {
 }
 
 bool MainController::resumeCounting() {
-    if (breakOpen_)
+    if (engine_->isAlertOpen())
         return false;
     if (!engine_->isEnabled())
         engine_->toggleCounting();
@@ -342,7 +342,7 @@ bool MainController::resumeCounting() {
 }
 
 bool MainController::takeBreak() {
-    if (breakOpen_)
+    if (engine_->isAlertOpen())
         return false;
     engine_->testAlert();
     return true;
@@ -452,12 +452,10 @@ void MainController::showBreakAlert() {
         [this] { engine_->onBreakAlertClosed(); },
     });
     alertIsMainWindow_ = true;
-    breakOpen_ = true;
     Q_EMIT controlStateChanged();
     alert->showModal();
     // However the alert closed, the role must not stay with a window about to be freed.
     alertIsMainWindow_ = false;
-    breakOpen_ = false;
     Q_EMIT controlStateChanged();
 }
 

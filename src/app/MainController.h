@@ -185,7 +185,6 @@ private:
     std::unique_ptr<TimeLeftView> view_;
 
     bool alertIsMainWindow_ = false;
-    bool breakOpen_ = false;
 
     QTimer tickTimer_;
 

@@ -61,6 +61,7 @@ public:
     qint64 workMinutes() const { return workMinutes_; }
     qint64 idleMinutes() const { return idleMinutes_; }
     bool isEnabled() const { return enabled_; }
+    bool isAlertOpen() const { return alertOpen_; }
 
 private:
     platform::CursorPosition readCursor();
