@@ -61,7 +61,7 @@ void WorkIdleEngine::tick() {
     // if the key had been caught the moment it went down: a held key leaves the idle read-out
     // at one second, and a key pressed while counting was off or the alert was open counts at
     // the tick that follows.
-    if (with_.probe.takeKeyActivity()) {
+    if (with_.probe.takeActivity()) {
         idleSeconds_ = 0;
         noActivityYet_ = false;
     }

@@ -19,10 +19,12 @@ public:
     // The pointer's position on the screen; nullopt when it cannot be read.
     virtual std::optional<CursorPosition> cursorPosition() = 0;
 
-    // Whether a key with a code from 8 to 255 is held down now, or went down since the last
-    // call (a key pressed and let go between two calls counts too). The tick asks once a
-    // second, so a held key costs one question a second instead of a poll.
-    virtual bool takeKeyActivity() = 0;
+    // Whether the user did something since the last call that the pointer's position does not
+    // show: a key with a code from 8 to 255 held down now or pressed since then (a key pressed
+    // and let go between two calls counts too), or, where the desktop reports only that input
+    // happened and not what it was, any input at all. The tick asks once a second, so a held
+    // key costs one question a second instead of a poll.
+    virtual bool takeActivity() = 0;
 };
 
 } // namespace tessaro::platform

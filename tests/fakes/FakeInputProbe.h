@@ -30,7 +30,7 @@ public:
             onCursorRead();
         return cursor;
     }
-    bool takeKeyActivity() override {
+    bool takeActivity() override {
         ++keyQuestions;
         return std::exchange(keyWentDown, false) || keyDown;
     }

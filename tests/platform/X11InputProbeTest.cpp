@@ -76,36 +76,36 @@ TEST_F(X11InputProbeTest, AWarpedPointerIsFoundWithinTenQuestions) {
 
 TEST_F(X11InputProbeTest, AHeldKeyIsActivityAtEveryQuestionUntilItIsReleased) {
     spinFor(100);
-    EXPECT_FALSE(probe.takeKeyActivity());
+    EXPECT_FALSE(probe.takeActivity());
     xdotool({QStringLiteral("keydown"), QStringLiteral("a")});
     ASSERT_TRUE(waitUntil([&] { return probe.anyKeyDown(); }));
     // Holding is not a single press: every question while it is down says so.
     for (int tick = 0; tick < 3; ++tick) {
         spinFor(100);
-        EXPECT_TRUE(probe.takeKeyActivity()) << tick;
+        EXPECT_TRUE(probe.takeActivity()) << tick;
     }
 
     xdotool({QStringLiteral("keyup"), QStringLiteral("a")});
     EXPECT_TRUE(waitUntil([&] { return !probe.anyKeyDown(); }));
     // Its press was answered for already.
-    EXPECT_FALSE(probe.takeKeyActivity());
+    EXPECT_FALSE(probe.takeActivity());
 }
 
 TEST_F(X11InputProbeTest, AKeyTappedBetweenTwoQuestionsCountsOnce) {
-    EXPECT_FALSE(probe.takeKeyActivity());
+    EXPECT_FALSE(probe.takeActivity());
     xdotool({QStringLiteral("key"), QStringLiteral("b")});
     // Down and up again before the question: the press still counts.
-    EXPECT_TRUE(waitUntil([&] { return probe.takeKeyActivity(); }));
+    EXPECT_TRUE(waitUntil([&] { return probe.takeActivity(); }));
     spinFor(100);
-    EXPECT_FALSE(probe.takeKeyActivity());
+    EXPECT_FALSE(probe.takeActivity());
 }
 
 TEST_F(X11InputProbeTest, MouseButtonsAreNotKeys) {
-    probe.takeKeyActivity();
+    probe.takeActivity();
     xdotool({QStringLiteral("click"), QStringLiteral("1")});
     xdotool({QStringLiteral("mousedown"), QStringLiteral("3")});
     spinFor(200);
-    EXPECT_FALSE(probe.takeKeyActivity());
+    EXPECT_FALSE(probe.takeActivity());
     EXPECT_FALSE(probe.anyKeyDown());
     xdotool({QStringLiteral("mouseup"), QStringLiteral("3")});
 }
@@ -120,10 +120,10 @@ TEST_F(X11InputProbeTest, AKeyWhoseReleaseWasNeverSeenIsDroppedAtTheNextQuestion
     EXPECT_FALSE(probe.anyKeyDown());
     // The press happened since the last question; after that the key is up for good, and the
     // stale events taken in meanwhile must not bring it back.
-    EXPECT_TRUE(probe.takeKeyActivity());
+    EXPECT_TRUE(probe.takeActivity());
     spinFor(200);
     EXPECT_FALSE(probe.anyKeyDown());
-    EXPECT_FALSE(probe.takeKeyActivity());
+    EXPECT_FALSE(probe.takeActivity());
 }
 
 TEST(X11InputProbeWithoutDisplay, CursorReadsFailUntilTheDisplayCanBeOpened) {
@@ -133,7 +133,7 @@ TEST(X11InputProbeWithoutDisplay, CursorReadsFailUntilTheDisplayCanBeOpened) {
     EXPECT_FALSE(probe.isConnected());
     EXPECT_EQ(probe.cursorPosition(), std::nullopt);
     EXPECT_EQ(probe.cursorPosition(), std::nullopt);
-    EXPECT_FALSE(probe.takeKeyActivity());
+    EXPECT_FALSE(probe.takeActivity());
 
     // Once the display answers, the next read connects.
     qputenv("DISPLAY", realDisplay);

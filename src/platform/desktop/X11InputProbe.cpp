@@ -194,7 +194,7 @@ void X11InputProbe::reconcileKeys() {
     }
 }
 
-bool X11InputProbe::takeKeyActivity() {
+bool X11InputProbe::takeActivity() {
     if (!display_)
         return false;
     // Presses already on the socket belong to the second that is ending.
