@@ -30,6 +30,8 @@ protected:
     void TearDown() override {
         QProcess::execute(QStringLiteral("xdotool"),
                           {QStringLiteral("keyup"), QStringLiteral("a")});
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("mouseup"), QStringLiteral("1")});
     }
 
     X11InputProbe probe;
@@ -124,6 +126,123 @@ TEST_F(X11InputProbeTest, AKeyWhoseReleaseWasNeverSeenIsDroppedAtTheNextQuestion
     spinFor(200);
     EXPECT_FALSE(probe.anyKeyDown());
     EXPECT_FALSE(probe.takeActivity());
+}
+
+// Another program holding grabs, as a VM viewer or a game does, for as long as it lives.
+class GrabbingProgram {
+public:
+    explicit GrabbingProgram(const QStringList& grabs) {
+        process_.start(QStringLiteral(TESSARO_GRAB_INPUT), grabs);
+    }
+    ~GrabbingProgram() {
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+    // Waits for the next line of its output that starts with the prefix; empty when none came.
+    QByteArray waitForLine(const QByteArray& prefix) {
+        QByteArray found;
+        waitUntil(
+            [&] {
+                while (found.isEmpty() && process_.canReadLine()) {
+                    const QByteArray line = process_.readLine().trimmed();
+                    if (line.startsWith(prefix))
+                        found = line;
+                }
+                return !found.isEmpty();
+            },
+            10000);
+        return found;
+    }
+
+    // Its window, once the grabs it was asked for are held.
+    QString waitUntilReady() {
+        const QByteArray line = waitForLine("ready ");
+        return QString::fromLatin1(line.split(' ').value(1));
+    }
+
+private:
+    QProcess process_;
+};
+
+struct GrabCase {
+    const char* name;
+    QStringList grabs;
+};
+
+TEST_F(X11InputProbeTest, KeysAreSeenWhileAnotherProgramHoldsTheKeyboard) {
+    const GrabCase cases[] = {
+        {"keyboard grab", {QStringLiteral("--keyboard")}},
+        {"keyboard and pointer grab", {QStringLiteral("--keyboard"), QStringLiteral("--pointer")}},
+    };
+    for (const GrabCase& grabCase : cases) {
+        SCOPED_TRACE(grabCase.name);
+        GrabbingProgram grabber(grabCase.grabs);
+        ASSERT_FALSE(grabber.waitUntilReady().isEmpty()) << "the grab was not taken";
+        spinFor(100);
+        probe.takeActivity();
+
+        xdotool({QStringLiteral("key"), QStringLiteral("b")});
+        EXPECT_TRUE(waitUntil([&] { return probe.takeActivity(); }));
+
+        xdotool({QStringLiteral("keydown"), QStringLiteral("a")});
+        EXPECT_TRUE(waitUntil([&] { return probe.anyKeyDown(); }));
+        for (int tick = 0; tick < 3; ++tick) {
+            spinFor(100);
+            EXPECT_TRUE(probe.takeActivity()) << tick;
+        }
+        xdotool({QStringLiteral("keyup"), QStringLiteral("a")});
+        EXPECT_TRUE(waitUntil([&] { return !probe.anyKeyDown(); }));
+        probe.takeActivity();
+    }
+}
+
+TEST_F(X11InputProbeTest, PointerMotionUnderAnotherProgramsGrabIsSeenAtTheNextQuestion) {
+    struct PointerCase {
+        const char* name;
+        QStringList grabs;
+        bool drag;
+    };
+    const PointerCase cases[] = {
+        {"pointer grab", {QStringLiteral("--pointer")}, false},
+        // A button pressed in a window grabs the pointer for that window's program until the
+        // button is let go.
+        {"drag in another program's window", {}, true},
+    };
+    for (const PointerCase& pointerCase : cases) {
+        SCOPED_TRACE(pointerCase.name);
+        GrabbingProgram grabber(pointerCase.grabs);
+        const QString window = grabber.waitUntilReady();
+        ASSERT_FALSE(window.isEmpty()) << "the grabbing program did not start";
+        if (pointerCase.drag) {
+            xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                     QStringLiteral("50"), QStringLiteral("50")});
+            xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+            ASSERT_FALSE(grabber.waitForLine("press 1").isEmpty()) << "the drag did not start";
+        }
+
+        // Until the server is asked, answers come from what was last asked: start right after a
+        // question, so that a movement missed would stay hidden for nine more questions.
+        const int queries = probe.pointerQueries();
+        std::optional<CursorPosition> start;
+        for (int question = 0; question < 10 && probe.pointerQueries() == queries; ++question)
+            start = probe.cursorPosition();
+        ASSERT_TRUE(start.has_value());
+
+        xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("7"),
+                 QStringLiteral("-3")});
+        const CursorPosition moved{start->x + 7, start->y - 3};
+        int question = 1;
+        // A tick's second apart would be slow; a tenth of it is ample for the event to arrive.
+        for (; question <= 5; ++question) {
+            spinFor(100);
+            if (probe.cursorPosition() == moved)
+                break;
+        }
+        EXPECT_LE(question, 5) << "the movement was not seen within five questions";
+        if (pointerCase.drag)
+            xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    }
 }
 
 TEST(X11InputProbeWithoutDisplay, CursorReadsFailUntilTheDisplayCanBeOpened) {

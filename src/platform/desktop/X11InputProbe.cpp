@@ -60,8 +60,15 @@ bool X11InputProbe::initialiseXInput() {
     int opcode = 0;
     if (!XQueryExtension(display_, "XInputExtension", &opcode, &event, &error))
         return false;
+    // From 2.1 on the server sends raw events to the root window whoever holds a grab. A 2.0
+    // client hears nothing while another program has grabbed the keyboard or the pointer (a VM
+    // viewer, a game, a screen locker, any drag with the mouse), nor during the grabs of our own
+    // windows (a menu, moving the time-left window), which are another connection's. A server
+    // that offers only 2.0 says so in its answer and we still take its raw events; the grabs
+    // above then hide the keys typed or held under them, and a pointer moved under them is
+    // found only by the question asked every tenth time.
     int major = 2;
-    int minor = 0;
+    int minor = 2;
     if (XIQueryVersion(display_, &major, &minor) != Success)
         return false;
     xinputOpcode_ = opcode;
