@@ -165,12 +165,11 @@ private:
     QProcess process_;
 };
 
-struct GrabCase {
-    const char* name;
-    QStringList grabs;
-};
-
 TEST_F(X11InputProbeTest, KeysAreSeenWhileAnotherProgramHoldsTheKeyboard) {
+    struct GrabCase {
+        const char* name;
+        QStringList grabs;
+    };
     const GrabCase cases[] = {
         {"keyboard grab", {QStringLiteral("--keyboard")}},
         {"keyboard and pointer grab", {QStringLiteral("--keyboard"), QStringLiteral("--pointer")}},
@@ -227,6 +226,7 @@ TEST_F(X11InputProbeTest, PointerMotionUnderAnotherProgramsGrabIsSeenAtTheNextQu
         std::optional<CursorPosition> start;
         for (int question = 0; question < 10 && probe.pointerQueries() == queries; ++question)
             start = probe.cursorPosition();
+        ASSERT_GT(probe.pointerQueries(), queries);
         ASSERT_TRUE(start.has_value());
 
         xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("7"),

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
                                      CurrentTime);
             })) {
             std::fprintf(stderr, "grab_input: the keyboard could not be grabbed\n");
+            XCloseDisplay(display);
             return 1;
         }
         grabs += " keyboard";
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
                                     GrabModeAsync, None, None, CurrentTime);
             })) {
             std::fprintf(stderr, "grab_input: the pointer could not be grabbed\n");
+            XCloseDisplay(display);
             return 1;
         }
         grabs += " pointer";
