@@ -123,6 +123,7 @@ void MainController::startUp() {
         view_->showWindow();
     }
     watchForTray();
+    tellIfActivityUnseen();
 
     environment_.powerEvents->setHandler(
         [this](platform::PowerEvent event) { engine_->onPowerEvent(event); });
@@ -200,6 +201,34 @@ void MainController::watchForTray() {
             view_->setTrayAvailable(true);
     });
     trayWatch_.start();
+}
+
+void MainController::tellIfActivityUnseen() {
+    // The probe is chosen once at start, so once per run is once here.
+    if (environment_.probe->followsActivity())
+        return;
+    const QString text = translate(QStringLiteral(
+        "This desktop does not let the program see your keyboard and mouse, so breaks cannot "
+        "follow your activity: the work time counts down all the time, as if you were always "
+        "working."));
+    if (trayAvailable()) {
+        if (environment_.showBalloon)
+            environment_.showBalloon(titleText_, text);
+        else
+            tray_->icon.showMessage(titleText_, text, tray_->icon.icon());
+        return;
+    }
+    if (environment_.showNotice) {
+        environment_.showNotice(text);
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Information, titleText_, text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // The user may be typing when the program starts at login: the message must not take the
+    // keys from them.
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setModal(false);
+    box->show();
 }
 
 void MainController::resetDisplay() {
