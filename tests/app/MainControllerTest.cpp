@@ -365,14 +365,15 @@ TEST_F(MainControllerTest, ADesktopThatShowsInputGetsNoSuchMessage) {
 
 TEST_F(MainControllerTest, TheMessageThatInputIsUnseenIsInTheShippedGermanFile) {
     QDir().mkpath(binFolder() + QStringLiteral("/Languages"));
-    for (const QString name :
+    for (const QString& name :
          {QStringLiteral("LanguageCodes.csv"), QStringLiteral("German.lang.txt")})
         ASSERT_TRUE(QFile::copy(QStringLiteral(TESSARO_LANGUAGES_DIR "/") + name,
                                 binFolder() + QStringLiteral("/Languages/") + name));
     inputUnseen_ = true;
     auto controller = startUp(1031);
     ASSERT_EQ(balloons_.size(), 1);
-    EXPECT_TRUE(balloons_.front().contains(QStringLiteral("Tastatur"))) << balloons_.front();
+    EXPECT_TRUE(balloons_.front().contains(QStringLiteral("Tastatur")))
+        << qPrintable(balloons_.front());
 }
 
 TEST_F(MainControllerTest, EnableSwitchesTheCheckMarkAndTheWindowColours) {

@@ -20,6 +20,8 @@ constexpr quint64 kIdleAfterMilliseconds = 1000;
 // A monitor that does not answer within this time is treated as absent: the user counts as
 // working until it comes back on the bus.
 constexpr int kCallTimeoutMilliseconds = 5000;
+// What the bus answers a call to a name nobody owns when it is not to start one.
+const QString kNameHasNoOwner = QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner");
 
 QDBusMessage monitorCall(const QString& method) {
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -104,7 +106,8 @@ void MutterIdleProbe::addWatches() {
                 if (reply.isError()) {
                     // Most often the monitor is not there yet; the owner watch tells us when
                     // it comes.
-                    if (reply.error().type() != QDBusError::ServiceUnknown)
+                    if (reply.error().type() != QDBusError::ServiceUnknown &&
+                        reply.error().name() != kNameHasNoOwner)
                         qWarning("GNOME's idle monitor refused a watch: %s",
                                  qPrintable(reply.error().message()));
                     return;
