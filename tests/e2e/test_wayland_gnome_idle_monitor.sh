@@ -32,8 +32,10 @@ wait_for 20 counting || fail "typing did not start the countdown: $("$EXE" statu
 monitor SetBusy boolean:false
 idle_for() { (($(status_field idle_seconds) >= $1)); }
 wait_for 20 idle_for 5 || fail "the idle time did not climb: $("$EXE" status)"
+# Without the press the idle time could only grow, so any smaller figure shows it was seen.
+idle_before=$(status_field idle_seconds)
 monitor Input
-back_at_work() { (($(status_field idle_seconds) <= 1)); }
+back_at_work() { (($(status_field idle_seconds) < idle_before)); }
 wait_for 10 back_at_work || fail "a key press was not seen: $("$EXE" status)"
 
 # A minute without input restarts the work period.

@@ -32,7 +32,7 @@ public:
     void input() {
         sinceInput_.restart();
         for (auto& [id, watch] : idleWatches_)
-            watch->start(static_cast<int>(watch->property("interval").toULongLong()));
+            watch.timer->start(static_cast<int>(watch.interval));
         const std::vector<uint> fired(userActiveWatches_.begin(), userActiveWatches_.end());
         userActiveWatches_.clear();
         for (const uint id : fired)
@@ -56,13 +56,14 @@ public Q_SLOTS:
     uint AddIdleWatch(quint64 interval) {
         ++calls_;
         const uint id = nextId_++;
-        auto timer = std::make_unique<QTimer>();
-        timer->setSingleShot(true);
-        timer->setProperty("interval", QVariant::fromValue(interval));
-        connect(timer.get(), &QTimer::timeout, this, [this, id] { Q_EMIT WatchFired(id); });
+        IdleWatch& watch = idleWatches_[id];
+        watch.interval = interval;
+        watch.timer = std::make_unique<QTimer>();
+        watch.timer->setSingleShot(true);
+        watch.timer->setTimerType(Qt::PreciseTimer);
+        connect(watch.timer.get(), &QTimer::timeout, this, [this, id] { Q_EMIT WatchFired(id); });
         const qint64 left = static_cast<qint64>(interval) - sinceInput_.elapsed();
-        timer->start(static_cast<int>(std::max<qint64>(0, left)));
-        idleWatches_[id] = std::move(timer);
+        watch.timer->start(static_cast<int>(std::max<qint64>(0, left)));
         return id;
     }
     uint AddUserActiveWatch() {
@@ -81,9 +82,14 @@ Q_SIGNALS:
     void WatchFired(uint id);
 
 private:
+    struct IdleWatch {
+        quint64 interval = 0;
+        std::unique_ptr<QTimer> timer;
+    };
+
     QElapsedTimer sinceInput_;
     QTimer busyTimer_;
-    std::map<uint, std::unique_ptr<QTimer>> idleWatches_;
+    std::map<uint, IdleWatch> idleWatches_;
     std::vector<uint> userActiveWatches_;
     // Counts on from a high number so that a restarted monitor's numbers are new ones too.
     uint nextId_ = 1 + static_cast<uint>(QCoreApplication::applicationPid() % 1000) * 1000;
