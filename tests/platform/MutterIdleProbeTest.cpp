@@ -7,8 +7,10 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace tessaro::platform {
 namespace {
@@ -169,6 +171,94 @@ TEST_F(MutterIdleProbeTest, TheFactoryOffersTheProbeOnlyWhenTheMonitorIsOnTheBus
     ASSERT_NE(probe, nullptr);
     EXPECT_FALSE(probe->cursorPosition().has_value());
     EXPECT_TRUE(probe->followsActivity());
+}
+
+// The real GNOME compositor, headless, with input made through its remote-desktop interface,
+// which goes the way of a real keyboard and mouse.
+class RealMutter {
+public:
+    RealMutter() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        process_.setProcessEnvironment(environment);
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(QStringLiteral("mutter"),
+                       {QStringLiteral("--headless"), QStringLiteral("--wayland"),
+                        QStringLiteral("--no-x11"), QStringLiteral("--virtual-monitor"),
+                        QStringLiteral("1280x720"),
+                        QStringLiteral("--wayland-display=tessaro-mutter-test")});
+        started_ = process_.waitForStarted() &&
+                   waitUntil(
+                       [] {
+                           return QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                               kRemoteDesktop);
+                       },
+                       30000);
+    }
+    ~RealMutter() {
+        process_.terminate();
+        if (!process_.waitForFinished(10000))
+            process_.kill();
+    }
+    bool isStarted() const { return started_; }
+    QString output() { return QString::fromLocal8Bit(process_.readAll()); }
+
+    // A remote-desktop session lives as long as the connection that made it.
+    bool startInputSession() {
+        const QDBusReply<QDBusObjectPath> session =
+            QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+                kRemoteDesktop, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"), kRemoteDesktop,
+                QStringLiteral("CreateSession")));
+        if (!session.isValid())
+            return false;
+        session_ = session.value().path();
+        return sessionCall(QStringLiteral("Start"), {}).type() == QDBusMessage::ReplyMessage;
+    }
+    void key(bool down) {
+        sessionCall(QStringLiteral("NotifyKeyboardKeysym"), {QVariant::fromValue(uint{'a'}), down});
+    }
+    void moveMouse() { sessionCall(QStringLiteral("NotifyPointerMotionRelative"), {5.0, 5.0}); }
+
+private:
+    static inline const QString kRemoteDesktop = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
+
+    QDBusMessage sessionCall(const QString& method, const QVariantList& arguments) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            kRemoteDesktop, session_, kRemoteDesktop + QStringLiteral(".Session"), method);
+        call.setArguments(arguments);
+        return QDBusConnection::sessionBus().call(call);
+    }
+
+    QTemporaryDir runtime_;
+    QProcess process_;
+    QString session_;
+    bool started_ = false;
+};
+
+TEST_F(MutterIdleProbeTest, FollowsTheRealCompositorsIdleMonitor) {
+    RealMutter mutter;
+    ASSERT_TRUE(mutter.isStarted()) << "mutter did not start: " << qPrintable(mutter.output());
+    ASSERT_TRUE(mutter.startInputSession()) << "no remote-desktop session for input";
+    auto probe = watchingProbe();
+    ASSERT_TRUE(becomesIdle(*probe));
+
+    mutter.moveMouse();
+    EXPECT_TRUE(waitUntil([&] { return probe->takeActivity(); })) << "a mouse move was not seen";
+    EXPECT_TRUE(becomesIdle(*probe));
+
+    // A key pressed and let go between two questions counts at the next one.
+    mutter.key(true);
+    mutter.key(false);
+    spinFor(1800);
+    EXPECT_TRUE(probe->takeActivity()) << "a key press was not seen";
+    EXPECT_FALSE(probe->takeActivity());
+
+    // The compositor makes no repeats of a held key (clients repeat for themselves), so its
+    // idle time runs from the press: a held key is activity for its first second only.
+    mutter.key(true);
+    EXPECT_TRUE(waitUntil([&] { return probe->takeActivity(); }));
+    EXPECT_TRUE(becomesIdle(*probe)) << "the held key kept the user active after all";
+    mutter.key(false);
 }
 
 } // namespace
