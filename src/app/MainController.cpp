@@ -34,6 +34,16 @@ QIcon bellWindowIcon() {
     return icon;
 }
 
+// A message in a window of its own. The program starts at login, often while the user is already
+// typing: the window must leave the keyboard where it is.
+void showNoticeWindow(const QString& title, const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setModal(false);
+    box->show();
+}
+
 } // namespace
 
 qint64 readWorkMinutes(const IniFile& settings) {
@@ -218,17 +228,10 @@ void MainController::tellIfActivityUnseen() {
             tray_->icon.showMessage(titleText_, text, tray_->icon.icon());
         return;
     }
-    if (environment_.showNotice) {
+    if (environment_.showNotice)
         environment_.showNotice(text);
-        return;
-    }
-    auto* box = new QMessageBox(QMessageBox::Information, titleText_, text, QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    // The user may be typing when the program starts at login: the message must not take the
-    // keys from them.
-    box->setAttribute(Qt::WA_ShowWithoutActivating);
-    box->setModal(false);
-    box->show();
+    else
+        showNoticeWindow(titleText_, text);
 }
 
 void MainController::resetDisplay() {
