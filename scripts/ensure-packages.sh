@@ -22,11 +22,14 @@ run_packages=(
 # The sound tests play into a PulseAudio server of their own with a null sink. The desktop
 # files go through their validators; the Debian package is made with CPack (which needs
 # dpkg-shlibdeps and file), checked by lintian and installed into a scratch root.
+# A headless weston is the Wayland compositor that offers no idle protocol; a headless mutter
+# is GNOME's, whose idle monitor the GNOME back-end is tested against.
 test_packages=(
     xvfb xdotool x11-utils dbus-daemon dbus-bin procps pulseaudio pulseaudio-utils
     openssl python3
     openbox tint2 xfwm4 xfce4-panel xterm x11-xserver-utils
     desktop-file-utils appstream lintian dpkg-dev file
+    weston mutter
 )
 
 wanted=()

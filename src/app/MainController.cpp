@@ -34,6 +34,16 @@ QIcon bellWindowIcon() {
     return icon;
 }
 
+// A message in a window of its own. The program starts at login, often while the user is already
+// typing: the window must leave the keyboard where it is.
+void showNoticeWindow(const QString& title, const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setModal(false);
+    box->show();
+}
+
 } // namespace
 
 qint64 readWorkMinutes(const IniFile& settings) {
@@ -123,6 +133,7 @@ void MainController::startUp() {
         view_->showWindow();
     }
     watchForTray();
+    tellIfActivityUnseen();
 
     environment_.powerEvents->setHandler(
         [this](platform::PowerEvent event) { engine_->onPowerEvent(event); });
@@ -200,6 +211,27 @@ void MainController::watchForTray() {
             view_->setTrayAvailable(true);
     });
     trayWatch_.start();
+}
+
+void MainController::tellIfActivityUnseen() {
+    // The probe is chosen once at start, so once per run is once here.
+    if (environment_.probe->followsActivity())
+        return;
+    const QString text = translate(QStringLiteral(
+        "This desktop does not let the program see your keyboard and mouse, so breaks cannot "
+        "follow your activity: the work time counts down all the time, as if you were always "
+        "working."));
+    if (trayAvailable()) {
+        if (environment_.showBalloon)
+            environment_.showBalloon(titleText_, text);
+        else
+            tray_->icon.showMessage(titleText_, text, tray_->icon.icon());
+        return;
+    }
+    if (environment_.showNotice)
+        environment_.showNotice(text);
+    else
+        showNoticeWindow(titleText_, text);
 }
 
 void MainController::resetDisplay() {

@@ -66,6 +66,12 @@ struct StartupEnvironment {
     // Tells the user, in a window of its own, that there is no tray; the main controller makes
     // one when none is given.
     std::function<void(const QString& text)> tellNoTray = {};
+    // Shows a message in the tray icon's balloon; the main controller uses its tray icon's when
+    // none is given.
+    std::function<void(const QString& title, const QString& text)> showBalloon = {};
+    // Shows a message in a window of its own that leaves the keyboard where it is; the main
+    // controller makes one when none is given.
+    std::function<void(const QString& text)> showNotice = {};
 };
 
 // Reads the work and idle minutes as start-up does: any failure, and a work period shorter
@@ -157,6 +163,7 @@ private:
     void startUp();
     void createTray();
     void watchForTray();
+    void tellIfActivityUnseen();
     bool trayAvailable() const;
     void onTick();
 

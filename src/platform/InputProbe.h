@@ -25,6 +25,10 @@ public:
     // happened and not what it was, any input at all. The tick asks once a second, so a held
     // key costs one question a second instead of a poll.
     virtual bool takeActivity() = 0;
+
+    // False when this desktop does not let us see the user's input at all, and the probe
+    // reports activity at every question so that breaks still come; the user is told then.
+    virtual bool followsActivity() const { return true; }
 };
 
 } // namespace tessaro::platform

@@ -5,6 +5,7 @@
 #include "fakes/FakeShell.h"
 #include "fakes/FakeSoundPlayer.h"
 #include "fakes/FakeTimeLeftView.h"
+#include "platform/AlwaysActiveProbe.h"
 #include "support/Wait.h"
 #include "ui/TrayImages.h"
 
@@ -73,7 +74,8 @@ protected:
         StartupEnvironment environment{
             locateApp(binFolder(), QStringLiteral("../share/tessaro")),
             folder.filePath(QStringLiteral("config")),
-            std::move(probe),
+            inputUnseen_ ? std::make_unique<platform::AlwaysActiveProbe>()
+                         : std::unique_ptr<platform::InputProbe>(std::move(probe)),
             std::move(power),
             std::move(shell),
             [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 43, 44)); },
@@ -95,6 +97,10 @@ protected:
         environment.createAboutBox = createAboutBox_;
         environment.trayAvailable = [this] { return trayAvailable_; };
         environment.tellNoTray = [this](const QString& text) { noTrayNotices_ << text; };
+        environment.showBalloon = [this](const QString& title, const QString& text) {
+            balloons_ << title + u'|' + text;
+        };
+        environment.showNotice = [this](const QString& text) { notices_ << text; };
         environment.executablePath = binFolder() + QStringLiteral("/tessaro");
         return std::make_unique<MainController>(std::move(environment));
     }
@@ -138,6 +144,10 @@ protected:
     AboutBoxFactory createAboutBox_;
     bool trayAvailable_ = true;
     QStringList noTrayNotices_;
+    // The desktop shows no input at all: the real probe for that case replaces the fake.
+    bool inputUnseen_ = false;
+    QStringList balloons_;
+    QStringList notices_;
 };
 
 TEST_F(MainControllerTest, StartUpSharesTheNamesChoosesTheFolderAndLogsTheStart) {
@@ -315,6 +325,55 @@ TEST_F(MainControllerTest, WithoutATrayTheWindowIsTheWayInAndTheUserIsToldOnce) 
     auto withTray = startUp();
     EXPECT_TRUE(view_->trayAvailable);
     EXPECT_EQ(noTrayNotices_.size(), 1);
+}
+
+TEST_F(MainControllerTest, ADesktopThatShowsNoInputIsToldOnceAndTheCountdownRunsOnRegardless) {
+    writeSettings("[Settings]\nMinutes=20\nIdleMinutes=1\nShowIdleTime=ON\n");
+    inputUnseen_ = true;
+    auto controller = startUp();
+    ASSERT_EQ(balloons_.size(), 1) << "with a tray the message goes to its balloon";
+    EXPECT_TRUE(balloons_.front().startsWith(QStringLiteral("QUELIMA - Tessaro|")));
+    EXPECT_TRUE(balloons_.front().contains(QStringLiteral("cannot follow your activity")));
+    EXPECT_TRUE(notices_.isEmpty());
+
+    // Past the idle time without a single input: the work time still counts down, where a
+    // probe answering "idle" would hold it at the full period.
+    for (int second = 0; second < 90; ++second)
+        controller->engine().tick();
+    EXPECT_EQ(view_->workText, QStringLiteral("018:30"));
+    EXPECT_EQ(view_->idleText, QStringLiteral("000:01"));
+    EXPECT_EQ(balloons_.size(), 1) << "told more than once";
+
+    // No tray: a window of its own instead.
+    balloons_.clear();
+    trayAvailable_ = false;
+    auto withoutTray = startUp();
+    EXPECT_TRUE(balloons_.isEmpty());
+    ASSERT_EQ(notices_.size(), 1);
+    EXPECT_TRUE(notices_.front().contains(QStringLiteral("cannot follow your activity")));
+}
+
+TEST_F(MainControllerTest, ADesktopThatShowsInputGetsNoSuchMessage) {
+    for (const bool tray : {true, false}) {
+        SCOPED_TRACE(tray ? "tray" : "no tray");
+        trayAvailable_ = tray;
+        auto controller = startUp();
+        EXPECT_TRUE(balloons_.isEmpty());
+        EXPECT_TRUE(notices_.isEmpty());
+    }
+}
+
+TEST_F(MainControllerTest, TheMessageThatInputIsUnseenIsInTheShippedGermanFile) {
+    QDir().mkpath(binFolder() + QStringLiteral("/Languages"));
+    for (const QString& name :
+         {QStringLiteral("LanguageCodes.csv"), QStringLiteral("German.lang.txt")})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TESSARO_LANGUAGES_DIR "/") + name,
+                                binFolder() + QStringLiteral("/Languages/") + name));
+    inputUnseen_ = true;
+    auto controller = startUp(1031);
+    ASSERT_EQ(balloons_.size(), 1);
+    EXPECT_TRUE(balloons_.front().contains(QStringLiteral("Tastatur")))
+        << qPrintable(balloons_.front());
 }
 
 TEST_F(MainControllerTest, EnableSwitchesTheCheckMarkAndTheWindowColours) {

@@ -100,6 +100,16 @@ const QStringList& programTexts() {
     return texts;
 }
 
+// Texts the program asks for that not every file answers yet: those show the English text.
+const QStringList& partlyTranslatedTexts() {
+    static const QStringList texts = {
+        QStringLiteral("This desktop does not let the program see your keyboard and mouse, so "
+                       "breaks cannot follow your activity: the work time counts down all the "
+                       "time, as if you were always working."),
+    };
+    return texts;
+}
+
 // The languages we promise; the folder may hold more.
 const QStringList kRequiredFiles = {
     QStringLiteral("French.lang.txt"),           QStringLiteral("German.lang.txt"),
@@ -185,6 +195,7 @@ TEST(ShippedLanguages, EveryFileAnswersEveryProgramText) {
 // a second entry for a text would silently lose to the first.
 TEST(ShippedLanguages, EveryEntryIsAProgramTextAndAppearsOnce) {
     QSet<QString> known(programTexts().begin(), programTexts().end());
+    known.unite(QSet<QString>(partlyTranslatedTexts().begin(), partlyTranslatedTexts().end()));
     known.insert(kTranslatorsKey);
     for (const QString& name : shippedFiles()) {
         SCOPED_TRACE(name.toStdString());
