@@ -76,10 +76,10 @@ void MainController::startUp() {
     dataFolder_ = chooseDataFolder(locations_, environment_.perUserBase, versionRecord_.companyName,
                                    versionRecord_.productName, platform::isFolderWritable);
 
+    // Its first line waits until the window and the tray icon are up: see finishStartUp().
     log_ = std::make_unique<EventLog>(dataFolder_ + versionRecord_.productName +
                                           QStringLiteral(".log"),
                                       environment_.locale, environment_.clock);
-    log_->addLog(QStringLiteral("Software started."));
 
     settings_ = std::make_unique<IniFile>(dataFolder_ + QStringLiteral("settings.ini"));
 
@@ -122,10 +122,9 @@ void MainController::startUp() {
         view_->restorePlacement(engine_->workMinutes());
         view_->showWindow();
     }
+    // Shown once its menu is translated, so the panel never sees the English captions.
+    tray_->icon.show();
     watchForTray();
-
-    environment_.powerEvents->setHandler(
-        [this](platform::PowerEvent event) { engine_->onPowerEvent(event); });
 
     engine_->captureCursor();
 
@@ -138,6 +137,22 @@ void MainController::startUp() {
         connect(&updateCheckTimer_, &QTimer::timeout, this, &MainController::pollUpdateCheck);
         updateCheckTimer_.start();
     }
+
+    // Queued before anything else can reach the event loop, so nothing is logged before the
+    // start.
+    QTimer::singleShot(0, this, &MainController::finishStartUp);
+}
+
+void MainController::finishStartUp() {
+    // What the window and the tray icon need not wait for: each costs a wait for the disk, the
+    // system bus or the drawing of six bells, and the user sees the first window that much
+    // sooner. The log's line keeps the time it is written at, a moment after the start.
+    log_->addLog(QStringLiteral("Software started."));
+    // Every window carries the bell in its title bar, the taskbar and the window switcher.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setWindowIcon(bellWindowIcon());
+    environment_.powerEvents->setHandler(
+        [this](platform::PowerEvent event) { engine_->onPowerEvent(event); });
 }
 
 void MainController::createTray() {
@@ -162,10 +177,6 @@ void MainController::createTray() {
                 if (reason == QSystemTrayIcon::Trigger)
                     toggleWindow();
             });
-    tray_->icon.show();
-    // Every window carries the bell in its title bar, the taskbar and the window switcher.
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        QGuiApplication::setWindowIcon(bellWindowIcon());
 }
 
 bool MainController::trayAvailable() const {

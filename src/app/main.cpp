@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QMessageBox>
+#include <QTimer>
 #include <stdexcept>
 
 using namespace tessaro;
@@ -114,7 +115,8 @@ int main(int argc, char* argv[]) {
         };
         MainController mainController(std::move(environment));
         ControlBusService controlBus(mainController, QDBusConnection::sessionBus());
-        controlBus.publish();
+        // Asking the bus for the name waits for its answer; the window need not wait for it.
+        QTimer::singleShot(0, &controlBus, &ControlBusService::publish);
         const int exitCode = TessaroApplication::exec();
         if (mainController.isUpdateCheckRunning()) {
             // The check's thread may still be waiting for the server, and an orderly exit would

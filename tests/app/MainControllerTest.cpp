@@ -61,7 +61,14 @@ protected:
         file.write(text);
     }
 
+    // Start-up as the program runs it: the constructor, then the event loop's first turn.
     std::unique_ptr<MainController> startUp(int uiLanguageId = 1033) {
+        auto controller = startUpBeforeTheEventLoop(uiLanguageId);
+        QCoreApplication::sendPostedEvents();
+        return controller;
+    }
+
+    std::unique_ptr<MainController> startUpBeforeTheEventLoop(int uiLanguageId = 1033) {
         auto probe = std::make_unique<FakeInputProbe>();
         auto power = std::make_unique<FakePowerEvents>();
         auto shell = std::make_unique<FakeShell>();
@@ -152,6 +159,27 @@ TEST_F(MainControllerTest, StartUpSharesTheNamesChoosesTheFolderAndLogsTheStart)
     EXPECT_FALSE(QFile::exists(controller->settings().fileName()));
     EXPECT_EQ(controller->engine().remainingWorkSeconds(), 20 * 60);
     EXPECT_TRUE(controller->engine().noActivityYet());
+}
+
+// The window and the tray icon wait for nothing they do not need; the log's first line, the
+// window icon and the power events follow in the event loop's first turn, before anything
+// else the loop could bring.
+TEST_F(MainControllerTest, TheWindowAndTheTrayComeFirstAndTheRestInTheFirstTurnOfTheEventLoop) {
+    QGuiApplication::setWindowIcon(QIcon());
+    auto controller = startUpBeforeTheEventLoop();
+    EXPECT_TRUE(view_->shown);
+    EXPECT_TRUE(controller->tray().icon.isVisible());
+    EXPECT_TRUE(controller->isTickRunning());
+    EXPECT_TRUE(logLines().isEmpty());
+    EXPECT_FALSE(power_->handler);
+    EXPECT_TRUE(QGuiApplication::windowIcon().isNull());
+
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("12/14/2026 10:43:44 AM> Software started.")});
+    ASSERT_TRUE(power_->handler);
+    power_->emit(platform::PowerEvent::Suspending);
+    EXPECT_EQ(logLines().size(), 2);
+    EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
 }
 
 TEST_F(MainControllerTest, WorkAndIdleMinutesFallBackOnAnythingUnusable) {
