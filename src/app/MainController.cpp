@@ -123,7 +123,7 @@ void MainController::startUp() {
         view_->showWindow();
     }
     // Shown once its menu is translated, so the panel never sees the English captions.
-    tray_->icon.show();
+    tray_->show();
     watchForTray();
 
     engine_->captureCursor();

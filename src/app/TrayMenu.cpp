@@ -45,7 +45,6 @@ TrayMenu::TrayMenu(QObject* parent) : QObject(parent) {
     // The default item, shown in bold.
     menu.setDefaultAction(exitItem);
 
-    icon.setContextMenu(&menu);
     icon.setIcon(trayIcon(TrayImage::bell));
 }
 
@@ -57,6 +56,14 @@ QAction* TrayMenu::addItem(const QString& english) {
     QAction* action = menu.addAction(english);
     englishCaptions_.append({action, english});
     return action;
+}
+
+void TrayMenu::show() {
+    // A menu handed to the tray icon is mirrored for the panel, and every later change to an
+    // item (its caption included) is sent with the item's picture, drawn for it; handed over
+    // last, the menu goes once, as it stays.
+    icon.setContextMenu(&menu);
+    icon.show();
 }
 
 void TrayMenu::translateCaptions(const std::function<QString(const QString&)>& translate) {

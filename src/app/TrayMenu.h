@@ -16,6 +16,10 @@ public:
     explicit TrayMenu(QObject* parent = nullptr);
     ~TrayMenu() override;
 
+    // Hands the menu to the tray icon and shows the icon; the menu is complete and translated
+    // by then.
+    void show();
+
     // Replaces every caption by the translation of its English text.
     void translateCaptions(const std::function<QString(const QString&)>& translate);
 

@@ -169,6 +169,7 @@ TEST_F(MainControllerTest, TheWindowAndTheTrayComeFirstAndTheRestInTheFirstTurnO
     auto controller = startUpBeforeTheEventLoop();
     EXPECT_TRUE(view_->shown);
     EXPECT_TRUE(controller->tray().icon.isVisible());
+    EXPECT_EQ(controller->tray().icon.contextMenu(), &controller->tray().menu);
     EXPECT_TRUE(controller->isTickRunning());
     EXPECT_TRUE(logLines().isEmpty());
     EXPECT_FALSE(power_->handler);
