@@ -39,6 +39,9 @@ int main(int argc, char* argv[]) {
     if (commandLine.action() != CommandLine::Action::run)
         return runCommandLine(commandLine, argc, argv);
 
+    // Reading the font configuration takes longer than anything else the first window needs;
+    // a second core does it while the application object connects to the display.
+    platform::FontConfigurationPreload fontConfiguration;
     const VersionRecord version = readVersionRecord();
     // Held for the whole run so that others can see a copy is running; a second copy is
     // welcome to start all the same.
@@ -51,6 +54,7 @@ int main(int argc, char* argv[]) {
     // Lets the desktop match our windows to the menu entry and its icon.
     TessaroApplication::setDesktopFileName(QString::fromUtf8(build::kApplicationId));
     TessaroApplication::setQuitOnLastWindowClosed(false);
+    fontConfiguration.wait();
     platform::loadDesignFonts();
 
     try {

@@ -1,6 +1,7 @@
 #include "platform/desktop/Fonts.h"
 
 #include <algorithm>
+#include <fontconfig/fontconfig.h>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -57,6 +58,17 @@ LineExtent fullLineExtent(const QFont& font) {
 }
 
 } // namespace
+
+FontConfigurationPreload::FontConfigurationPreload() : thread_([] { FcInit(); }) {}
+
+FontConfigurationPreload::~FontConfigurationPreload() {
+    wait();
+}
+
+void FontConfigurationPreload::wait() {
+    if (thread_.joinable())
+        thread_.join();
+}
 
 void loadDesignFonts() {
     const QStringList known = QFontDatabase::families();

@@ -4,8 +4,26 @@
 #include <QMargins>
 #include <QSize>
 #include <QString>
+#include <thread>
 
 namespace tessaro::platform {
+
+// Reads the system's font configuration (fontconfig's files and caches) on a thread of its
+// own, from construction until wait(); the destructor waits too. Made before the application
+// object, it lets a second core read what the first window's text needs while Qt connects to
+// the display; without it the first use of a font reads it on the spot.
+class FontConfigurationPreload {
+public:
+    FontConfigurationPreload();
+    ~FontConfigurationPreload();
+    FontConfigurationPreload(const FontConfigurationPreload&) = delete;
+    FontConfigurationPreload& operator=(const FontConfigurationPreload&) = delete;
+
+    void wait();
+
+private:
+    std::thread thread_;
+};
 
 // Makes the faces the windows are designed in (Tahoma, MS Sans Serif) available when the
 // system has free versions of them that fontconfig does not list; otherwise Qt falls back to
