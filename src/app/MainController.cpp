@@ -92,10 +92,7 @@ void MainController::startUp() {
     if (environment_.createTimeLeftView) {
         TimeLeftHooks hooks{
             [this](QPoint at) { tray_->popupAt(at); },
-            [this](const QString& title, const QString& text) {
-                // With the bell: the panel shows a balloon's icon in place of the tray's.
-                tray_->icon.showMessage(title, text, tray_->icon.icon());
-            },
+            [this](const QString& title, const QString& text) { tray_->showMessage(title, text); },
             [] { QCoreApplication::quit(); },
         };
         view_ = environment_.createTimeLeftView(
@@ -118,13 +115,18 @@ void MainController::startUp() {
     if (settingIsExactly(*settings_, QStringLiteral("StayOnTop"), QStringLiteral("ON")))
         toggleStayOnTop();
     if (view_) {
-        view_->setTrayAvailable(trayAvailable());
         view_->restorePlacement(engine_->workMinutes());
         view_->showWindow();
     }
     // Shown once its menu is translated, so the panel never sees the English captions.
     tray_->show();
-    watchForTray();
+    // Asking whether a panel shows the icon waits for the session bus, so the window is shown
+    // as it is where there is one, the usual case, and is put into the taskbar a moment later
+    // where there is none.
+    const bool trayShown = trayAvailable();
+    if (view_)
+        view_->setTrayAvailable(trayShown);
+    watchForTray(trayShown);
 
     engine_->captureCursor();
 
@@ -172,11 +174,7 @@ void MainController::createTray() {
     connect(tray_->languageItem, &QAction::triggered, this, &MainController::chooseLanguage);
     connect(tray_->aboutItem, &QAction::triggered, this, &MainController::showAbout);
     connect(tray_->exitItem, &QAction::triggered, this, &MainController::exitProgram);
-    connect(&tray_->icon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger)
-                    toggleWindow();
-            });
+    connect(tray_.get(), &TrayMenu::clicked, this, &MainController::toggleWindow);
 }
 
 bool MainController::trayAvailable() const {
@@ -184,8 +182,8 @@ bool MainController::trayAvailable() const {
                                       : QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-void MainController::watchForTray() {
-    if (trayAvailable())
+void MainController::watchForTray(bool trayShown) {
+    if (trayShown)
         return;
     if (!toldNoTray_) {
         toldNoTray_ = true;

@@ -159,7 +159,7 @@ private:
     // The rest, from the event loop's first turn.
     void finishStartUp();
     void createTray();
-    void watchForTray();
+    void watchForTray(bool trayShown);
     bool trayAvailable() const;
     void onTick();
 

@@ -168,8 +168,9 @@ TEST_F(MainControllerTest, TheWindowAndTheTrayComeFirstAndTheRestInTheFirstTurnO
     QGuiApplication::setWindowIcon(QIcon());
     auto controller = startUpBeforeTheEventLoop();
     EXPECT_TRUE(view_->shown);
-    EXPECT_TRUE(controller->tray().icon.isVisible());
-    EXPECT_EQ(controller->tray().icon.contextMenu(), &controller->tray().menu);
+    ASSERT_NE(controller->tray().icon(), nullptr);
+    EXPECT_TRUE(controller->tray().icon()->isVisible());
+    EXPECT_EQ(controller->tray().icon()->contextMenu(), &controller->tray().menu);
     EXPECT_TRUE(controller->isTickRunning());
     EXPECT_TRUE(logLines().isEmpty());
     EXPECT_FALSE(power_->handler);
@@ -283,10 +284,12 @@ TEST_F(MainControllerTest, StartUpTranslatesTheMenuAndCaptionsInTheInterfaceLang
 TEST_F(MainControllerTest, TheWindowIsBuiltInStartUpOrderAndShown) {
     writeSettings("[Settings]\nScreenSnap=ON\nStayOnTop=ON\n");
     auto controller = startUp();
+    // Whether a panel shows the tray icon is asked once both are shown: the answer waits for
+    // the session bus.
     EXPECT_EQ(view_->calls,
               (QStringList{QStringLiteral("setCaptions"), QStringLiteral("setScreenSnap"),
-                           QStringLiteral("setStayOnTop"), QStringLiteral("setTrayAvailable"),
-                           QStringLiteral("restorePlacement"), QStringLiteral("showWindow")}));
+                           QStringLiteral("setStayOnTop"), QStringLiteral("restorePlacement"),
+                           QStringLiteral("showWindow"), QStringLiteral("setTrayAvailable")}));
     EXPECT_TRUE(view_->snap);
     EXPECT_TRUE(view_->stayOnTop);
     EXPECT_TRUE(controller->tray().stayOnTopItem->isChecked());
