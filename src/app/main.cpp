@@ -39,9 +39,9 @@ int main(int argc, char* argv[]) {
     if (commandLine.action() != CommandLine::Action::run)
         return runCommandLine(commandLine, argc, argv);
 
-    // Reading the font configuration takes longer than anything else the first window needs;
-    // a second core does it while the application object connects to the display.
-    platform::FontConfigurationPreload fontConfiguration;
+    // Fonts take longer than anything else the first window needs; a second core gets them
+    // ready while the first connects to the display and the buses and builds the window.
+    platform::DesignFontLoader designFonts;
     const VersionRecord version = readVersionRecord();
     // Held for the whole run so that others can see a copy is running; a second copy is
     // welcome to start all the same.
@@ -54,8 +54,7 @@ int main(int argc, char* argv[]) {
     // Lets the desktop match our windows to the menu entry and its icon.
     TessaroApplication::setDesktopFileName(QString::fromUtf8(build::kApplicationId));
     TessaroApplication::setQuitOnLastWindowClosed(false);
-    fontConfiguration.wait();
-    platform::loadDesignFonts();
+    designFonts.loadInBackground({TimeLeftWindow::captionFont()});
 
     try {
         // Named from /proc/self/exe, so that a folder whose name is not UTF-8 is still this
@@ -73,8 +72,11 @@ int main(int argc, char* argv[]) {
             [] { return QDateTime::currentDateTime(); },
             QLocale::system(),
             userInterfaceLanguageId(),
-            [](TimeLeftServices services) -> std::unique_ptr<TimeLeftView> {
-                return std::make_unique<TimeLeftWindow>(std::move(services));
+            [&designFonts](TimeLeftServices services) -> std::unique_ptr<TimeLeftView> {
+                auto window = std::make_unique<TimeLeftWindow>(std::move(services));
+                // Its captions are measured next.
+                designFonts.wait();
+                return window;
             },
             QString::fromUtf8(build::kWebHost),
             platform::createSoundPlayer(),
@@ -131,6 +133,7 @@ int main(int argc, char* argv[]) {
         }
         return exitCode;
     } catch (const std::exception& error) {
+        designFonts.wait();
         TessaroApplication::showError(QString::fromUtf8(error.what()));
         return 1;
     }
