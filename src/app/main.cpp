@@ -13,6 +13,7 @@
 #include "online/UpdateNotice.h"
 #include "platform/desktop/Fonts.h"
 #include "platform/desktop/PlatformFactory.h"
+#include "platform/InputProbeOnFirstUse.h"
 #include "platform/Paths.h"
 #include "platform/RunLock.h"
 #include "windows/AboutBox.h"
@@ -66,7 +67,7 @@ int main(int argc, char* argv[]) {
         StartupEnvironment environment{
             locateApp(executableFolder, QString::fromUtf8(build::kDataFolderFromBinary)),
             platform::perUserConfigFolder(),
-            platform::createInputProbe(),
+            std::make_unique<platform::InputProbeOnFirstUse>(&platform::createInputProbe),
             platform::createPowerEvents(),
             platform::createShell(),
             [] { return QDateTime::currentDateTime(); },
