@@ -32,6 +32,9 @@ one_start() { "$probe" Tessaro 20 "$@" 2>/dev/null; }
 one_start "$work/app/tessaro" >/dev/null || true
 one_start "$bare" >/dev/null || true
 
+# Other work on the machine stretches both figures alike; the ratio is what counts, and the load
+# says how far the figures themselves can be compared with another run's.
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "Starting Tessaro and the bare Qt program ${runs} times each, in turns..."
 : >"$work/tessaro.txt"
 : >"$work/bare.txt"
@@ -59,3 +62,4 @@ printf '%-24s %7s ms %7s ms %8s %s\n' "exec to window mapped" "$t_map" "$b_map" 
     "$(ratio "$t_map" "$b_map")" "<= 1.10"
 printf '%-24s %7s ms %7s ms %8s %s\n' "exec to tray registered" "$t_tray" "$b_tray" \
     "$(ratio "$t_tray" "$b_tray")" "<= 1.10"
+echo "load average before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -86,10 +86,10 @@ void MainController::startUp() {
     dataFolder_ = chooseDataFolder(locations_, environment_.perUserBase, versionRecord_.companyName,
                                    versionRecord_.productName, platform::isFolderWritable);
 
+    // Its first line waits until the window and the tray icon are up: see finishStartUp().
     log_ = std::make_unique<EventLog>(dataFolder_ + versionRecord_.productName +
                                           QStringLiteral(".log"),
                                       environment_.locale, environment_.clock);
-    log_->addLog(QStringLiteral("Software started."));
 
     settings_ = std::make_unique<IniFile>(dataFolder_ + QStringLiteral("settings.ini"));
 
@@ -102,10 +102,7 @@ void MainController::startUp() {
     if (environment_.createTimeLeftView) {
         TimeLeftHooks hooks{
             [this](QPoint at) { tray_->popupAt(at); },
-            [this](const QString& title, const QString& text) {
-                // With the bell: the panel shows a balloon's icon in place of the tray's.
-                tray_->icon.showMessage(title, text, tray_->icon.icon());
-            },
+            [this](const QString& title, const QString& text) { tray_->showMessage(title, text); },
             [] { QCoreApplication::quit(); },
         };
         view_ = environment_.createTimeLeftView(
@@ -128,15 +125,18 @@ void MainController::startUp() {
     if (settingIsExactly(*settings_, QStringLiteral("StayOnTop"), QStringLiteral("ON")))
         toggleStayOnTop();
     if (view_) {
-        view_->setTrayAvailable(trayAvailable());
         view_->restorePlacement(engine_->workMinutes());
         view_->showWindow();
     }
-    watchForTray();
-    tellIfActivityUnseen();
-
-    environment_.powerEvents->setHandler(
-        [this](platform::PowerEvent event) { engine_->onPowerEvent(event); });
+    // Shown once its menu is translated, so the panel never sees the English captions.
+    tray_->show();
+    // Asking whether a panel shows the icon waits for the session bus, so the window is shown
+    // as it is where there is one, the usual case, and is put into the taskbar a moment later
+    // where there is none.
+    const bool trayShown = trayAvailable();
+    if (view_)
+        view_->setTrayAvailable(trayShown);
+    watchForTray(trayShown);
 
     engine_->captureCursor();
 
@@ -149,6 +149,23 @@ void MainController::startUp() {
         connect(&updateCheckTimer_, &QTimer::timeout, this, &MainController::pollUpdateCheck);
         updateCheckTimer_.start();
     }
+
+    // Queued before anything else can reach the event loop, so nothing is logged before the
+    // start.
+    QTimer::singleShot(0, this, &MainController::finishStartUp);
+}
+
+void MainController::finishStartUp() {
+    // What the window and the tray icon need not wait for: each costs a wait for the disk, the
+    // system bus or the drawing of six bells, and the user sees the first window that much
+    // sooner. The log's line keeps the time it is written at, a moment after the start.
+    log_->addLog(QStringLiteral("Software started."));
+    // Every window carries the bell in its title bar, the taskbar and the window switcher.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setWindowIcon(bellWindowIcon());
+    environment_.powerEvents->setHandler(
+        [this](platform::PowerEvent event) { engine_->onPowerEvent(event); });
+    tellIfActivityUnseen();
 }
 
 void MainController::createTray() {
@@ -168,15 +185,7 @@ void MainController::createTray() {
     connect(tray_->languageItem, &QAction::triggered, this, &MainController::chooseLanguage);
     connect(tray_->aboutItem, &QAction::triggered, this, &MainController::showAbout);
     connect(tray_->exitItem, &QAction::triggered, this, &MainController::exitProgram);
-    connect(&tray_->icon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger)
-                    toggleWindow();
-            });
-    tray_->icon.show();
-    // Every window carries the bell in its title bar, the taskbar and the window switcher.
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        QGuiApplication::setWindowIcon(bellWindowIcon());
+    connect(tray_.get(), &TrayMenu::clicked, this, &MainController::toggleWindow);
 }
 
 bool MainController::trayAvailable() const {
@@ -184,8 +193,8 @@ bool MainController::trayAvailable() const {
                                       : QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-void MainController::watchForTray() {
-    if (trayAvailable())
+void MainController::watchForTray(bool trayShown) {
+    if (trayShown)
         return;
     if (!toldNoTray_) {
         toldNoTray_ = true;

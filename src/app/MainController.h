@@ -160,9 +160,12 @@ Q_SIGNALS:
     void controlStateChanged();
 
 private:
+    // Everything the time-left window and the tray icon need, then both shown.
     void startUp();
+    // The rest, from the event loop's first turn.
+    void finishStartUp();
     void createTray();
-    void watchForTray();
+    void watchForTray(bool trayShown);
     void tellIfActivityUnseen();
     bool trayAvailable() const;
     void onTick();

@@ -45,12 +45,12 @@ TrayMenu::TrayMenu(QObject* parent) : QObject(parent) {
     // The default item, shown in bold.
     menu.setDefaultAction(exitItem);
 
-    icon.setContextMenu(&menu);
-    icon.setIcon(trayIcon(TrayImage::bell));
+    image_ = trayIcon(TrayImage::bell);
 }
 
 TrayMenu::~TrayMenu() {
-    icon.setContextMenu(nullptr);
+    if (icon_)
+        icon_->setContextMenu(nullptr);
 }
 
 QAction* TrayMenu::addItem(const QString& english) {
@@ -59,21 +59,48 @@ QAction* TrayMenu::addItem(const QString& english) {
     return action;
 }
 
+void TrayMenu::show() {
+    if (!icon_) {
+        icon_ = std::make_unique<QSystemTrayIcon>(image_);
+        icon_->setToolTip(hint_);
+        connect(icon_.get(), &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::Trigger)
+                        Q_EMIT clicked();
+                });
+        // A menu handed to the tray icon is mirrored for the panel, and every later change to
+        // an item (its caption included) is sent with the item's picture, drawn for it; handed
+        // over last, the menu goes once, as it stays.
+        icon_->setContextMenu(&menu);
+    }
+    icon_->show();
+}
+
+void TrayMenu::showMessage(const QString& title, const QString& text) {
+    if (icon_)
+        icon_->showMessage(title, text, image_);
+}
+
 void TrayMenu::translateCaptions(const std::function<QString(const QString&)>& translate) {
     for (const auto& [action, english] : englishCaptions_)
         action->setText(translate(english));
 }
 
 void TrayMenu::showCountingEnabled(bool enabled) {
-    icon.setIcon(trayIcon(enabled ? TrayImage::bell : TrayImage::bellDisabled));
+    image_ = trayIcon(enabled ? TrayImage::bell : TrayImage::bellDisabled);
+    if (icon_)
+        icon_->setIcon(image_);
 }
 
 void TrayMenu::setHint(const QString& hint) {
     // Panels break tool tips at line feeds; the hint separates its lines with a carriage return.
     QString shown = hint.left(kMaxHintLength);
     shown.replace(u'\r', u'\n');
-    if (icon.toolTip() != shown)
-        icon.setToolTip(shown);
+    if (hint_ == shown)
+        return;
+    hint_ = shown;
+    if (icon_)
+        icon_->setToolTip(shown);
 }
 
 void TrayMenu::popupAt(const QPoint& screenPoint) {

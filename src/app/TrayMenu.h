@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <QAction>
 #include <QMenu>
 #include <QObject>
@@ -9,12 +10,22 @@
 namespace tessaro {
 
 // The tray icon and its menu with their items, in menu order. The main controller connects the
-// items to its commands.
+// items to its commands. The icon itself is made when it is first shown: making it asks the
+// session bus whether a panel shows such icons, and start-up shows its window first.
 class TrayMenu final : public QObject {
     Q_OBJECT
 public:
     explicit TrayMenu(QObject* parent = nullptr);
     ~TrayMenu() override;
+
+    // Makes the icon (the first time), hands it the menu and shows it; the menu is complete
+    // and translated by then.
+    void show();
+    // The icon once shown, else null.
+    QSystemTrayIcon* icon() const { return icon_.get(); }
+    // A balloon from the icon, with the bell (the panel shows it in place of the tray's);
+    // nothing before the icon is shown.
+    void showMessage(const QString& title, const QString& text);
 
     // Replaces every caption by the translation of its English text.
     void translateCaptions(const std::function<QString(const QString&)>& translate);
@@ -23,13 +34,12 @@ public:
     void showCountingEnabled(bool enabled);
     // The hover text; the panel shows at most 127 characters of it.
     void setHint(const QString& hint);
-    QString hint() const { return icon.toolTip(); }
+    QString hint() const { return hint_; }
 
     // Opens the menu at a point of the screen (the time-left window's right button).
     void popupAt(const QPoint& screenPoint);
 
     QMenu menu;
-    QSystemTrayIcon icon;
     QAction* enableItem;
     QAction* resetWorkTimeItem;
     QAction* showWindowItem;
@@ -43,9 +53,16 @@ public:
     QAction* aboutItem;
     QAction* exitItem;
 
+Q_SIGNALS:
+    // A left click on the icon.
+    void clicked();
+
 private:
     QAction* addItem(const QString& english);
     QList<std::pair<QAction*, QString>> englishCaptions_;
+    QString hint_;
+    QIcon image_;
+    std::unique_ptr<QSystemTrayIcon> icon_;
 };
 
 } // namespace tessaro

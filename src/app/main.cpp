@@ -13,6 +13,7 @@
 #include "online/UpdateNotice.h"
 #include "platform/desktop/Fonts.h"
 #include "platform/desktop/PlatformFactory.h"
+#include "platform/InputProbeOnFirstUse.h"
 #include "platform/Paths.h"
 #include "platform/RunLock.h"
 #include "windows/AboutBox.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QMessageBox>
+#include <QTimer>
 #include <stdexcept>
 
 using namespace tessaro;
@@ -38,6 +40,9 @@ int main(int argc, char* argv[]) {
     if (commandLine.action() != CommandLine::Action::run)
         return runCommandLine(commandLine, argc, argv);
 
+    // Fonts take longer than anything else the first window needs; a second core gets them
+    // ready while the first connects to the display and the buses and builds the window.
+    platform::DesignFontLoader designFonts;
     const VersionRecord version = readVersionRecord();
     // Held for the whole run so that others can see a copy is running; a second copy is
     // welcome to start all the same.
@@ -50,7 +55,7 @@ int main(int argc, char* argv[]) {
     // Lets the desktop match our windows to the menu entry and its icon.
     TessaroApplication::setDesktopFileName(QString::fromUtf8(build::kApplicationId));
     TessaroApplication::setQuitOnLastWindowClosed(false);
-    platform::loadDesignFonts();
+    designFonts.loadInBackground({TimeLeftWindow::captionFont()});
 
     try {
         // Named from /proc/self/exe, so that a folder whose name is not UTF-8 is still this
@@ -62,14 +67,17 @@ int main(int argc, char* argv[]) {
         StartupEnvironment environment{
             locateApp(executableFolder, QString::fromUtf8(build::kDataFolderFromBinary)),
             platform::perUserConfigFolder(),
-            platform::createInputProbe(),
+            std::make_unique<platform::InputProbeOnFirstUse>(&platform::createInputProbe),
             platform::createPowerEvents(),
             platform::createShell(),
             [] { return QDateTime::currentDateTime(); },
             QLocale::system(),
             userInterfaceLanguageId(),
-            [](TimeLeftServices services) -> std::unique_ptr<TimeLeftView> {
-                return std::make_unique<TimeLeftWindow>(std::move(services));
+            [&designFonts](TimeLeftServices services) -> std::unique_ptr<TimeLeftView> {
+                auto window = std::make_unique<TimeLeftWindow>(std::move(services));
+                // Its captions are measured next.
+                designFonts.wait();
+                return window;
             },
             QString::fromUtf8(build::kWebHost),
             platform::createSoundPlayer(),
@@ -114,7 +122,8 @@ int main(int argc, char* argv[]) {
         };
         MainController mainController(std::move(environment));
         ControlBusService controlBus(mainController, QDBusConnection::sessionBus());
-        controlBus.publish();
+        // Asking the bus for the name waits for its answer; the window need not wait for it.
+        QTimer::singleShot(0, &controlBus, &ControlBusService::publish);
         const int exitCode = TessaroApplication::exec();
         if (mainController.isUpdateCheckRunning()) {
             // The check's thread may still be waiting for the server, and an orderly exit would
@@ -125,6 +134,7 @@ int main(int argc, char* argv[]) {
         }
         return exitCode;
     } catch (const std::exception& error) {
+        designFonts.wait();
         TessaroApplication::showError(QString::fromUtf8(error.what()));
         return 1;
     }

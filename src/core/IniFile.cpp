@@ -222,6 +222,8 @@ QString valueText(QByteArrayView value) {
 struct FileText {
     platform::TextEncoding encoding = platform::TextEncoding::Utf8;
     QByteArray utf8;
+    // The bytes as they are on the disk; null when there is no file.
+    QByteArray original;
 };
 
 std::optional<FileText> readFile(const QString& fileName) {
@@ -235,7 +237,11 @@ std::optional<FileText> readFile(const QString& fileName) {
         break;
     }
     const platform::TextEncoding encoding = platform::detectEncoding(contents.bytes);
-    return FileText{encoding, platform::toUtf8WithoutMark(contents.bytes)};
+    QByteArray utf8 = platform::toUtf8WithoutMark(contents.bytes);
+    // Never null, even for an empty file, so that a file that is there tells from one that is not.
+    if (contents.bytes.isNull())
+        contents.bytes = QByteArray("");
+    return FileText{encoding, std::move(utf8), std::move(contents.bytes)};
 }
 
 // A line break inside a value would end the line early and turn the rest of the value into a
@@ -360,7 +366,12 @@ void IniFile::writeStrings(const QString& section,
         bytes = withValue(bytes, section, key, value);
     // Back in the encoding it was read in, mark and all: a file read as UTF-16 and written
     // back as UTF-8 (or the other way round) would read differently next time.
-    if (!platform::writeFileWhole(fileName_, platform::fromUtf8WithMark(bytes, file->encoding)))
+    const QByteArray replacement = platform::fromUtf8WithMark(bytes, file->encoding);
+    // Values written again as they stand (the window's place at every start) leave the file
+    // as it is: replacing it would only cost two syncs to the disk.
+    if (!file->original.isNull() && replacement == file->original)
+        return;
+    if (!platform::writeFileWhole(fileName_, replacement))
         throw IniWriteError(fileName_);
 }
 

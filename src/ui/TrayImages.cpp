@@ -1,5 +1,7 @@
 #include "ui/TrayImages.h"
 
+#include "ui/IconOnFirstUse.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -509,13 +511,16 @@ QByteArray bellSvg(int size) {
 }
 
 QIcon trayIcon(TrayImage image) {
-    QIcon icon;
-    // The common panel and menu sizes and their doubles; the icon picks the pixmap whose pixel
-    // size matches the logical size times the screen's ratio, so no separate 2x set is needed.
-    for (const int size : {16, 22, 24, 32, 44, 48, 64, 96, 128}) {
-        icon.addPixmap(QPixmap::fromImage(drawTrayImage(image, size)));
-    }
-    return icon;
+    return iconOnFirstUse([image] {
+        QIcon icon;
+        // The common panel and menu sizes and their doubles; the icon picks the pixmap whose
+        // pixel size matches the logical size times the screen's ratio, so no separate 2x set
+        // is needed.
+        for (const int size : {16, 22, 24, 32, 44, 48, 64, 96, 128}) {
+            icon.addPixmap(QPixmap::fromImage(drawTrayImage(image, size)));
+        }
+        return icon;
+    });
 }
 
 } // namespace tessaro

@@ -37,7 +37,8 @@ QImage drawTrayImage(TrayImage image, int size, qreal devicePixelRatio = 1);
 QByteArray bellSvg(int size = 256);
 
 // An icon holding the image at every size a panel or menu is likely to ask for, including the
-// double sizes of high-density screens. Needs a QGuiApplication.
+// double sizes of high-density screens, drawn the first time it is asked for one. Needs a
+// QGuiApplication.
 QIcon trayIcon(TrayImage image);
 
 } // namespace tessaro

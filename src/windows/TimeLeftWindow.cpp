@@ -57,7 +57,7 @@ QLabel* makeCaption(QWidget* row) {
     auto* label = new QLabel(row);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(platform::tahoma(16, true));
+    label->setFont(TimeLeftWindow::captionFont());
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, kLightYellow);
@@ -108,6 +108,10 @@ TimeLeftWindow::TimeLeftWindow(TimeLeftServices services, std::unique_ptr<Active
     // A drag writes its place when it ends; a program that ends first writes it on its way out.
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
             [this] { recordPositionIfMoved(); });
+}
+
+QFont TimeLeftWindow::captionFont() {
+    return platform::tahoma(16, true);
 }
 
 TimeLeftWindow::~TimeLeftWindow() {

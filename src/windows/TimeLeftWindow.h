@@ -29,6 +29,9 @@ public:
                             std::unique_ptr<platform::WindowManager> windowManager = {});
     ~TimeLeftWindow() override;
 
+    // The font of the two captions, the only text the window measures.
+    static QFont captionFont();
+
     // TimeLeftView
     void setCaptions(const QString& nextRest, const QString& idleTime) override;
     void setScreenSnap(bool on) override;

@@ -62,7 +62,14 @@ protected:
         file.write(text);
     }
 
+    // Start-up as the program runs it: the constructor, then the event loop's first turn.
     std::unique_ptr<MainController> startUp(int uiLanguageId = 1033) {
+        auto controller = startUpBeforeTheEventLoop(uiLanguageId);
+        QCoreApplication::sendPostedEvents();
+        return controller;
+    }
+
+    std::unique_ptr<MainController> startUpBeforeTheEventLoop(int uiLanguageId = 1033) {
         auto probe = std::make_unique<FakeInputProbe>();
         auto power = std::make_unique<FakePowerEvents>();
         auto shell = std::make_unique<FakeShell>();
@@ -162,6 +169,29 @@ TEST_F(MainControllerTest, StartUpSharesTheNamesChoosesTheFolderAndLogsTheStart)
     EXPECT_FALSE(QFile::exists(controller->settings().fileName()));
     EXPECT_EQ(controller->engine().remainingWorkSeconds(), 20 * 60);
     EXPECT_TRUE(controller->engine().noActivityYet());
+}
+
+// The window and the tray icon wait for nothing they do not need; the log's first line, the
+// window icon and the power events follow in the event loop's first turn, before anything
+// else the loop could bring.
+TEST_F(MainControllerTest, TheWindowAndTheTrayComeFirstAndTheRestInTheFirstTurnOfTheEventLoop) {
+    QGuiApplication::setWindowIcon(QIcon());
+    auto controller = startUpBeforeTheEventLoop();
+    EXPECT_TRUE(view_->shown);
+    ASSERT_NE(controller->tray().icon(), nullptr);
+    EXPECT_TRUE(controller->tray().icon()->isVisible());
+    EXPECT_EQ(controller->tray().icon()->contextMenu(), &controller->tray().menu);
+    EXPECT_TRUE(controller->isTickRunning());
+    EXPECT_TRUE(logLines().isEmpty());
+    EXPECT_FALSE(power_->handler);
+    EXPECT_TRUE(QGuiApplication::windowIcon().isNull());
+
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("12/14/2026 10:43:44 AM> Software started.")});
+    ASSERT_TRUE(power_->handler);
+    power_->emit(platform::PowerEvent::Suspending);
+    EXPECT_EQ(logLines().size(), 2);
+    EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
 }
 
 TEST_F(MainControllerTest, WorkAndIdleMinutesFallBackOnAnythingUnusable) {
@@ -264,10 +294,12 @@ TEST_F(MainControllerTest, StartUpTranslatesTheMenuAndCaptionsInTheInterfaceLang
 TEST_F(MainControllerTest, TheWindowIsBuiltInStartUpOrderAndShown) {
     writeSettings("[Settings]\nScreenSnap=ON\nStayOnTop=ON\n");
     auto controller = startUp();
+    // Whether a panel shows the tray icon is asked once both are shown: the answer waits for
+    // the session bus.
     EXPECT_EQ(view_->calls,
               (QStringList{QStringLiteral("setCaptions"), QStringLiteral("setScreenSnap"),
-                           QStringLiteral("setStayOnTop"), QStringLiteral("setTrayAvailable"),
-                           QStringLiteral("restorePlacement"), QStringLiteral("showWindow")}));
+                           QStringLiteral("setStayOnTop"), QStringLiteral("restorePlacement"),
+                           QStringLiteral("showWindow"), QStringLiteral("setTrayAvailable")}));
     EXPECT_TRUE(view_->snap);
     EXPECT_TRUE(view_->stayOnTop);
     EXPECT_TRUE(controller->tray().stayOnTopItem->isChecked());

@@ -9,15 +9,23 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <random>
+#include <sys/stat.h>
 
 namespace tessaro {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 QString str(const char16_t* text) {
     return QString::fromUtf16(text);
 }
 
 const QString kSettings = QStringLiteral("Settings");
+
+ino_t inodeOf(const QString& fileName) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(fileName).constData(), &info) == 0 ? info.st_ino : 0;
+}
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -370,6 +378,56 @@ TEST_F(IniFileTest, LegacyCodePageLinesReadAndStayAsTheyWere) {
     ini_.writeInteger(kSettings, QStringLiteral("Minutes"), 8);
     EXPECT_EQ(fileBytes(), QByteArray("[Settings]\nAlert=Gr\xF6\xDF"
                                       "e\nMinutes=8\n"));
+}
+
+// A write that would give the file the bytes it already has leaves it alone; every other write
+// replaces it, which gives it a new inode.
+TEST_F(IniFileTest, WritingWhatTheFileHoldsLeavesItAlone) {
+    const QByteArray utf16 =
+        encoded(str(u"[Settings]\r\nLeft=5\r\n"), QStringConverter::Utf16LE, "\xFF\xFE");
+    const QByteArray legacy = "[Settings]\nAlert=Gr\xF6\xDF"
+                              "e\nLeft=5\n";
+    const struct {
+        const char* what;
+        QByteArray start;
+        QList<std::pair<QString, QString>> values;
+        bool replaced;
+    } cases[] = {
+        {"the same value", "[Settings]\r\nLeft=5\r\nTop=6\r\n", {{u"Left"_s, u"5"_s}}, false},
+        {"both the same",
+         "[Settings]\nLeft=5\nTop=6\n",
+         {{u"Left"_s, u"5"_s}, {u"Top"_s, u"6"_s}},
+         false},
+        {"the key spelt otherwise", "[settings]\nleft=5\n", {{u"Left"_s, u"5"_s}}, false},
+        {"UTF-16", utf16, {{u"Left"_s, u"5"_s}}, false},
+        {"a legacy code page line", legacy, {{u"Left"_s, u"5"_s}}, false},
+        {"blanks around the value", "[Settings]\nLeft = 5\n", {{u"Left"_s, u"5"_s}}, true},
+        {"quotes around the value", "[Settings]\nLeft=\"5\"\n", {{u"Left"_s, u"5"_s}}, true},
+        {"one of two changes",
+         "[Settings]\nLeft=5\nTop=6\n",
+         {{u"Left"_s, u"5"_s}, {u"Top"_s, u"7"_s}},
+         true},
+        {"a new key", "[Settings]\nLeft=5\n", {{u"Top"_s, u"5"_s}}, true},
+        {"an empty file", "", {{u"Left"_s, u"5"_s}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setFile(c.start);
+        const QByteArray before = fileBytes();
+        const ino_t inode = inodeOf(path());
+        ini_.writeStrings(kSettings, c.values);
+        EXPECT_EQ(inodeOf(path()) != inode, c.replaced);
+        if (!c.replaced) {
+            EXPECT_EQ(fileBytes(), before);
+        }
+        for (const auto& [key, value] : c.values)
+            EXPECT_EQ(read(key), value);
+    }
+
+    // A value written to a file that is not there yet makes the file, however empty the text.
+    ASSERT_TRUE(QFile::remove(path()));
+    ini_.writeString(kSettings, u"Alert"_s, QString());
+    EXPECT_EQ(fileBytes(), QByteArray("[Settings]\nAlert=\n"));
 }
 
 TEST_F(IniFileTest, ReadIntegerAcceptsHexAndFallsBackOnJunk) {

@@ -37,8 +37,10 @@ protected:
         ASSERT_TRUE(logind.isConnected());
         ASSERT_TRUE(logind.registerService(kLogindName));
         events = std::make_unique<LogindPowerEvents>();
-        ASSERT_TRUE(events->isListening());
+        // Start-up makes the object before its first window and sets the handler after it.
+        EXPECT_FALSE(events->isListening());
         events->setHandler([this](PowerEvent event) { received.push_back(event); });
+        ASSERT_TRUE(events->isListening());
         waitUntilListening();
     }
 
@@ -82,6 +84,16 @@ TEST_F(LogindPowerEventsTest, TheSameSignalFromAnyoneElseIsIgnored) {
     spinFor(100);
     EXPECT_EQ(received, std::vector<PowerEvent>{PowerEvent::Resumed});
     QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
+}
+
+TEST_F(LogindPowerEventsTest, ALaterHandlerTakesOverAndEachSignalArrivesOnce) {
+    std::vector<PowerEvent> later;
+    events->setHandler([&later](PowerEvent event) { later.push_back(event); });
+    ASSERT_TRUE(logind.send(prepareForSleep(true)));
+    ASSERT_TRUE(waitUntil([&] { return !later.empty(); }));
+    spinFor(100);
+    EXPECT_EQ(later, std::vector<PowerEvent>{PowerEvent::Suspending});
+    EXPECT_TRUE(received.empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/desktop/Fonts.h"
 
 #include <algorithm>
+#include <fontconfig/fontconfig.h>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -57,6 +58,35 @@ LineExtent fullLineExtent(const QFont& font) {
 }
 
 } // namespace
+
+DesignFontLoader::DesignFontLoader() : configuration_([] { FcInit(); }) {}
+
+DesignFontLoader::~DesignFontLoader() {
+    wait();
+}
+
+void DesignFontLoader::loadInBackground(const QList<QFont>& firstFonts) {
+    if (faces_)
+        return;
+    // Qt's font database is safe to use from any thread; the faces a thread opens stay in that
+    // thread's cache, but the list of fonts and the stand-ins found for a font are shared.
+    faces_.reset(QThread::create([this, firstFonts] {
+        configuration_.join();
+        loadDesignFonts();
+        for (const QFont& font : firstFonts)
+            QFontMetrics(font).horizontalAdvance(u'0');
+    }));
+    faces_->start();
+}
+
+void DesignFontLoader::wait() {
+    if (faces_) {
+        faces_->wait();
+        faces_.reset();
+    }
+    if (configuration_.joinable())
+        configuration_.join();
+}
 
 void loadDesignFonts() {
     const QStringList known = QFontDatabase::families();

@@ -1,11 +1,38 @@
 #pragma once
 
+#include <memory>
 #include <QFont>
+#include <QList>
 #include <QMargins>
 #include <QSize>
 #include <QString>
+#include <QThread>
+#include <thread>
 
 namespace tessaro::platform {
+
+// Gets the fonts of the first window ready on a second core while the first goes on with
+// start-up. From construction, fontconfig reads the system's configuration; that needs nothing
+// of Qt, so it runs while the application object connects to the display. From
+// loadInBackground(), called once the application object exists, Qt lists the system's fonts,
+// the design fonts are loaded (loadDesignFonts()) and the faces that stand in for missing
+// characters are looked up for the given fonts. wait() returns when all is done; until then
+// nothing may measure or draw text, which could pick a face before the design fonts are in.
+// The destructor waits too.
+class DesignFontLoader {
+public:
+    DesignFontLoader();
+    ~DesignFontLoader();
+    DesignFontLoader(const DesignFontLoader&) = delete;
+    DesignFontLoader& operator=(const DesignFontLoader&) = delete;
+
+    void loadInBackground(const QList<QFont>& firstFonts);
+    void wait();
+
+private:
+    std::thread configuration_;
+    std::unique_ptr<QThread> faces_;
+};
 
 // Makes the faces the windows are designed in (Tahoma, MS Sans Serif) available when the
 // system has free versions of them that fontconfig does not list; otherwise Qt falls back to

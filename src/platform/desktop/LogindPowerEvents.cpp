@@ -4,7 +4,18 @@
 
 namespace tessaro::platform {
 
-LogindPowerEvents::LogindPowerEvents() {
+LogindPowerEvents::LogindPowerEvents() = default;
+
+void LogindPowerEvents::setHandler(std::function<void(PowerEvent)> handler) {
+    handler_ = std::move(handler);
+    if (!triedToListen_) {
+        triedToListen_ = true;
+        listen();
+    }
+}
+
+void LogindPowerEvents::listen() {
+    // Connecting to the system bus waits for the bus to answer; only the first handler does.
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
         return;
@@ -13,10 +24,6 @@ LogindPowerEvents::LogindPowerEvents() {
                              QStringLiteral("/org/freedesktop/login1"),
                              QStringLiteral("org.freedesktop.login1.Manager"),
                              QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
-}
-
-void LogindPowerEvents::setHandler(std::function<void(PowerEvent)> handler) {
-    handler_ = std::move(handler);
 }
 
 void LogindPowerEvents::prepareForSleep(bool start) {

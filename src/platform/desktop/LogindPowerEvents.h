@@ -7,8 +7,8 @@
 namespace tessaro::platform {
 
 // Sleep and wake from logind's PrepareForSleep signal on the system bus. Only signals sent by
-// the owner of the name org.freedesktop.login1 are taken. Without a system bus there are
-// simply no events.
+// the owner of the name org.freedesktop.login1 are taken; the bus is asked for them when the
+// first handler is set. Without a system bus there are simply no events.
 class LogindPowerEvents final : public QObject, public PowerEvents {
     Q_OBJECT
 public:
@@ -21,7 +21,10 @@ private Q_SLOTS:
     void prepareForSleep(bool start);
 
 private:
+    void listen();
+
     std::function<void(PowerEvent)> handler_;
+    bool triedToListen_ = false;
     bool listening_ = false;
 };
 

@@ -3,6 +3,8 @@
 #include "platform/desktop/X11ErrorTrap.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <vector>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -35,11 +37,33 @@ struct X11WindowManager::Connection {
             XCloseDisplay(display);
     }
 
-    Atom atom(const char* name) const { return XInternAtom(display, name, False); }
+    // Every name asked for below, with one round trip to the server at the connection instead
+    // of one each at first use.
+    static constexpr const char* kAtomNames[] = {
+        "_NET_WM_STATE",       "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+        "_NET_WM_DESKTOP",     "_NET_WM_STATE_STICKY",       "_MOTIF_WM_HINTS",
+        "_NET_RESTACK_WINDOW", "_NET_FRAME_EXTENTS",         "_NET_CURRENT_DESKTOP",
+        "_NET_WORKAREA",       "_NET_SUPPORTING_WM_CHECK"};
+    Atom atoms[std::size(kAtomNames)] = {};
 
-    // Format-32 properties come back as an array of long, whatever the word size.
+    void internAtoms() {
+        XInternAtoms(display, const_cast<char**>(kAtomNames), int(std::size(kAtomNames)), False,
+                     atoms);
+    }
+
+    Atom atom(const char* name) const {
+        for (std::size_t i = 0; i < std::size(kAtomNames); ++i) {
+            if (std::strcmp(kAtomNames[i], name) == 0 && atoms[i] != None)
+                return atoms[i];
+        }
+        return XInternAtom(display, name, False);
+    }
+
+    // Format-32 properties come back as an array of long, whatever the word size. The helpers
+    // run inside the X11ErrorTrap of the request that calls them: one trap, and its round
+    // trips, for the whole request rather than one for each step; a failed step that has a
+    // reply says so in its status.
     std::vector<unsigned long> longs(Window window, Atom property, Atom type) const {
-        X11ErrorTrap trap(display);
         Atom actualType = None;
         int format = 0;
         unsigned long count = 0;
@@ -54,22 +78,18 @@ struct X11WindowManager::Connection {
         }
         if (data)
             XFree(data);
-        if (trap.failed())
-            result.clear();
         return result;
     }
 
     void setLongs(Window window, Atom property, Atom type,
                   const std::vector<unsigned long>& values) const {
-        X11ErrorTrap trap(display);
         XChangeProperty(display, window, property, type, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(values.data()), int(values.size()));
     }
 
     bool isMapped(Window window) const {
-        X11ErrorTrap trap(display);
         XWindowAttributes attributes{};
-        return XGetWindowAttributes(display, window, &attributes) && !trap.failed() &&
+        return XGetWindowAttributes(display, window, &attributes) &&
                attributes.map_state != IsUnmapped;
     }
 
@@ -80,7 +100,6 @@ struct X11WindowManager::Connection {
     }
 
     void sendToRoot(Window window, Atom message, long l0, long l1, long l2, long l3) const {
-        X11ErrorTrap trap(display);
         XEvent event{};
         event.xclient.type = ClientMessage;
         event.xclient.window = window;
@@ -108,6 +127,7 @@ X11WindowManager::Connection* X11WindowManager::connection() {
             connection_ = std::make_unique<Connection>();
             connection_->display = display;
             connection_->root = DefaultRootWindow(display);
+            connection_->internAtoms();
         }
     }
     return connection_.get();
@@ -117,6 +137,7 @@ void X11WindowManager::setSkipTaskbar(quintptr window, bool skip) {
     Connection* x = connection();
     if (!x || !window)
         return;
+    X11ErrorTrap trap(x->display);
     const Atom state = x->atom("_NET_WM_STATE");
     const Atom skipTaskbar = x->atom("_NET_WM_STATE_SKIP_TASKBAR");
     const Atom skipPager = x->atom("_NET_WM_STATE_SKIP_PAGER");
@@ -139,6 +160,7 @@ void X11WindowManager::setOnAllWorkspaces(quintptr window) {
     Connection* x = connection();
     if (!x || !window)
         return;
+    X11ErrorTrap trap(x->display);
     // Managers differ in which of the two they read when they take a window on; some clamp
     // the workspace number to the ones that exist unless the window is also sticky.
     const Atom desktop = x->atom("_NET_WM_DESKTOP");
@@ -162,6 +184,7 @@ void X11WindowManager::offerOnlyMove(quintptr window) {
     Connection* x = connection();
     if (!x || !window)
         return;
+    X11ErrorTrap trap(x->display);
     const Atom hints = x->atom("_MOTIF_WM_HINTS");
     x->setLongs(window, hints, hints,
                 {kMotifFunctionsAndDecorations, kMotifMove, kMotifBorderAndTitle, 0, 0});
@@ -187,12 +210,12 @@ void X11WindowManager::raiseWithoutActivating(quintptr window) {
     Connection* x = connection();
     if (!x || !window)
         return;
+    X11ErrorTrap trap(x->display);
     if (x->managerRuns()) {
         // As a pager asks: a restack request, which managers carry out without moving the
         // focus, where a plain raise of a client may be read as a wish to be activated.
         x->sendToRoot(window, x->atom("_NET_RESTACK_WINDOW"), kFromPager, None, Above, 0);
     } else {
-        X11ErrorTrap trap(x->display);
         XRaiseWindow(x->display, window);
     }
     XFlush(x->display);
@@ -202,6 +225,7 @@ std::optional<QMargins> X11WindowManager::frameExtents(quintptr window) {
     Connection* x = connection();
     if (!x || !window)
         return std::nullopt;
+    X11ErrorTrap trap(x->display);
     const std::vector<unsigned long> extents =
         x->longs(window, x->atom("_NET_FRAME_EXTENTS"), XA_CARDINAL);
     if (extents.size() != 4)
@@ -214,6 +238,7 @@ std::optional<QRect> X11WindowManager::workArea() {
     Connection* x = connection();
     if (!x)
         return std::nullopt;
+    X11ErrorTrap trap(x->display);
     // One rectangle per workspace; the current one counts.
     const std::vector<unsigned long> current =
         x->longs(x->root, x->atom("_NET_CURRENT_DESKTOP"), XA_CARDINAL);
@@ -228,7 +253,10 @@ std::optional<QRect> X11WindowManager::workArea() {
 
 bool X11WindowManager::isRunning() {
     Connection* x = connection();
-    return x && x->managerRuns();
+    if (!x)
+        return false;
+    X11ErrorTrap trap(x->display);
+    return x->managerRuns();
 }
 
 } // namespace tessaro::platform
