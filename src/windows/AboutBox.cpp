@@ -1,6 +1,7 @@
 #include "windows/AboutBox.h"
 
 #include "platform/desktop/Fonts.h"
+#include "platform/desktop/PlatformFactory.h"
 #include "windows/AboutPictures.h"
 #include "windows/PopupGuard.h"
 
@@ -112,11 +113,18 @@ bool isMouseButtonEvent(const QEvent* event) {
 
 } // namespace
 
-// The rain's drawing surface: an image the size of the client area, painted onto the window in
-// paintEvent, because Qt draws on a window only while it paints. It remembers which cells
-// changed, so a tick repaints those cells instead of the window.
+// The rain's drawing surface: an image the size of the client area, which paintEvent copies
+// onto the window whenever Qt repaints it. A tick's changed cells reach the screen one of two
+// ways: straight onto the window through a blitter, each look sent to the display once; or,
+// without one, as the region a repaint has to cover.
 class AboutBox::RainImage final : public RainCanvas {
 public:
+    enum class Output {
+        Repaint, // the changed cells are collected for a repaint
+        Screen,  // they are drawn onto the window at once
+        Nowhere, // the window cannot be seen: its next expose repaints it whole
+    };
+
     void reset(QSize size, qreal devicePixelRatio) {
         finish();
         image = QImage(qRound(size.width() * devicePixelRatio),
@@ -128,10 +136,34 @@ public:
         dirtyArea_ = QRegion(QRect(QPoint(0, 0), size));
     }
 
+    // The blitter only for Output::Screen.
+    void setOutput(Output output, platform::TileBlitter* screen) {
+        output_ = output;
+        screen_ = output == Output::Screen ? screen : nullptr;
+        if (output_ != Output::Repaint)
+            dirtyCells_.clear();
+    }
+
+    Output output() const { return output_; }
+
+    // The blitter works in whole device pixels: at a fractional ratio the cells would not meet.
+    bool onWholePixels() const {
+        const qreal ratio = image.devicePixelRatio();
+        return qFuzzyCompare(ratio, qreal(qRound(ratio))) && qRound(ratio) >= 1;
+    }
+
+    QRect devicePixels(const QRect& area) const {
+        const int scale = qRound(image.devicePixelRatio());
+        return QRect(area.topLeft() * scale, area.size() * scale);
+    }
+
     void fillBlack(const QRect& area) override {
         if (!copyRows(area, nullptr))
             painter().fillRect(area, Qt::black);
-        markDirty(area);
+        if (screen_)
+            screen_->fillBlack(devicePixels(area));
+        else
+            markDirty(area);
     }
 
     // Characters come from a small alphabet in at most 253 shades, so each look is drawn once
@@ -143,7 +175,15 @@ public:
             found = glyphs_.insert(key, glyph(cell.size(), c, color));
         if (!copyRows(cell, &*found))
             painter().drawImage(cell.topLeft(), *found);
-        markDirty(cell);
+        if (screen_) {
+            if (!screen_->hasTile(key)) {
+                screen_->addTile(key, reinterpret_cast<const quint32*>(found->constBits()),
+                                 found->size(), found->bytesPerLine() / qsizetype(sizeof(QRgb)));
+            }
+            screen_->drawTile(key, devicePixels(cell).topLeft());
+        } else {
+            markDirty(cell);
+        }
     }
 
     void finish() {
@@ -234,12 +274,16 @@ private:
     // The rain's cells all have one size and sit on one grid, which is what lets takeDirty()
     // build its region row by row; anything else goes into the region as it comes.
     void markDirty(const QRect& area) {
+        if (output_ != Output::Repaint)
+            return;
         if (area.size() == kCell && area.x() % kCell.width() == 0 && area.y() % kCell.height() == 0)
             dirtyCells_.push_back(area);
         else
             dirtyArea_ += area;
     }
 
+    Output output_ = Output::Repaint;
+    platform::TileBlitter* screen_ = nullptr;
     QPainter painter_;
     std::vector<QRect> dirtyCells_;
     QRegion dirtyArea_;
@@ -252,7 +296,8 @@ AboutBox::AboutBox(AboutBoxServices services, QWidget* parent, AboutBoxDrivers d
       services_(std::move(services)),
       popups_(drivers.popups ? *drivers.popups : processPopupGuard()),
       rainImage_(std::make_unique<RainImage>()),
-      changedCells_(std::make_unique<ChangedCellsOnly>(*rainImage_, kCell)) {
+      changedCells_(std::make_unique<ChangedCellsOnly>(*rainImage_, kCell)),
+      openBlitter_(drivers.blitters ? std::move(drivers.blitters) : platform::createTileBlitter) {
     rain_ = std::make_unique<MatrixRain>(drivers.rain ? *drivers.rain : processRainState(),
                                          drivers.random ? *drivers.random : processRainRandom(),
                                          *changedCells_);
@@ -408,6 +453,7 @@ void AboutBox::adaptToPixelDensity() {
     siteLink->setFont(linkFont(devicePixelRatioF()));
     fitSiteLink();
     // The drawn letters were made for the old density; the rain fills the new image again.
+    dropBlitter();
     rainImage_->reset(size(), devicePixelRatioF());
     changedCells_->forget(rect());
     update();
@@ -421,6 +467,9 @@ void AboutBox::showEvent(QShowEvent* event) {
     if (QWindow* window = windowHandle()) {
         connect(window, &QWindow::screenChanged, this, &AboutBox::adaptToPixelDensity,
                 Qt::UniqueConnection);
+        // Qt answers an expose from its own copy of the window, which holds the rain as it was
+        // at the last repaint, not as the blitter has drawn it since.
+        window->installEventFilter(this);
     }
 }
 
@@ -434,6 +483,7 @@ void AboutBox::restartRainOnResize() {
     // change of size starts the drops afresh.
     if (!rain_ || rainImage_->image.deviceIndependentSize().toSize() == size())
         return;
+    dropBlitter();
     rainImage_->reset(size(), devicePixelRatioF());
     rain_->restartDrops(size());
     update();
@@ -450,14 +500,67 @@ void AboutBox::paintEvent(QPaintEvent* event) {
 }
 
 void AboutBox::tickRain() {
+    chooseRainOutput();
     followCover();
     rain_->tick();
-    // Cells the panels cover in part are drawn, but only their visible part reaches the screen.
-    update(rainImage_->takeDirty() - childrenRegion());
+    switch (rainImage_->output()) {
+    case RainImage::Output::Repaint:
+        // Cells the panels cover in part are drawn, but only their visible part reaches the
+        // screen.
+        update(rainImage_->takeDirty() - childrenRegion());
+        break;
+    case RainImage::Output::Screen:
+        blitter_->flush();
+        break;
+    case RainImage::Output::Nowhere:
+        break;
+    }
+}
+
+bool AboutBox::drawsRainDirectly() const {
+    return rainImage_->output() == RainImage::Output::Screen;
+}
+
+void AboutBox::chooseRainOutput() {
+    const QWindow* window = windowHandle();
+    if (!window || !window->isExposed()) {
+        rainImage_->setOutput(RainImage::Output::Nowhere, nullptr);
+        return;
+    }
+    // Qt may have made the native window anew since the blitter was opened.
+    if (blitter_ && blitter_->window() != internalWinId())
+        dropBlitter();
+    if (!blitterTried_ && rainImage_->onWholePixels()) {
+        blitterTried_ = true;
+        blitter_ = openBlitter_(internalWinId());
+        blitterClip_ = QRegion();
+        if (blitter_)
+            blitter_->clipTo({});
+    }
+    rainImage_->setOutput(blitter_ ? RainImage::Output::Screen : RainImage::Output::Repaint,
+                          blitter_.get());
+}
+
+void AboutBox::dropBlitter() {
+    rainImage_->setOutput(RainImage::Output::Nowhere, nullptr);
+    blitter_.reset();
+    blitterTried_ = false;
 }
 
 void AboutBox::followCover() {
-    changedCells_->setCovered(childrenRegion());
+    const QRegion covered = childrenRegion();
+    if (blitter_) {
+        // The blitter draws past Qt, so it must keep off the panels itself.
+        const QRegion free = QRegion(rect()) - covered;
+        if (free != blitterClip_) {
+            blitterClip_ = free;
+            std::vector<QRect> clip;
+            for (const QRect& area : free)
+                clip.push_back(rainImage_->devicePixels(area));
+            blitter_->clipTo(clip);
+        }
+    }
+    changedCells_->setCovered(covered);
 }
 
 void AboutBox::revealHiddenPicture() {
@@ -552,6 +655,11 @@ void AboutBox::endDrag(QMouseEvent* /*event*/) {
 }
 
 bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose && windowHandle()->isExposed())
+            update(QRegion(rect()) - childrenRegion());
+        return false;
+    }
     if (watched == okButton || watched == infoButton) {
         if (event->type() != QEvent::KeyPress)
             return QDialog::eventFilter(watched, event);

@@ -1,10 +1,11 @@
 #include "platform/desktop/PlatformFactory.h"
 
 #include "platform/desktop/DesktopShell.h"
-#include "platform/desktop/LogindPowerEvents.h"
 #include "platform/desktop/HelperSoundPlayer.h"
+#include "platform/desktop/LogindPowerEvents.h"
 #include "platform/desktop/X11InputProbe.h"
 #include "platform/desktop/X11WindowManager.h"
+#include "platform/desktop/XcbTileBlitter.h"
 
 #include <QDebug>
 
@@ -33,6 +34,10 @@ std::unique_ptr<SoundPlayer> createSoundPlayer() {
 
 std::unique_ptr<WindowManager> createWindowManager() {
     return std::make_unique<X11WindowManager>();
+}
+
+std::unique_ptr<TileBlitter> createTileBlitter(quintptr window) {
+    return XcbTileBlitter::open(window);
 }
 
 } // namespace tessaro::platform
