@@ -146,6 +146,12 @@ public:
 
     Output output() const { return output_; }
 
+    // A new blitter knows none of the tiles sent so far.
+    void forgetTiles() {
+        for (Glyph& known : glyphs_)
+            known.tile = -1;
+    }
+
     // The blitter works in whole device pixels: at a fractional ratio the cells would not meet.
     bool onWholePixels() const {
         const qreal ratio = image.devicePixelRatio();
@@ -170,17 +176,19 @@ public:
     // and then copied: the rain draws hundreds of cells a second.
     void drawChar(const QRect& cell, QChar c, const QColor& color) override {
         const quint64 key = (quint64(c.unicode()) << 32) | color.rgb();
-        auto found = glyphs_.constFind(key);
-        if (found == glyphs_.cend())
-            found = glyphs_.insert(key, glyph(cell.size(), c, color));
-        if (!copyRows(cell, &*found))
-            painter().drawImage(cell.topLeft(), *found);
+        auto found = glyphs_.find(key);
+        if (found == glyphs_.end())
+            found = glyphs_.insert(key, Glyph{glyph(cell.size(), c, color)});
+        const QImage& picture = found->picture;
+        if (!copyRows(cell, &picture))
+            painter().drawImage(cell.topLeft(), picture);
         if (screen_) {
-            if (!screen_->hasTile(key)) {
-                screen_->addTile(key, reinterpret_cast<const quint32*>(found->constBits()),
-                                 found->size(), found->bytesPerLine() / qsizetype(sizeof(QRgb)));
+            if (found->tile < 0) {
+                found->tile = screen_->addTile(
+                    reinterpret_cast<const quint32*>(picture.constBits()), picture.size(),
+                    picture.bytesPerLine() / qsizetype(sizeof(QRgb)));
             }
-            screen_->drawTile(key, devicePixels(cell).topLeft());
+            screen_->drawTile(found->tile, devicePixels(cell).topLeft());
         } else {
             markDirty(cell);
         }
@@ -259,14 +267,20 @@ private:
         const int left = target.x() - cell.x() * scale;
         const int top = target.y() - cell.y() * scale;
         const std::size_t bytes = static_cast<std::size_t>(target.width()) * sizeof(QRgb);
-        for (int row = 0; row < target.height(); ++row) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(target.y() + row)) + target.x();
-            if (source)
-                std::memcpy(line,
-                            reinterpret_cast<const QRgb*>(source->constScanLine(top + row)) + left,
-                            bytes);
-            else
-                std::fill_n(line, target.width(), qRgb(0, 0, 0));
+        // Whole images, not scanLine() per row: that checks for a shared copy every time.
+        const qsizetype stride = image.bytesPerLine();
+        uchar* line = image.bits() + target.y() * stride + target.x() * qsizetype(sizeof(QRgb));
+        const qsizetype sourceStride = source ? source->bytesPerLine() : 0;
+        const uchar* from =
+            source ? source->constBits() + top * sourceStride + left * qsizetype(sizeof(QRgb))
+                   : nullptr;
+        for (int row = 0; row < target.height(); ++row, line += stride) {
+            if (from) {
+                std::memcpy(line, from, bytes);
+                from += sourceStride;
+            } else {
+                std::memset(line, 0, bytes);
+            }
         }
         return true;
     }
@@ -287,7 +301,12 @@ private:
     QPainter painter_;
     std::vector<QRect> dirtyCells_;
     QRegion dirtyArea_;
-    QHash<quint64, QImage> glyphs_;
+    struct Glyph {
+        QImage picture;
+        // Its number with the blitter, once sent there.
+        int tile = -1;
+    };
+    QHash<quint64, Glyph> glyphs_;
 };
 
 AboutBox::AboutBox(AboutBoxServices services, QWidget* parent, AboutBoxDrivers drivers)
@@ -533,6 +552,7 @@ void AboutBox::chooseRainOutput() {
     if (!blitterTried_ && rainImage_->onWholePixels()) {
         blitterTried_ = true;
         blitter_ = openBlitter_(internalWinId());
+        rainImage_->forgetTiles();
         blitterClip_ = QRegion();
         if (blitter_)
             blitter_->clipTo({});

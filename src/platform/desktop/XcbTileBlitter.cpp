@@ -89,20 +89,16 @@ XcbTileBlitter::XcbTileBlitter(xcb_connection_t* connection, std::uint32_t windo
 }
 
 XcbTileBlitter::~XcbTileBlitter() {
-    for (const auto& [key, tile] : tiles_)
+    for (const Tile& tile : tiles_)
         xcb_free_pixmap(connection_, tile.pixmap);
     xcb_free_gc(connection_, windowGc_);
     xcb_free_gc(connection_, tileGc_);
     xcb_flush(connection_);
 }
 
-bool XcbTileBlitter::hasTile(quint64 key) const {
-    return tiles_.find(key) != tiles_.end();
-}
-
-void XcbTileBlitter::addTile(quint64 key, const quint32* pixels, QSize size, qsizetype stride) {
-    if (size.isEmpty() || size.width() > 0xffff || size.height() > 0xffff || hasTile(key))
-        return;
+int XcbTileBlitter::addTile(const quint32* pixels, QSize size, qsizetype stride) {
+    if (size.isEmpty() || size.width() > 0xffff || size.height() > 0xffff)
+        return -1;
     const auto width = static_cast<std::uint16_t>(size.width());
     const auto height = static_cast<std::uint16_t>(size.height());
     std::vector<quint32> rows;
@@ -114,17 +110,17 @@ void XcbTileBlitter::addTile(quint64 key, const quint32* pixels, QSize size, qsi
     xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, tile.pixmap, tileGc_, width, height, 0, 0,
                   0, depth_, static_cast<std::uint32_t>(rows.size() * sizeof(quint32)),
                   reinterpret_cast<const std::uint8_t*>(rows.data()));
-    tiles_.emplace(key, tile);
+    tiles_.push_back(tile);
+    return static_cast<int>(tiles_.size()) - 1;
 }
 
-void XcbTileBlitter::drawTile(quint64 key, QPoint at) {
-    const auto found = tiles_.find(key);
-    if (found == tiles_.end())
+void XcbTileBlitter::drawTile(int tile, QPoint at) {
+    if (tile < 0 || static_cast<std::size_t>(tile) >= tiles_.size())
         return;
-    const Tile& tile = found->second;
-    xcb_copy_area(connection_, tile.pixmap, window_, windowGc_, 0, 0,
-                  static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y()), tile.width,
-                  tile.height);
+    const Tile& drawn = tiles_[static_cast<std::size_t>(tile)];
+    xcb_copy_area(connection_, drawn.pixmap, window_, windowGc_, 0, 0,
+                  static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y()), drawn.width,
+                  drawn.height);
 }
 
 void XcbTileBlitter::fillBlack(const QRect& area) {

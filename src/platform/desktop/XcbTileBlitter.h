@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 struct xcb_connection_t;
 
@@ -23,9 +23,8 @@ public:
     XcbTileBlitter& operator=(const XcbTileBlitter&) = delete;
 
     quintptr window() const override { return window_; }
-    bool hasTile(quint64 key) const override;
-    void addTile(quint64 key, const quint32* pixels, QSize size, qsizetype stride) override;
-    void drawTile(quint64 key, QPoint at) override;
+    int addTile(const quint32* pixels, QSize size, qsizetype stride) override;
+    void drawTile(int tile, QPoint at) override;
     void fillBlack(const QRect& area) override;
     void clipTo(const std::vector<QRect>& area) override;
     void flush() override;
@@ -45,7 +44,7 @@ private:
     // Draws on the window, inside the clip; the other fills the tiles, unclipped.
     std::uint32_t windowGc_ = 0;
     std::uint32_t tileGc_ = 0;
-    std::unordered_map<quint64, Tile> tiles_;
+    std::vector<Tile> tiles_;
 };
 
 } // namespace tessaro::platform
