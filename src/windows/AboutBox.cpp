@@ -116,7 +116,8 @@ bool isMouseButtonEvent(const QEvent* event) {
 // The rain's drawing surface: an image the size of the client area, which paintEvent copies
 // onto the window whenever Qt repaints it. A tick's changed cells reach the screen one of two
 // ways: straight onto the window through a blitter, each look sent to the display once; or,
-// without one, as the region a repaint has to cover.
+// without one, as the region a repaint has to cover. While no repaint is waiting for them, the
+// cells' new looks are only noted, and go into the image when something paints from it.
 class AboutBox::RainImage final : public RainCanvas {
 public:
     enum class Output {
@@ -132,6 +133,10 @@ public:
         image.setDevicePixelRatio(devicePixelRatio);
         image.fill(Qt::black);
         glyphs_.clear();
+        gridColumns_ = (size.width() + kCell.width() - 1) / kCell.width();
+        gridRows_ = (size.height() + kCell.height() - 1) / kCell.height();
+        notedLooks_.assign(static_cast<std::size_t>(gridColumns_ * gridRows_), kNoLook);
+        notedCells_.clear();
         dirtyCells_.clear();
         dirtyArea_ = QRegion(QRect(QPoint(0, 0), size));
     }
@@ -145,6 +150,8 @@ public:
     }
 
     Output output() const { return output_; }
+    qreal devicePixelRatio() const { return image.devicePixelRatio(); }
+    QSize size() const { return image.deviceIndependentSize().toSize(); }
 
     // A new blitter knows none of the tiles sent so far.
     void forgetTiles() {
@@ -163,9 +170,19 @@ public:
         return QRect(area.topLeft() * scale, area.size() * scale);
     }
 
+    // The image with every cell drawn so far.
+    const QImage& picture() {
+        applyNotedLooks();
+        finish();
+        return image;
+    }
+
     void fillBlack(const QRect& area) override {
-        if (!copyRows(area, nullptr))
-            painter().fillRect(area, Qt::black);
+        if (!note(area, kBlackLook)) {
+            applyNotedLooks();
+            if (!copyRows(area, nullptr))
+                painter().fillRect(area, Qt::black);
+        }
         if (screen_)
             screen_->fillBlack(devicePixels(area));
         else
@@ -180,8 +197,11 @@ public:
         if (found == glyphs_.end())
             found = glyphs_.insert(key, Glyph{glyph(cell.size(), c, color)});
         const QImage& picture = found->picture;
-        if (!copyRows(cell, &picture))
-            painter().drawImage(cell.topLeft(), picture);
+        if (!note(cell, key)) {
+            applyNotedLooks();
+            if (!copyRows(cell, &picture))
+                painter().drawImage(cell.topLeft(), picture);
+        }
         if (screen_) {
             if (found->tile < 0) {
                 found->tile = screen_->addTile(
@@ -223,9 +243,50 @@ public:
         return region.isEmpty() ? cells : region + cells;
     }
 
+private:
+    // Notes a whole cell's new look instead of drawing it, while no repaint waits for it.
+    bool note(const QRect& cell, quint64 look) {
+        if (output_ == Output::Repaint || cell.size() != kCell || cell.x() < 0 || cell.y() < 0 ||
+            cell.x() % kCell.width() != 0 || cell.y() % kCell.height() != 0)
+            return false;
+        const int column = cell.x() / kCell.width();
+        const int row = cell.y() / kCell.height();
+        if (column >= gridColumns_ || row >= gridRows_)
+            return false;
+        const int index = row * gridColumns_ + column;
+        quint64& noted = notedLooks_[static_cast<std::size_t>(index)];
+        if (noted == kNoLook)
+            notedCells_.push_back(index);
+        noted = look;
+        return true;
+    }
+
+    void applyNotedLooks() {
+        for (const int index : notedCells_) {
+            quint64& look = notedLooks_[static_cast<std::size_t>(index)];
+            const QRect cell(
+                QPoint(index % gridColumns_ * kCell.width(), index / gridColumns_ * kCell.height()),
+                kCell);
+            const QImage* source = nullptr;
+            if (look != kBlackLook)
+                source = &glyphs_.find(look)->picture;
+            if (!copyRows(cell, source)) {
+                if (source)
+                    painter().drawImage(cell.topLeft(), *source);
+                else
+                    painter().fillRect(cell, Qt::black);
+            }
+            look = kNoLook;
+        }
+        notedCells_.clear();
+    }
+
+    // Looks of a noted cell besides a letter's key: none noted, or black.
+    static constexpr quint64 kNoLook = ~quint64(0);
+    static constexpr quint64 kBlackLook = kNoLook - 1;
+
     QImage image;
 
-private:
     QPainter& painter() {
         if (!painter_.isActive())
             painter_.begin(&image);
@@ -299,6 +360,10 @@ private:
     Output output_ = Output::Repaint;
     platform::TileBlitter* screen_ = nullptr;
     QPainter painter_;
+    int gridColumns_ = 0;
+    int gridRows_ = 0;
+    std::vector<quint64> notedLooks_;
+    std::vector<int> notedCells_;
     std::vector<QRect> dirtyCells_;
     QRegion dirtyArea_;
     struct Glyph {
@@ -481,7 +546,7 @@ void AboutBox::adaptToPixelDensity() {
 void AboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // The screen the window opened on may be denser than the one it was created for.
-    if (!qFuzzyCompare(devicePixelRatioF(), rainImage_->image.devicePixelRatio()))
+    if (!qFuzzyCompare(devicePixelRatioF(), rainImage_->devicePixelRatio()))
         adaptToPixelDensity();
     if (QWindow* window = windowHandle()) {
         connect(window, &QWindow::screenChanged, this, &AboutBox::adaptToPixelDensity,
@@ -500,7 +565,7 @@ void AboutBox::resizeEvent(QResizeEvent* event) {
 void AboutBox::restartRainOnResize() {
     // Qt reports the size set at creation once more when the window first shows; only a real
     // change of size starts the drops afresh.
-    if (!rain_ || rainImage_->image.deviceIndependentSize().toSize() == size())
+    if (!rain_ || rainImage_->size() == size())
         return;
     dropBlitter();
     rainImage_->reset(size(), devicePixelRatioF());
@@ -510,11 +575,12 @@ void AboutBox::restartRainOnResize() {
 
 void AboutBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const qreal ratio = rainImage_->image.devicePixelRatio();
+    const QImage& image = rainImage_->picture();
+    const qreal ratio = image.devicePixelRatio();
     for (const QRect& area : event->region()) {
         const QRectF source(area.x() * ratio, area.y() * ratio, area.width() * ratio,
                             area.height() * ratio);
-        painter.drawImage(QRectF(area), rainImage_->image, source);
+        painter.drawImage(QRectF(area), image, source);
     }
 }
 

@@ -14,8 +14,13 @@ constexpr int kBrightnessLevels = 100;
 class GeneratorRandom final : public RainRandom {
 public:
     int random(int range) override {
-        return range > 0 ? static_cast<int>(QRandomGenerator::global()->bounded(range)) : 0;
+        return range > 0 ? static_cast<int>(generator_.bounded(range)) : 0;
     }
+
+private:
+    // A generator of the rain's own: the global one takes a lock for each of the hundreds of
+    // numbers a second the rain draws.
+    QRandomGenerator generator_ = QRandomGenerator::securelySeeded();
 };
 
 } // namespace
