@@ -183,9 +183,10 @@ public:
             if (!copyRows(area, nullptr))
                 painter().fillRect(area, Qt::black);
         }
-        if (screen_)
-            screen_->fillBlack(devicePixels(area));
-        else
+        if (screen_) {
+            if (onImage(area))
+                screen_->fillBlack(devicePixels(area));
+        } else
             markDirty(area);
     }
 
@@ -203,6 +204,8 @@ public:
                 painter().drawImage(cell.topLeft(), picture);
         }
         if (screen_) {
+            if (!onImage(cell))
+                return;
             if (found->tile < 0) {
                 found->tile = screen_->addTile(
                     reinterpret_cast<const quint32*>(picture.constBits()), picture.size(),
@@ -244,6 +247,13 @@ public:
     }
 
 private:
+    // Whether any of the area lies on the window: the rain's grid reaches below it.
+    bool onImage(const QRect& area) const {
+        return area.right() >= 0 && area.bottom() >= 0 &&
+               area.left() < gridColumns_ * kCell.width() &&
+               area.top() < gridRows_ * kCell.height();
+    }
+
     // Notes a whole cell's new look instead of drawing it, while no repaint waits for it.
     bool note(const QRect& cell, quint64 look) {
         if (output_ == Output::Repaint || cell.size() != kCell || cell.x() < 0 || cell.y() < 0 ||
@@ -251,8 +261,9 @@ private:
             return false;
         const int column = cell.x() / kCell.width();
         const int row = cell.y() / kCell.height();
+        // A drop's last rows lie below the window: there is nothing to note.
         if (column >= gridColumns_ || row >= gridRows_)
-            return false;
+            return true;
         const int index = row * gridColumns_ + column;
         quint64& noted = notedLooks_[static_cast<std::size_t>(index)];
         if (noted == kNoLook)
