@@ -183,17 +183,16 @@ public:
             if (!copyRows(area, nullptr))
                 painter().fillRect(area, Qt::black);
         }
-        if (screen_) {
-            if (onImage(area))
-                screen_->fillBlack(devicePixels(area));
-        } else
+        if (!screen_)
             markDirty(area);
+        else if (onImage(area))
+            screen_->fillBlack(devicePixels(area));
     }
 
     // Characters come from a small alphabet in at most 253 shades, so each look is drawn once
     // and then copied: the rain draws hundreds of cells a second.
-    void drawChar(const QRect& cell, QChar c, const QColor& color) override {
-        const quint64 key = (quint64(c.unicode()) << 32) | color.rgb();
+    void drawChar(const QRect& cell, QChar c, QRgb color) override {
+        const quint64 key = (quint64(c.unicode()) << 32) | color;
         auto found = glyphs_.find(key);
         if (found == glyphs_.end())
             found = glyphs_.insert(key, Glyph{glyph(cell.size(), c, color)});
@@ -304,7 +303,7 @@ private:
         return painter_;
     }
 
-    QImage glyph(QSize size, QChar c, const QColor& color) const {
+    QImage glyph(QSize size, QChar c, QRgb color) const {
         const qreal ratio = image.devicePixelRatio();
         QImage cell(qRound(size.width() * ratio), qRound(size.height() * ratio),
                     QImage::Format_RGB32);
@@ -312,7 +311,7 @@ private:
         cell.fill(Qt::black);
         QPainter painter(&cell);
         painter.setFont(platform::tahoma(kRainFontPixels));
-        painter.setPen(color);
+        painter.setPen(QColor(color));
         painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, QString(c));
         return cell;
     }

@@ -16,12 +16,12 @@ ChangedCellsOnly::ChangedCellsOnly(RainCanvas& canvas, QSize cellSize)
     : canvas_(canvas), cellSize_(cellSize) {}
 
 int ChangedCellsOnly::indexOf(const QRect& cell) const {
-    if (cell.size() != cellSize_ || cell.x() % cellSize_.width() != 0 ||
-        cell.y() % cellSize_.height() != 0 || cell.x() < 0 || cell.y() < 0)
+    if (cell.size() != cellSize_ || cell.x() < 0 || cell.y() < 0)
         return -1;
     const int column = cell.x() / cellSize_.width();
     const int row = cell.y() / cellSize_.height();
-    if (column >= columns_ || row >= rows_)
+    if (column * cellSize_.width() != cell.x() || row * cellSize_.height() != cell.y() ||
+        column >= columns_ || row >= rows_)
         return -1;
     return row * columns_ + column;
 }
@@ -79,8 +79,8 @@ void ChangedCellsOnly::fillBlack(const QRect& area) {
     canvas_.fillBlack(area);
 }
 
-void ChangedCellsOnly::drawChar(const QRect& cell, QChar c, const QColor& color) {
-    const Look drawn = (Look(c.unicode()) << 32) | color.rgb();
+void ChangedCellsOnly::drawChar(const QRect& cell, QChar c, QRgb color) {
+    const Look drawn = (Look(c.unicode()) << 32) | color;
     if (const int index = indexOf(cell); index >= 0) {
         const auto at = static_cast<std::size_t>(index);
         if (looks_[at] == drawn || coveredCells_[at])

@@ -19,7 +19,7 @@ public:
     ChangedCellsOnly(RainCanvas& canvas, QSize cellSize);
 
     void fillBlack(const QRect& area) override;
-    void drawChar(const QRect& cell, QChar c, const QColor& color) override;
+    void drawChar(const QRect& cell, QChar c, QRgb color) override;
 
     // Forgets what the cells in the area show, so the next draw there goes through (after
     // something else drew over them).

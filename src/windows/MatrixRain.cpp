@@ -35,10 +35,6 @@ RainRandom& processRainRandom() {
     return random;
 }
 
-QColor rainColor(int level) {
-    return QColor(level * 150 / 255, level, level * 100 / 255);
-}
-
 MatrixRain::MatrixRain(RainState& state, RainRandom& random, RainCanvas& canvas)
     : state_(state), random_(random), canvas_(canvas) {}
 

@@ -1,6 +1,7 @@
 // The about box's rain on a real X server without a window manager: what reaches the screen,
 // drawn straight onto the window or through Qt's repaint, must be the picture the box paints
 // from, also after the window was covered, unmapped, or had its panels moved.
+#include "platform/desktop/PlatformFactory.h"
 #include "support/Wait.h"
 #include "windows/AboutBox.h"
 #include "windows/PopupGuard.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -217,6 +219,72 @@ INSTANTIATE_TEST_SUITE_P(StraightOntoTheWindowAndThroughQt, AboutBoxOnX11,
                          [](const ::testing::TestParamInfo<Path>& path) {
                              return path.param == Path::Direct ? "Direct" : "QtRepaint";
                          });
+
+// The blitter alone, on a white window: a tile cut out of a wider picture lands where it is
+// drawn with its own pixels, nothing is drawn outside the clip, and a tile it was never given
+// draws nothing.
+TEST(TileBlitterOnX11, DrawsTilesAndBlackOnlyInsideTheClip) {
+    QWidget window;
+    window.setFixedSize(64, 48);
+    QPalette white = window.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    window.setPalette(white);
+    window.setAutoFillBackground(true);
+    window.move(20, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto screen = [&] {
+        return window.screen()
+            ->grabWindow(window.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    QImage expected(window.size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    ASSERT_TRUE(tessaro::testing::waitUntil([&] { return screen() == expected; }));
+
+    const std::unique_ptr<platform::TileBlitter> blitter =
+        platform::createTileBlitter(window.winId());
+    ASSERT_NE(blitter, nullptr);
+    QImage source(20, 12, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgb(x * 12, y * 20, 200 - x * 5));
+    // The 8 x 6 tile at (4, 3) of the picture: its rows lie 20 pixels apart.
+    const QRect part(4, 3, 8, 6);
+    const auto* first = reinterpret_cast<const quint32*>(source.constScanLine(part.y())) + part.x();
+    const int tile = blitter->addTile(first, part.size(), source.bytesPerLine() / 4);
+    blitter->clipTo({QRect(0, 0, 64, 24)});
+    blitter->drawTile(tile, QPoint(10, 5));
+    blitter->drawTile(tile, QPoint(30, 20)); // half below the clip
+    blitter->drawTile(tile + 1, QPoint(0, 0));
+    blitter->fillBlack(QRect(50, 0, 10, 48));
+    blitter->flush();
+
+    {
+        QPainter painter(&expected);
+        painter.setClipRect(QRect(0, 0, 64, 24));
+        painter.drawImage(QPoint(10, 5), source, part);
+        painter.drawImage(QPoint(30, 20), source, part);
+        painter.fillRect(QRect(50, 0, 10, 48), Qt::black);
+    }
+    QImage shown;
+    tessaro::testing::waitUntil([&] {
+        shown = screen();
+        return shown == expected;
+    });
+    EXPECT_EQ(shown, expected);
+}
+
+TEST(TileBlitterOnX11, NoWindowNoBlitter) {
+    EXPECT_EQ(platform::createTileBlitter(0), nullptr);
+    // A window that is gone by the time it is asked about.
+    auto window = std::make_unique<QWidget>();
+    window->show();
+    const WId gone = window->winId();
+    window.reset();
+    EXPECT_EQ(platform::createTileBlitter(gone), nullptr);
+}
 
 } // namespace
 } // namespace tessaro

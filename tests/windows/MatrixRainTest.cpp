@@ -48,8 +48,8 @@ std::ostream& operator<<(std::ostream& out, const Drawn& d) {
 class RecordingCanvas final : public RainCanvas {
 public:
     void fillBlack(const QRect& area) override { drawn.append({Drawn::fill, area}); }
-    void drawChar(const QRect& cell, QChar c, const QColor& color) override {
-        drawn.append({Drawn::character, cell, c, color});
+    void drawChar(const QRect& cell, QChar c, QRgb color) override {
+        drawn.append({Drawn::character, cell, c, QColor(color)});
     }
 
     QList<Drawn> drawn;
