@@ -1,6 +1,7 @@
 #include "windows/MatrixRain.h"
 
 #include <QRandomGenerator>
+#include <random>
 
 namespace tessaro {
 
@@ -14,13 +15,14 @@ constexpr int kBrightnessLevels = 100;
 class GeneratorRandom final : public RainRandom {
 public:
     int random(int range) override {
-        return range > 0 ? static_cast<int>(generator_.bounded(range)) : 0;
+        // Spread over the range by multiplying, as QRandomGenerator::bounded() does.
+        return range > 0 ? static_cast<int>((quint64(generator_()) * quint64(range)) >> 32) : 0;
     }
 
 private:
-    // A generator of the rain's own: the global one takes a lock for each of the hundreds of
-    // numbers a second the rain draws.
-    QRandomGenerator generator_ = QRandomGenerator::securelySeeded();
+    // A generator of the rain's own, seeded once: the global one takes a lock for each of the
+    // hundreds of numbers a second the rain draws.
+    std::mt19937 generator_{QRandomGenerator::global()->generate()};
 };
 
 } // namespace
