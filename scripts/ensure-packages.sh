@@ -6,7 +6,7 @@ set -euo pipefail
 build_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev qt6-multimedia-dev
-    libx11-dev libxi-dev libfontconfig-dev
+    libx11-dev libxi-dev libxcb1-dev libfontconfig-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libcurl4-openssl-dev
     scdoc qt6-svg-dev

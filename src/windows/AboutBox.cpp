@@ -1,6 +1,7 @@
 #include "windows/AboutBox.h"
 
 #include "platform/desktop/Fonts.h"
+#include "platform/desktop/PlatformFactory.h"
 #include "windows/AboutPictures.h"
 #include "windows/PopupGuard.h"
 
@@ -112,11 +113,19 @@ bool isMouseButtonEvent(const QEvent* event) {
 
 } // namespace
 
-// The rain's drawing surface: an image the size of the client area, painted onto the window in
-// paintEvent, because Qt draws on a window only while it paints. It remembers which cells
-// changed, so a tick repaints those cells instead of the window.
+// The rain's drawing surface: an image the size of the client area, which paintEvent copies
+// onto the window whenever Qt repaints it. A tick's changed cells reach the screen one of two
+// ways: straight onto the window through a blitter, each look sent to the display once; or,
+// without one, as the region a repaint has to cover. While no repaint is waiting for them, the
+// cells' new looks are only noted, and go into the image when something paints from it.
 class AboutBox::RainImage final : public RainCanvas {
 public:
+    enum class Output {
+        Repaint, // the changed cells are collected for a repaint
+        Screen,  // they are drawn onto the window at once
+        Nowhere, // the window cannot be seen: its next expose repaints it whole
+    };
+
     void reset(QSize size, qreal devicePixelRatio) {
         finish();
         image = QImage(qRound(size.width() * devicePixelRatio),
@@ -124,26 +133,87 @@ public:
         image.setDevicePixelRatio(devicePixelRatio);
         image.fill(Qt::black);
         glyphs_.clear();
+        gridColumns_ = (size.width() + kCell.width() - 1) / kCell.width();
+        gridRows_ = (size.height() + kCell.height() - 1) / kCell.height();
+        notedLooks_.assign(static_cast<std::size_t>(gridColumns_ * gridRows_), kNoLook);
+        notedCells_.clear();
         dirtyCells_.clear();
         dirtyArea_ = QRegion(QRect(QPoint(0, 0), size));
     }
 
+    // The blitter only for Output::Screen.
+    void setOutput(Output output, platform::TileBlitter* screen) {
+        output_ = output;
+        screen_ = output == Output::Screen ? screen : nullptr;
+        if (output_ != Output::Repaint)
+            dirtyCells_.clear();
+    }
+
+    Output output() const { return output_; }
+    qreal devicePixelRatio() const { return image.devicePixelRatio(); }
+    QSize size() const { return image.deviceIndependentSize().toSize(); }
+
+    // A new blitter knows none of the tiles sent so far.
+    void forgetTiles() {
+        for (Glyph& known : glyphs_)
+            known.tile = -1;
+    }
+
+    // The blitter works in whole device pixels: at a fractional ratio the cells would not meet.
+    bool onWholePixels() const {
+        const qreal ratio = image.devicePixelRatio();
+        return qFuzzyCompare(ratio, qreal(qRound(ratio))) && qRound(ratio) >= 1;
+    }
+
+    QRect devicePixels(const QRect& area) const {
+        const int scale = qRound(image.devicePixelRatio());
+        return QRect(area.topLeft() * scale, area.size() * scale);
+    }
+
+    // The image with every cell drawn so far.
+    const QImage& picture() {
+        applyNotedLooks();
+        finish();
+        return image;
+    }
+
     void fillBlack(const QRect& area) override {
-        if (!copyRows(area, nullptr))
-            painter().fillRect(area, Qt::black);
-        markDirty(area);
+        if (!note(area, kBlackLook)) {
+            applyNotedLooks();
+            if (!copyRows(area, nullptr))
+                painter().fillRect(area, Qt::black);
+        }
+        if (!screen_)
+            markDirty(area);
+        else if (onImage(area))
+            screen_->fillBlack(devicePixels(area));
     }
 
     // Characters come from a small alphabet in at most 253 shades, so each look is drawn once
     // and then copied: the rain draws hundreds of cells a second.
-    void drawChar(const QRect& cell, QChar c, const QColor& color) override {
-        const quint64 key = (quint64(c.unicode()) << 32) | color.rgb();
-        auto found = glyphs_.constFind(key);
-        if (found == glyphs_.cend())
-            found = glyphs_.insert(key, glyph(cell.size(), c, color));
-        if (!copyRows(cell, &*found))
-            painter().drawImage(cell.topLeft(), *found);
-        markDirty(cell);
+    void drawChar(const QRect& cell, QChar c, QRgb color) override {
+        const quint64 key = (quint64(c.unicode()) << 32) | color;
+        auto found = glyphs_.find(key);
+        if (found == glyphs_.end())
+            found = glyphs_.insert(key, Glyph{glyph(cell.size(), c, color)});
+        const QImage& picture = found->picture;
+        if (!note(cell, key)) {
+            applyNotedLooks();
+            if (!copyRows(cell, &picture))
+                painter().drawImage(cell.topLeft(), picture);
+        }
+        if (screen_) {
+            if (!onImage(cell))
+                return;
+            if (found->tile < 0) {
+                found->tile = screen_->addTile(
+                    reinterpret_cast<const quint32*>(picture.constBits()), picture.size(),
+                    picture.bytesPerLine() / qsizetype(sizeof(QRgb)));
+            }
+            screen_->drawTile(found->tile, devicePixels(cell).topLeft());
+        } else {
+            markDirty(cell);
+        }
     }
 
     void finish() {
@@ -175,16 +245,65 @@ public:
         return region.isEmpty() ? cells : region + cells;
     }
 
+private:
+    // Whether any of the area lies on the window: the rain's grid reaches below it.
+    bool onImage(const QRect& area) const {
+        return area.right() >= 0 && area.bottom() >= 0 &&
+               area.left() < gridColumns_ * kCell.width() &&
+               area.top() < gridRows_ * kCell.height();
+    }
+
+    // Notes a whole cell's new look instead of drawing it, while no repaint waits for it.
+    bool note(const QRect& cell, quint64 look) {
+        if (output_ == Output::Repaint || cell.size() != kCell || cell.x() < 0 || cell.y() < 0 ||
+            cell.x() % kCell.width() != 0 || cell.y() % kCell.height() != 0)
+            return false;
+        const int column = cell.x() / kCell.width();
+        const int row = cell.y() / kCell.height();
+        // A drop's last rows lie below the window: there is nothing to note.
+        if (column >= gridColumns_ || row >= gridRows_)
+            return true;
+        const int index = row * gridColumns_ + column;
+        quint64& noted = notedLooks_[static_cast<std::size_t>(index)];
+        if (noted == kNoLook)
+            notedCells_.push_back(index);
+        noted = look;
+        return true;
+    }
+
+    void applyNotedLooks() {
+        for (const int index : notedCells_) {
+            quint64& look = notedLooks_[static_cast<std::size_t>(index)];
+            const QRect cell(
+                QPoint(index % gridColumns_ * kCell.width(), index / gridColumns_ * kCell.height()),
+                kCell);
+            const QImage* source = nullptr;
+            if (look != kBlackLook)
+                source = &glyphs_.find(look)->picture;
+            if (!copyRows(cell, source)) {
+                if (source)
+                    painter().drawImage(cell.topLeft(), *source);
+                else
+                    painter().fillRect(cell, Qt::black);
+            }
+            look = kNoLook;
+        }
+        notedCells_.clear();
+    }
+
+    // Looks of a noted cell besides a letter's key: none noted, or black.
+    static constexpr quint64 kNoLook = ~quint64(0);
+    static constexpr quint64 kBlackLook = kNoLook - 1;
+
     QImage image;
 
-private:
     QPainter& painter() {
         if (!painter_.isActive())
             painter_.begin(&image);
         return painter_;
     }
 
-    QImage glyph(QSize size, QChar c, const QColor& color) const {
+    QImage glyph(QSize size, QChar c, QRgb color) const {
         const qreal ratio = image.devicePixelRatio();
         QImage cell(qRound(size.width() * ratio), qRound(size.height() * ratio),
                     QImage::Format_RGB32);
@@ -192,7 +311,7 @@ private:
         cell.fill(Qt::black);
         QPainter painter(&cell);
         painter.setFont(platform::tahoma(kRainFontPixels));
-        painter.setPen(color);
+        painter.setPen(QColor(color));
         painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, QString(c));
         return cell;
     }
@@ -219,14 +338,20 @@ private:
         const int left = target.x() - cell.x() * scale;
         const int top = target.y() - cell.y() * scale;
         const std::size_t bytes = static_cast<std::size_t>(target.width()) * sizeof(QRgb);
-        for (int row = 0; row < target.height(); ++row) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(target.y() + row)) + target.x();
-            if (source)
-                std::memcpy(line,
-                            reinterpret_cast<const QRgb*>(source->constScanLine(top + row)) + left,
-                            bytes);
-            else
-                std::fill_n(line, target.width(), qRgb(0, 0, 0));
+        // Whole images, not scanLine() per row: that checks for a shared copy every time.
+        const qsizetype stride = image.bytesPerLine();
+        uchar* line = image.bits() + target.y() * stride + target.x() * qsizetype(sizeof(QRgb));
+        const qsizetype sourceStride = source ? source->bytesPerLine() : 0;
+        const uchar* from =
+            source ? source->constBits() + top * sourceStride + left * qsizetype(sizeof(QRgb))
+                   : nullptr;
+        for (int row = 0; row < target.height(); ++row, line += stride) {
+            if (from) {
+                std::memcpy(line, from, bytes);
+                from += sourceStride;
+            } else {
+                std::memset(line, 0, bytes);
+            }
         }
         return true;
     }
@@ -234,16 +359,29 @@ private:
     // The rain's cells all have one size and sit on one grid, which is what lets takeDirty()
     // build its region row by row; anything else goes into the region as it comes.
     void markDirty(const QRect& area) {
+        if (output_ != Output::Repaint)
+            return;
         if (area.size() == kCell && area.x() % kCell.width() == 0 && area.y() % kCell.height() == 0)
             dirtyCells_.push_back(area);
         else
             dirtyArea_ += area;
     }
 
+    Output output_ = Output::Repaint;
+    platform::TileBlitter* screen_ = nullptr;
     QPainter painter_;
+    int gridColumns_ = 0;
+    int gridRows_ = 0;
+    std::vector<quint64> notedLooks_;
+    std::vector<int> notedCells_;
     std::vector<QRect> dirtyCells_;
     QRegion dirtyArea_;
-    QHash<quint64, QImage> glyphs_;
+    struct Glyph {
+        QImage picture;
+        // Its number with the blitter, once sent there.
+        int tile = -1;
+    };
+    QHash<quint64, Glyph> glyphs_;
 };
 
 AboutBox::AboutBox(AboutBoxServices services, QWidget* parent, AboutBoxDrivers drivers)
@@ -252,7 +390,8 @@ AboutBox::AboutBox(AboutBoxServices services, QWidget* parent, AboutBoxDrivers d
       services_(std::move(services)),
       popups_(drivers.popups ? *drivers.popups : processPopupGuard()),
       rainImage_(std::make_unique<RainImage>()),
-      changedCells_(std::make_unique<ChangedCellsOnly>(*rainImage_, kCell)) {
+      changedCells_(std::make_unique<ChangedCellsOnly>(*rainImage_, kCell)),
+      openBlitter_(drivers.blitters ? std::move(drivers.blitters) : platform::createTileBlitter) {
     rain_ = std::make_unique<MatrixRain>(drivers.rain ? *drivers.rain : processRainState(),
                                          drivers.random ? *drivers.random : processRainRandom(),
                                          *changedCells_);
@@ -408,6 +547,7 @@ void AboutBox::adaptToPixelDensity() {
     siteLink->setFont(linkFont(devicePixelRatioF()));
     fitSiteLink();
     // The drawn letters were made for the old density; the rain fills the new image again.
+    dropBlitter();
     rainImage_->reset(size(), devicePixelRatioF());
     changedCells_->forget(rect());
     update();
@@ -416,11 +556,14 @@ void AboutBox::adaptToPixelDensity() {
 void AboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // The screen the window opened on may be denser than the one it was created for.
-    if (!qFuzzyCompare(devicePixelRatioF(), rainImage_->image.devicePixelRatio()))
+    if (!qFuzzyCompare(devicePixelRatioF(), rainImage_->devicePixelRatio()))
         adaptToPixelDensity();
     if (QWindow* window = windowHandle()) {
         connect(window, &QWindow::screenChanged, this, &AboutBox::adaptToPixelDensity,
                 Qt::UniqueConnection);
+        // Qt answers an expose from its own copy of the window, which holds the rain as it was
+        // at the last repaint, not as the blitter has drawn it since.
+        window->installEventFilter(this);
     }
 }
 
@@ -432,8 +575,9 @@ void AboutBox::resizeEvent(QResizeEvent* event) {
 void AboutBox::restartRainOnResize() {
     // Qt reports the size set at creation once more when the window first shows; only a real
     // change of size starts the drops afresh.
-    if (!rain_ || rainImage_->image.deviceIndependentSize().toSize() == size())
+    if (!rain_ || rainImage_->size() == size())
         return;
+    dropBlitter();
     rainImage_->reset(size(), devicePixelRatioF());
     rain_->restartDrops(size());
     update();
@@ -441,23 +585,78 @@ void AboutBox::restartRainOnResize() {
 
 void AboutBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const qreal ratio = rainImage_->image.devicePixelRatio();
+    const QImage& image = rainImage_->picture();
+    const qreal ratio = image.devicePixelRatio();
     for (const QRect& area : event->region()) {
         const QRectF source(area.x() * ratio, area.y() * ratio, area.width() * ratio,
                             area.height() * ratio);
-        painter.drawImage(QRectF(area), rainImage_->image, source);
+        painter.drawImage(QRectF(area), image, source);
     }
 }
 
 void AboutBox::tickRain() {
+    chooseRainOutput();
     followCover();
     rain_->tick();
-    // Cells the panels cover in part are drawn, but only their visible part reaches the screen.
-    update(rainImage_->takeDirty() - childrenRegion());
+    switch (rainImage_->output()) {
+    case RainImage::Output::Repaint:
+        // Cells the panels cover in part are drawn, but only their visible part reaches the
+        // screen.
+        update(rainImage_->takeDirty() - childrenRegion());
+        break;
+    case RainImage::Output::Screen:
+        blitter_->flush();
+        break;
+    case RainImage::Output::Nowhere:
+        break;
+    }
+}
+
+bool AboutBox::drawsRainDirectly() const {
+    return rainImage_->output() == RainImage::Output::Screen;
+}
+
+void AboutBox::chooseRainOutput() {
+    const QWindow* window = windowHandle();
+    if (!window || !window->isExposed()) {
+        rainImage_->setOutput(RainImage::Output::Nowhere, nullptr);
+        return;
+    }
+    // Qt may have made the native window anew since the blitter was opened.
+    if (blitter_ && blitter_->window() != internalWinId())
+        dropBlitter();
+    if (!blitterTried_ && rainImage_->onWholePixels()) {
+        blitterTried_ = true;
+        blitter_ = openBlitter_(internalWinId());
+        rainImage_->forgetTiles();
+        blitterClip_ = QRegion();
+        if (blitter_)
+            blitter_->clipTo({});
+    }
+    rainImage_->setOutput(blitter_ ? RainImage::Output::Screen : RainImage::Output::Repaint,
+                          blitter_.get());
+}
+
+void AboutBox::dropBlitter() {
+    rainImage_->setOutput(RainImage::Output::Nowhere, nullptr);
+    blitter_.reset();
+    blitterTried_ = false;
 }
 
 void AboutBox::followCover() {
-    changedCells_->setCovered(childrenRegion());
+    const QRegion covered = childrenRegion();
+    if (blitter_) {
+        // The blitter draws past Qt, so it must keep off the panels itself.
+        const QRegion free = QRegion(rect()) - covered;
+        if (free != blitterClip_) {
+            blitterClip_ = free;
+            std::vector<QRect> clip;
+            for (const QRect& area : free)
+                clip.push_back(rainImage_->devicePixels(area));
+            blitter_->clipTo(clip);
+        }
+    }
+    changedCells_->setCovered(covered);
 }
 
 void AboutBox::revealHiddenPicture() {
@@ -552,6 +751,11 @@ void AboutBox::endDrag(QMouseEvent* /*event*/) {
 }
 
 bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose && windowHandle()->isExposed())
+            update(QRegion(rect()) - childrenRegion());
+        return false;
+    }
     if (watched == okButton || watched == infoButton) {
         if (event->type() != QEvent::KeyPress)
             return QDialog::eventFilter(watched, event);

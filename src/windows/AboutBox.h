@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/TileBlitter.h"
 #include "ui/CommandWindows.h"
 #include "windows/ChangedCellsOnly.h"
 #include "windows/MatrixRain.h"
 #include "windows/WindowDrag.h"
 
+#include <functional>
 #include <memory>
 #include <QDialog>
+#include <QRegion>
 #include <QTimer>
 
 class QAction;
@@ -20,11 +23,15 @@ namespace tessaro {
 
 class PopupGuard;
 
-// Where the about box takes its chance and its menu timing from; tests pass their own.
+// Where the about box takes its chance, its menu timing and its way onto the screen from;
+// tests pass their own.
 struct AboutBoxDrivers {
     RainState* rain = nullptr;    // the process's rain when absent
     RainRandom* random = nullptr; // the process's generator when absent
     PopupGuard* popups = nullptr; // the process's guard when absent
+    // Draws the rain straight onto the native window; the desktop's when absent. Where it
+    // gives none, the rain is painted through the toolkit.
+    std::function<std::unique_ptr<platform::TileBlitter>(quintptr window)> blitters = {};
 };
 
 // The about box: product and version, the maker's logo and links, the licence text, a rain of
@@ -72,6 +79,8 @@ public:
     QTimer slideTimer;
 
     const MatrixRain& rain() const { return *rain_; }
+    // Whether the rain's last tick went straight onto the window rather than through a repaint.
+    bool drawsRainDirectly() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -91,6 +100,10 @@ private:
     void restartRainOnResize();
     // Tells the rain what the panels hide now.
     void followCover();
+    // Picks where this tick's cells go: straight onto the window, through a repaint, or (while
+    // the window cannot be seen) nowhere but the image, which the next expose shows whole.
+    void chooseRainOutput();
+    void dropBlitter();
     void adaptToPixelDensity();
     void beginDrag(QMouseEvent* event);
     void continueDrag(QMouseEvent* event);
@@ -105,6 +118,12 @@ private:
     std::unique_ptr<RainImage> rainImage_;
     std::unique_ptr<ChangedCellsOnly> changedCells_;
     std::unique_ptr<MatrixRain> rain_;
+    std::function<std::unique_ptr<platform::TileBlitter>(quintptr)> openBlitter_;
+    std::unique_ptr<platform::TileBlitter> blitter_;
+    // Opening it asks the display server; a window it cannot draw on is not asked again.
+    bool blitterTried_ = false;
+    // What the blitter may draw on: the client area less the panels, in device pixels.
+    QRegion blitterClip_;
     WindowDrag drag_;
 };
 

@@ -15,26 +15,40 @@ int ceilDiv(int value, int divisor) {
 ChangedCellsOnly::ChangedCellsOnly(RainCanvas& canvas, QSize cellSize)
     : canvas_(canvas), cellSize_(cellSize) {}
 
-ChangedCellsOnly::Look* ChangedCellsOnly::lookAt(const QRect& cell) {
-    if (cell.size() != cellSize_ || cell.x() % cellSize_.width() != 0 ||
-        cell.y() % cellSize_.height() != 0 || cell.x() < 0 || cell.y() < 0)
-        return nullptr;
+int ChangedCellsOnly::indexOf(const QRect& cell) const {
+    if (cell.size() != cellSize_ || cell.x() < 0 || cell.y() < 0)
+        return -1;
     const int column = cell.x() / cellSize_.width();
     const int row = cell.y() / cellSize_.height();
-    if (column >= columns_ || row >= rows_)
-        return nullptr;
-    return &looks_[static_cast<std::size_t>(row * columns_ + column)];
+    if (column * cellSize_.width() != cell.x() || row * cellSize_.height() != cell.y() ||
+        column >= columns_ || row >= rows_)
+        return -1;
+    return row * columns_ + column;
 }
 
-bool ChangedCellsOnly::isCovered(const QRect& cell) const {
-    return std::any_of(coverRects_.cbegin(), coverRects_.cend(),
-                       [&](const QRect& cover) { return cover.contains(cell); });
+void ChangedCellsOnly::findCoveredCells() {
+    coveredCells_.assign(looks_.size(), false);
+    const int w = cellSize_.width();
+    const int h = cellSize_.height();
+    for (const QRect& cover : covered_) {
+        // The cells the rectangle holds whole.
+        const int firstColumn = std::max(ceilDiv(cover.left(), w), 0);
+        const int lastColumn = std::min((cover.right() + 1) / w, columns_) - 1;
+        const int firstRow = std::max(ceilDiv(cover.top(), h), 0);
+        const int lastRow = std::min((cover.bottom() + 1) / h, rows_) - 1;
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (int column = firstColumn; column <= lastColumn; ++column)
+                coveredCells_[static_cast<std::size_t>(row * columns_ + column)] = true;
+    }
 }
 
 void ChangedCellsOnly::setCovered(const QRegion& area) {
+    // The rain asks on every tick; mostly nothing has moved.
+    if (area == covered_)
+        return;
     const QRegion revealed = covered_ - area;
     covered_ = area;
-    coverRects_.assign(area.begin(), area.end());
+    findCoveredCells();
     for (const QRect& rect : revealed) {
         setCoveredCells(rect, kBlack);
         canvas_.fillBlack(rect);
@@ -42,10 +56,11 @@ void ChangedCellsOnly::setCovered(const QRegion& area) {
 }
 
 void ChangedCellsOnly::fillBlack(const QRect& area) {
-    if (Look* look = lookAt(area)) {
-        if (*look == kBlack || isCovered(area))
+    if (const int index = indexOf(area); index >= 0) {
+        const auto at = static_cast<std::size_t>(index);
+        if (looks_[at] == kBlack || coveredCells_[at])
             return;
-        *look = kBlack;
+        looks_[at] = kBlack;
         canvas_.fillBlack(area);
         return;
     }
@@ -58,17 +73,19 @@ void ChangedCellsOnly::fillBlack(const QRect& area) {
         columns_ = ceilDiv(std::max(area.right() + 1, 0), w);
         rows_ = ceilDiv(std::max(area.bottom() + 1, 0), h);
         looks_.assign(static_cast<std::size_t>(columns_ * rows_), kUnknown);
+        findCoveredCells();
     }
     setCoveredCells(area, kBlack);
     canvas_.fillBlack(area);
 }
 
-void ChangedCellsOnly::drawChar(const QRect& cell, QChar c, const QColor& color) {
-    const Look drawn = (Look(c.unicode()) << 32) | color.rgb();
-    if (Look* look = lookAt(cell)) {
-        if (*look == drawn || isCovered(cell))
+void ChangedCellsOnly::drawChar(const QRect& cell, QChar c, QRgb color) {
+    const Look drawn = (Look(c.unicode()) << 32) | color;
+    if (const int index = indexOf(cell); index >= 0) {
+        const auto at = static_cast<std::size_t>(index);
+        if (looks_[at] == drawn || coveredCells_[at])
             return;
-        *look = drawn;
+        looks_[at] = drawn;
     } else {
         // Off the grid, or not a whole cell: it may overlap cells we remember.
         forget(cell);

@@ -19,7 +19,7 @@ public:
     ChangedCellsOnly(RainCanvas& canvas, QSize cellSize);
 
     void fillBlack(const QRect& area) override;
-    void drawChar(const QRect& cell, QChar c, const QColor& color) override;
+    void drawChar(const QRect& cell, QChar c, QRgb color) override;
 
     // Forgets what the cells in the area show, so the next draw there goes through (after
     // something else drew over them).
@@ -36,9 +36,11 @@ private:
     static constexpr Look kBlack = 0;
     static constexpr Look kUnknown = ~Look(0);
 
-    Look* lookAt(const QRect& cell);
-    bool isCovered(const QRect& cell) const;
+    // The index of a whole cell of the grid, or -1.
+    int indexOf(const QRect& cell) const;
     void setCoveredCells(const QRect& area, Look whollyInside);
+    // Marks the cells wholly under the covered region.
+    void findCoveredCells();
 
     RainCanvas& canvas_;
     QSize cellSize_;
@@ -46,8 +48,9 @@ private:
     int rows_ = 0;
     std::vector<Look> looks_;
     QRegion covered_;
-    // The covered region's rectangles, for a quick test per cell.
-    std::vector<QRect> coverRects_;
+    // Per cell, whether one rectangle of the covered region holds it wholly: the rain asks
+    // hundreds of times a tick.
+    std::vector<bool> coveredCells_;
 };
 
 } // namespace tessaro

@@ -1,6 +1,7 @@
 #include "windows/MatrixRain.h"
 
 #include <QRandomGenerator>
+#include <random>
 
 namespace tessaro {
 
@@ -14,8 +15,14 @@ constexpr int kBrightnessLevels = 100;
 class GeneratorRandom final : public RainRandom {
 public:
     int random(int range) override {
-        return range > 0 ? static_cast<int>(QRandomGenerator::global()->bounded(range)) : 0;
+        // Spread over the range by multiplying, as QRandomGenerator::bounded() does.
+        return range > 0 ? static_cast<int>((quint64(generator_()) * quint64(range)) >> 32) : 0;
     }
+
+private:
+    // A generator of the rain's own, seeded once: the global one takes a lock for each of the
+    // hundreds of numbers a second the rain draws.
+    std::mt19937 generator_{QRandomGenerator::global()->generate()};
 };
 
 } // namespace
@@ -28,10 +35,6 @@ RainState& processRainState() {
 RainRandom& processRainRandom() {
     static GeneratorRandom random;
     return random;
-}
-
-QColor rainColor(int level) {
-    return QColor(level * 150 / 255, level, level * 100 / 255);
 }
 
 MatrixRain::MatrixRain(RainState& state, RainRandom& random, RainCanvas& canvas)

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QColor>
 #include <QRect>
+#include <QRgb>
 #include <QSize>
 #include <QString>
 #include <vector>
@@ -48,7 +49,7 @@ class RainCanvas {
 public:
     virtual ~RainCanvas() = default;
     virtual void fillBlack(const QRect& area) = 0;
-    virtual void drawChar(const QRect& cell, QChar c, const QColor& color) = 0;
+    virtual void drawChar(const QRect& cell, QChar c, QRgb color) = 0;
 };
 
 // The level of a drop's head for its brightness: 0 to 252.
@@ -62,7 +63,9 @@ constexpr int rainTrailLevel(int headLevel) {
 }
 
 // Green with a little red and less blue, so the trails read as phosphor rather than pure green.
-QColor rainColor(int level);
+constexpr QRgb rainColor(int level) {
+    return qRgb(level * 150 / 255, level, level * 100 / 255);
+}
 
 // Falling characters in shades of green on a grid of 8 × 12 pixel cells.
 class MatrixRain {

@@ -72,6 +72,23 @@ std::optional<QPoint> closeMenuOpenedBy(const std::function<void()>& action) {
     return at;
 }
 
+// Counts the events of one type an object receives.
+class EventCounter final : public QObject {
+public:
+    EventCounter(QEvent::Type type, int& count) : type_(type), count_(count) {}
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == type_)
+            ++count_;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    int& count_;
+};
+
 using testing::sendMouse;
 
 QString bracketed(const QString& text) {
@@ -191,6 +208,21 @@ TEST_F(AboutBoxTest, TheRainStartsWithTheBoxAndFallsAroundThePanel) {
         EXPECT_LE(trail.green(), 84);
         EXPECT_EQ(brightestGreen(column, 0), QColor(Qt::black));
     }
+}
+
+// Without an X display (here Qt's offscreen platform) nothing draws past Qt: the cells a tick
+// changed reach the window through a repaint.
+TEST_F(AboutBoxTest, WithoutAnXDisplayTheRainIsRepaintedThroughQt) {
+    auto box = makeBox();
+    show(*box);
+    int paints = 0;
+    EventCounter counter(QEvent::Paint, paints);
+    box->installEventFilter(&counter);
+    box->tickRain();
+    QCoreApplication::processEvents();
+    box->removeEventFilter(&counter);
+    EXPECT_FALSE(box->drawsRainDirectly());
+    EXPECT_GT(paints, 0);
 }
 
 TEST_F(AboutBoxTest, ASecondBoxStartsTheSharedRainAfresh) {

@@ -26,9 +26,9 @@ public:
             it = area.intersects(drawn) ? shown.erase(it) : std::next(it);
         }
     }
-    void drawChar(const QRect& area, QChar c, const QColor& color) override {
+    void drawChar(const QRect& area, QChar c, QRgb color) override {
         calls.append(area);
-        shown[{area.x() / 8, area.y() / 12}] = Look{c.unicode(), color.rgb()};
+        shown[{area.x() / 8, area.y() / 12}] = Look{c.unicode(), color};
     }
 
     QList<QRect> calls;
@@ -60,14 +60,14 @@ protected:
 };
 
 TEST_F(ChangedCellsOnlyTest, PassesOnOnlyDrawsThatChangeACell) {
-    const QColor green(148, 252, 98);
-    const QColor dim(49, 84, 32);
+    const QRgb green = qRgb(148, 252, 98);
+    const QRgb dim = qRgb(49, 84, 32);
     const struct {
         const char* what;
         bool fill;
         QRect area;
         QChar c;
-        QColor color;
+        QRgb color;
         bool passed;
     } steps[] = {
         {"wiping a cell black from the start", true, cell(2, 3), {}, {}, false},
@@ -93,7 +93,7 @@ TEST_F(ChangedCellsOnlyTest, PassesOnOnlyDrawsThatChangeACell) {
 }
 
 TEST_F(ChangedCellsOnlyTest, AWiderFillOrAForgottenAreaLetsTheNextDrawThrough) {
-    const QColor green(148, 252, 98);
+    const QRgb green = qRgb(148, 252, 98);
     filter.drawChar(cell(1, 1), u'q', green);
     filter.drawChar(cell(3, 1), u'q', green);
     // Covers (1, 1) wholly and (3, 1) in part: the first is black now, the second unknown.
@@ -112,7 +112,7 @@ TEST_F(ChangedCellsOnlyTest, AWiderFillOrAForgottenAreaLetsTheNextDrawThrough) {
 }
 
 TEST_F(ChangedCellsOnlyTest, CoveredCellsAreNotDrawnAndComeBackBlack) {
-    const QColor green(148, 252, 98);
+    const QRgb green = qRgb(148, 252, 98);
     filter.drawChar(cell(4, 4), u'q', green);
     // Covers the cells of columns 2 to 5 and rows 2 to 5 wholly, and column 6 in part.
     filter.setCovered(QRegion(16, 24, 36, 48));

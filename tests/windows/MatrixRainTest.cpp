@@ -1,10 +1,12 @@
 #include "windows/MatrixRain.h"
 
+#include <algorithm>
 #include <deque>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <QList>
 #include <tuple>
+#include <vector>
 
 namespace tessaro {
 namespace {
@@ -48,8 +50,8 @@ std::ostream& operator<<(std::ostream& out, const Drawn& d) {
 class RecordingCanvas final : public RainCanvas {
 public:
     void fillBlack(const QRect& area) override { drawn.append({Drawn::fill, area}); }
-    void drawChar(const QRect& cell, QChar c, const QColor& color) override {
-        drawn.append({Drawn::character, cell, c, color});
+    void drawChar(const QRect& cell, QChar c, QRgb color) override {
+        drawn.append({Drawn::character, cell, c, QColor(color)});
     }
 
     QList<Drawn> drawn;
@@ -257,6 +259,24 @@ TEST_F(MatrixRainTest, ASecondStartReplacesTheDropsAndRestartsTheTicks) {
               (std::tuple{3, 1, 11}));
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(state.rainDrops[i].column, i % 10) << i;
+}
+
+// The rain's own dice: every number of the range comes up, and none outside it.
+TEST(ProcessRainRandom, GivesEveryNumberOfTheRangeAndNoOther) {
+    RainRandom& random = processRainRandom();
+    for (const int range : {1, 3, 31, 100}) {
+        SCOPED_TRACE(range);
+        std::vector<int> seen(static_cast<std::size_t>(range));
+        for (int i = 0; i < 3000; ++i) {
+            const int number = random.random(range);
+            ASSERT_GE(number, 0);
+            ASSERT_LT(number, range);
+            ++seen[static_cast<std::size_t>(number)];
+        }
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 0), 0);
+    }
+    EXPECT_EQ(random.random(0), 0);
+    EXPECT_EQ(random.random(-5), 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/desktop/MutterIdleProbe.h"
 #include "platform/desktop/X11InputProbe.h"
 #include "platform/desktop/X11WindowManager.h"
+#include "platform/desktop/XcbTileBlitter.h"
 
 #include <QDebug>
 
@@ -46,6 +47,10 @@ std::unique_ptr<SoundPlayer> createSoundPlayer() {
 
 std::unique_ptr<WindowManager> createWindowManager() {
     return std::make_unique<X11WindowManager>();
+}
+
+std::unique_ptr<TileBlitter> createTileBlitter(quintptr window) {
+    return XcbTileBlitter::open(window);
 }
 
 } // namespace tessaro::platform

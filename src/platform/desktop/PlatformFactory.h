@@ -4,6 +4,7 @@
 #include "platform/PowerEvents.h"
 #include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
+#include "platform/TileBlitter.h"
 #include "platform/WindowManager.h"
 
 #include <memory>
@@ -16,5 +17,8 @@ std::unique_ptr<PowerEvents> createPowerEvents();
 std::unique_ptr<Shell> createShell();
 std::unique_ptr<SoundPlayer> createSoundPlayer();
 std::unique_ptr<WindowManager> createWindowManager();
+// Draws onto the native window straight through the display server; null where that is not
+// possible (not X11, an unusual visual), and the window is painted the toolkit's way.
+std::unique_ptr<TileBlitter> createTileBlitter(quintptr window);
 
 } // namespace tessaro::platform
