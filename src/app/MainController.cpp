@@ -234,7 +234,7 @@ void MainController::tellIfActivityUnseen() {
         if (environment_.showBalloon)
             environment_.showBalloon(titleText_, text);
         else
-            tray_->icon.showMessage(titleText_, text, tray_->icon.icon());
+            tray_->showMessage(titleText_, text);
         return;
     }
     if (environment_.showNotice)
