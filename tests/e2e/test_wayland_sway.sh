@@ -1,0 +1,44 @@
+# Under sway with XWayland: the windows come through XWayland, activity comes from the
+# compositor's org_kde_kwin_idle; typing (wtype) keeps the work period counting and a minute
+# without input starts it again.
+source "$(dirname "$0")/lib.sh"
+skip_without sway wtype Xwayland setpriv swaymsg
+start_sway xwayland
+
+exe=$(install_copy)
+folder=$(dirname "$exe")
+printf '[Settings]\nMinutes=5\nIdleMinutes=1\n' >"$folder/settings.ini"
+QT_LOGGING_RULES="tessaro.input.debug=true" start_tessaro "$exe"
+
+status_ok() { "$exe" status >/dev/null 2>&1; }
+wait_for 30 status_ok || fail "the program never answered: $(cat "$SCRATCH/tessaro.out")"
+grep -q "input back-end: org_kde_kwin_idle" "$SCRATCH/tessaro.out" ||
+    fail "the program did not take activity from org_kde_kwin_idle: $(cat "$SCRATCH/tessaro.out")"
+
+# The window is an X window, managed by sway as one.
+xwayland_window() { swaymsg -t get_tree | grep -q '"shell": "xwayland"'; }
+wait_for 20 xwayland_window || fail "no XWayland window in sway's tree: $(swaymsg -t get_tree)"
+wait_for_window Tessaro >/dev/null
+
+json_field() { "$exe" status --json | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
+
+# Typing every half second for twenty seconds: the period counts down and the idle read-out stays
+# near zero.
+start=$(json_field remaining_work_seconds)
+for _ in $(seq 40); do
+    wtype a
+    sleep 0.5
+    idle=$(json_field idle_seconds)
+    ((idle <= 2)) || fail "idle for $idle s while typing: $("$exe" status)"
+done
+remaining=$(json_field remaining_work_seconds)
+((remaining <= start - 15)) || fail "the period did not count down while typing: $start -> $remaining"
+
+# Still hands: the idle read-out climbs, and after a minute the period starts again from 5:00.
+idle_climbs() { (($(json_field idle_seconds) >= 5)); }
+wait_for 20 idle_climbs || fail "the idle time did not climb without input: $("$exe" status)"
+restarted() { (($(json_field remaining_work_seconds) >= 299 - 3)); }
+wait_for 90 restarted || fail "a minute without input did not restart the period: $("$exe" status)"
+
+is_running "$LAST_PID" || fail "the program ended: $(cat "$SCRATCH/tessaro.out")"
+echo "PASS"
