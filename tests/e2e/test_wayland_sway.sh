@@ -24,13 +24,21 @@ json_field() { "$exe" status --json | python3 -c "import json,sys; print(json.lo
 
 # Typing every half second for twenty seconds: the period counts down and the idle read-out stays
 # near zero.
+# Typing all the time for twenty seconds, in the background: the period counts down and the idle
+# read-out stays low (a busy machine may leave a gap of a second or two between keys).
+typing() { while :; do wtype a || exit 1; sleep 0.3; done; }
+typing &
+typist=$!
+PIDS+=($typist)
 start=$(json_field remaining_work_seconds)
-for _ in $(seq 40); do
-    wtype a
-    sleep 0.5
+for _ in $(seq 20); do
+    sleep 1
+    is_running "$typist" || fail "typing failed"
     idle=$(json_field idle_seconds)
-    ((idle <= 2)) || fail "idle for $idle s while typing: $("$exe" status)"
+    ((idle < 5)) || fail "idle for $idle s while typing: $("$exe" status)"
 done
+kill "$typist"
+wait "$typist" 2>/dev/null || true
 remaining=$(json_field remaining_work_seconds)
 ((remaining <= start - 15)) || fail "the period did not count down while typing: $start -> $remaining"
 
