@@ -4,7 +4,7 @@
 # compositor's idle protocol, or with NATIVE=1 without XWayland, the windows then being Wayland
 # windows), with its own D-Bus daemon, and prints the program's CPU use (share of one core),
 # sway's and XWayland's, context switches per second and resident memory, for the idle state
-# and while someone types (a key every 200 ms through the virtual keyboard).
+# and while someone types (a key every 200 ms through one virtual keyboard).
 #
 #   bench/idle_wayland.sh [path/to/tessaro]      (default: build/bin/tessaro)
 #   WARMUP=30 MEASURE=60 NATIVE=1 bench/idle_wayland.sh
@@ -56,7 +56,7 @@ switch_count() {
 }
 percent() { awk -v ns="$1" -v s="$2" 'BEGIN { printf "%.3f", ns / (s * 1e9) * 100 }'; }
 # XWayland is no child of sway (wlroots starts it through a second fork); its display names it.
-xwayland_pid() { [[ -z ${DISPLAY:-} ]] || pgrep -f "^/usr/bin/Xwayland $DISPLAY " | head -n1; }
+xwayland_pid() { [[ -z ${DISPLAY:-} ]] || pgrep -f "^(/usr/bin/)?Xwayland $DISPLAY " | head -n1; }
 
 QT_LOGGING_RULES="tessaro.input.debug=true" "$work/app/tessaro" >"$work/tessaro.out" 2>&1 &
 app=$!
@@ -82,7 +82,16 @@ measure() {
 echo "  idle for ${measure} s, then typing for ${measure} s..."
 rows=$(measure idle)
 rss=$(awk '/^VmRSS:/ { print $2 }' /proc/"$app"/status)
-( while :; do wtype a; sleep 0.2; done ) >/dev/null 2>&1 &
+# One virtual keyboard for the whole run, as a real one is: a new one each time would have every
+# client load a new keymap. With XWayland the keys go to a terminal, as a user's would.
+if [[ -n ${DISPLAY:-} ]]; then
+    xterm >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 2
+fi
+keys=()
+for _ in $(seq $((measure * 5 + 50))); do keys+=(a -s 200); done
+wtype "${keys[@]}" >/dev/null 2>&1 &
 typist=$!
 pids+=("$typist")
 rows+=$'\n'$(measure typing)

@@ -45,12 +45,13 @@ start_sway() {
         chown nobody:nogroup "$runtime"
         as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
     fi
-    local setting=enable
+    # XWayland starts with sway, so the access given below is there before the first X client.
+    local setting=force
     [[ $xwayland == xwayland ]] || setting=disable
     # The first client writes the environment sway gives its clients. XWayland lets in only
     # the user it runs as; a root test lets root in too, before it says it is ready.
     local admit=""
-    [[ $setting == enable && ${#as_user[@]} -gt 0 ]] && admit="xhost +si:localuser:root >/dev/null && "
+    [[ $setting == force && ${#as_user[@]} -gt 0 ]] && admit="xhost +si:localuser:root >/dev/null && "
     cat >"$runtime/config" <<CONFIG
 xwayland $setting
 exec sh -c '${admit}env >$runtime/env.part && mv $runtime/env.part $runtime/env'

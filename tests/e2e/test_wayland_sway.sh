@@ -22,6 +22,12 @@ wait_for_window Tessaro >/dev/null
 
 json_field() { "$exe" status --json | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
 
+# Before any input the period waits, as on X11: the compositor's silence in the first second
+# after the program asked is no sign that someone is there.
+sleep 4
+(($(json_field remaining_work_seconds) >= 299)) ||
+    fail "the period started before any input: $("$exe" status)"
+
 # Typing every half second for twenty seconds: the period counts down and the idle read-out stays
 # near zero.
 # Typing all the time for twenty seconds, in the background: the period counts down and the idle

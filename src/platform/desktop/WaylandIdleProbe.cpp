@@ -16,6 +16,8 @@ namespace {
 // As long as the tick's second: one second without input is idle, as a pointer that has not
 // moved between two ticks is.
 constexpr std::uint32_t kIdleTimeoutMs = 1000;
+// How late the compositor's "idle" may come after the timeout and still be waited for.
+constexpr qint64 kAnswerMarginMs = 500;
 
 template <typename Receiver> Receiver* receiver(void* data) {
     return static_cast<Receiver*>(data);
@@ -185,6 +187,7 @@ void WaylandIdleProbe::listenIfReady() {
     }
     // The compositor counts the second from now, and says so if nothing happens in it.
     idleNow_ = false;
+    listeningSince_.start();
 }
 
 void WaylandIdleProbe::stopListening() {
@@ -235,8 +238,13 @@ void WaylandIdleProbe::checkConnection() {
 
 bool WaylandIdleProbe::takeActivity() {
     readEvents();
-    const bool resumed = std::exchange(resumedSinceAsked_, false);
-    return !isListening() || !idleNow_ || resumed;
+    if (!isListening())
+        return true;
+    if (std::exchange(resumedSinceAsked_, false))
+        return true;
+    if (idleNow_)
+        return false;
+    return listeningSince_.hasExpired(kIdleTimeoutMs + kAnswerMarginMs);
 }
 
 } // namespace tessaro::platform

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <QElapsedTimer>
 #include <QObject>
 
 class QSocketNotifier;
@@ -33,8 +34,12 @@ struct WaylandIdleOffer {
 // The protocols report input, not keys: a key held down without repeats (the compositor does
 // not repeat keys on Wayland; the client does) looks idle after a second.
 //
-// Whenever the probe cannot listen (no seat yet, the compositor gone) it reports activity, so
-// the countdown runs as if the user were at work instead of restarting unnoticed.
+// The compositor only speaks on a change, so silence means "at work" once the first second is
+// over; within it, silence may still mean either, and the probe reports no activity yet, so the
+// first work period starts with the user's first input as it does on X11.
+//
+// Whenever the probe cannot listen (no seat, the compositor gone) it reports activity, so the
+// countdown runs as if the user were at work instead of restarting unnoticed.
 class WaylandIdleProbe final : public QObject, public InputProbe {
     Q_OBJECT
 public:
@@ -79,7 +84,7 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
 
     bool broken_ = false;
-    // Until the compositor says otherwise the user counts as present.
+    QElapsedTimer listeningSince_;
     bool idleNow_ = false;
     bool resumedSinceAsked_ = false;
 };
