@@ -213,8 +213,13 @@ void WaylandIdleProbe::readEvents() {
         return;
     // The reading protocol of libwayland, without blocking: events already read are handled
     // first, and the socket is read only when it has something.
-    while (wl_display_prepare_read(display_) != 0)
-        wl_display_dispatch_pending(display_);
+    while (wl_display_prepare_read(display_) != 0) {
+        // A connection in error dispatches nothing, so the queue would never empty.
+        if (wl_display_dispatch_pending(display_) < 0) {
+            checkConnection();
+            return;
+        }
+    }
     wl_display_flush(display_);
     pollfd socket{wl_display_get_fd(display_), POLLIN, 0};
     if (poll(&socket, 1, 0) > 0)
