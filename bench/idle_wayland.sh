@@ -42,14 +42,6 @@ fi
 pids+=("${PIDS[@]}")
 sway_pid=${PIDS[0]}
 
-cpu_ns() {
-    local total=0 task value
-    for task in /proc/"$1"/task/*; do
-        read -r value _ <"$task/schedstat" 2>/dev/null || continue
-        total=$((total + value))
-    done
-    echo "$total"
-}
 switch_count() {
     cat /proc/"$1"/task/*/status 2>/dev/null |
         awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { n += $2 } END { print n + 0 }'

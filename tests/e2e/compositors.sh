@@ -93,3 +93,53 @@ CLIENT
     PIDS+=($!)
     take_compositor_environment "$runtime" xwayland "$SCRATCH/kwin.out"
 }
+
+# --- The program inside a compositor's session ------------------------------------------------
+
+# One field of the running copy's `status --json`.
+status_field() { "$exe" status --json | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
+
+# start_in_session BACK-END: a copy of the program with a five-minute period and one idle
+# minute, started in the session; checks that it answers and took activity from BACK-END.
+# Sets $exe and $app.
+start_in_session() {
+    exe=$(install_copy)
+    printf '[Settings]\nMinutes=5\nIdleMinutes=1\n' >"$(dirname "$exe")/settings.ini"
+    QT_LOGGING_RULES="tessaro.input.debug=true" start_tessaro "$exe"
+    app=$LAST_PID
+    answers() { "$exe" status >/dev/null 2>&1; }
+    wait_for 30 answers || fail "the program never answered: $(cat "$SCRATCH/tessaro.out")"
+    grep -q "input back-end: $1\$" "$SCRATCH/tessaro.out" ||
+        fail "the program did not take activity from $1: $(cat "$SCRATCH/tessaro.out")"
+}
+
+# counts_while_typing SECONDS COMMAND...: runs COMMAND (one key) every 0.3 s in the background
+# for SECONDS; meanwhile the idle read-out stays low (a busy machine may leave a gap of a second
+# or two between keys) and the period counts down.
+counts_while_typing() {
+    local seconds=$1 typist start idle remaining
+    shift
+    (while :; do "$@" >/dev/null || exit 1; sleep 0.3; done) &
+    typist=$!
+    PIDS+=($typist)
+    start=$(status_field remaining_work_seconds)
+    for _ in $(seq "$seconds"); do
+        sleep 1
+        is_running "$typist" || fail "typing failed: $*"
+        idle=$(status_field idle_seconds)
+        ((idle < 5)) || fail "idle for $idle s while typing: $("$exe" status)"
+    done
+    kill "$typist"
+    wait "$typist" 2>/dev/null || true
+    remaining=$(status_field remaining_work_seconds)
+    ((remaining <= start - seconds + 5)) ||
+        fail "the period did not count down while typing: $start -> $remaining"
+}
+
+# Still hands: the idle read-out climbs, and after the idle minute the period starts again.
+restarts_when_idle() {
+    idle_climbs() { (($(status_field idle_seconds) >= 5)); }
+    wait_for 20 idle_climbs || fail "the idle time did not climb without input: $("$exe" status)"
+    restarted() { (($(status_field remaining_work_seconds) >= 299 - 3)); }
+    wait_for 90 restarted || fail "a minute without input did not restart the period: $("$exe" status)"
+}

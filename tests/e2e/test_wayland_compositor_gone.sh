@@ -9,20 +9,10 @@ start_sway no-xwayland
 # The windows stay on the test's own X server.
 export DISPLAY=$x_display
 
-exe=$(install_copy)
-folder=$(dirname "$exe")
-printf '[Settings]\nMinutes=5\nIdleMinutes=1\n' >"$folder/settings.ini"
-QT_LOGGING_RULES="tessaro.input.debug=true" start_tessaro "$exe"
-app=$LAST_PID
-
-status_ok() { "$exe" status >/dev/null 2>&1; }
-wait_for 30 status_ok || fail "the program never answered: $(cat "$SCRATCH/tessaro.out")"
-grep -q "input back-end: org_kde_kwin_idle" "$SCRATCH/tessaro.out" ||
-    fail "the program did not take activity from org_kde_kwin_idle: $(cat "$SCRATCH/tessaro.out")"
-json_field() { "$exe" status --json | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
+start_in_session org_kde_kwin_idle
 
 # Nobody types: the idle read-out climbs.
-idle_climbs() { (($(json_field idle_seconds) >= 4)); }
+idle_climbs() { (($(status_field idle_seconds) >= 4)); }
 wait_for 20 idle_climbs || fail "the idle time did not climb without input: $("$exe" status)"
 
 sway_pid=${PIDS[0]}
@@ -35,13 +25,13 @@ wait_for 10 says_so || fail "no word that activity is no longer seen: $(cat "$SC
 cpu_seconds() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
 ticks=$(getconf CLK_TCK)
 cpu_before=$(cpu_seconds)
-start=$(json_field remaining_work_seconds)
+start=$(status_field remaining_work_seconds)
 for _ in $(seq 8); do
     sleep 1
-    idle=$(json_field idle_seconds)
+    idle=$(status_field idle_seconds)
     ((idle <= 2)) || fail "idle for $idle s with the compositor gone: $("$exe" status)"
 done
-remaining=$(json_field remaining_work_seconds)
+remaining=$(status_field remaining_work_seconds)
 ((remaining <= start - 6)) || fail "the period did not count down: $start -> $remaining"
 # A dead socket stays readable; listening to it still would take a whole core.
 used=$(($(cpu_seconds) - cpu_before))

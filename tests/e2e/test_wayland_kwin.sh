@@ -4,43 +4,11 @@
 source "$(dirname "$0")/lib.sh"
 skip_without kwin_wayland Xwayland
 start_kwin
-
-exe=$(install_copy)
-folder=$(dirname "$exe")
-printf '[Settings]\nMinutes=5\nIdleMinutes=1\n' >"$folder/settings.ini"
-QT_LOGGING_RULES="tessaro.input.debug=true" start_tessaro "$exe"
-
-status_ok() { "$exe" status >/dev/null 2>&1; }
-wait_for 30 status_ok || fail "the program never answered: $(cat "$SCRATCH/tessaro.out")"
-grep -q "input back-end: ext-idle-notify-v1" "$SCRATCH/tessaro.out" ||
-    fail "the program did not take activity from ext-idle-notify-v1: $(cat "$SCRATCH/tessaro.out")"
+start_in_session ext-idle-notify-v1
 wait_for_window Tessaro >/dev/null
 
-json_field() { "$exe" status --json | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
-type_key() { "$TESSARO_TEST_TOOLS/wayland_tool" kwin-key 30; }
-
-# Typing all the time for twenty seconds, in the background: the period counts down and the idle
-# read-out stays low (a busy machine may leave a gap of a second or two between keys).
-typing() { while :; do type_key || exit 1; sleep 0.3; done; }
-typing &
-typist=$!
-PIDS+=($typist)
-start=$(json_field remaining_work_seconds)
-for _ in $(seq 20); do
-    sleep 1
-    is_running "$typist" || fail "typing failed"
-    idle=$(json_field idle_seconds)
-    ((idle < 5)) || fail "idle for $idle s while typing: $("$exe" status)"
-done
-kill "$typist"
-wait "$typist" 2>/dev/null || true
-remaining=$(json_field remaining_work_seconds)
-((remaining <= start - 15)) || fail "the period did not count down while typing: $start -> $remaining"
-
-idle_climbs() { (($(json_field idle_seconds) >= 5)); }
-wait_for 20 idle_climbs || fail "the idle time did not climb without input: $("$exe" status)"
-restarted() { (($(json_field remaining_work_seconds) >= 299 - 3)); }
-wait_for 90 restarted || fail "a minute without input did not restart the period: $("$exe" status)"
-
-is_running "$LAST_PID" || fail "the program ended: $(cat "$SCRATCH/tessaro.out")"
+# 30 is the A key's evdev code.
+counts_while_typing 20 "$TESSARO_TEST_TOOLS/wayland_tool" kwin-key 30
+restarts_when_idle
+is_running "$app" || fail "the program ended: $(cat "$SCRATCH/tessaro.out")"
 echo "PASS"
