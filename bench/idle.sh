@@ -37,15 +37,6 @@ bench_begin idle
 # A key still held when the run is cut short is let go.
 bench_before_cleanup() { [[ -z "${DISPLAY:-}" ]] || xdotool keyup "$key" 2>/dev/null; }
 
-# CPU time in nanoseconds of all threads of a process.
-cpu_ns() {
-    local total=0 task value
-    for task in /proc/"$1"/task/*; do
-        read -r value _ <"$task/schedstat" 2>/dev/null || continue
-        total=$((total + value))
-    done
-    echo "$total"
-}
 # Voluntary plus involuntary context switches, one line per thread: "tid count".
 switches() {
     local task

@@ -6,6 +6,7 @@
 #   bench_start_bus           a session bus that also stands in for the system bus
 #   bench_start_pulse         PulseAudio with a null sink; exports PULSE_SERVER
 #   bench_private_folders     per-run config and runtime folders; the program copied to $work/app
+#   cpu_ns PID                CPU time in nanoseconds of all threads of a process
 
 bench_begin() {
     work=$(mktemp -d "${TMPDIR:-/tmp}/tessaro-$1.XXXXXX")
@@ -54,4 +55,13 @@ bench_private_folders() {
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$work/app"
     chmod 700 "$XDG_RUNTIME_DIR"
     cp -r "$binary_dir"/. "$work/app/"
+}
+
+cpu_ns() {
+    local total=0 task value
+    for task in /proc/"$1"/task/*; do
+        read -r value _ <"$task/schedstat" 2>/dev/null || continue
+        total=$((total + value))
+    done
+    echo "$total"
 }

@@ -10,26 +10,29 @@ build_packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libcurl4-openssl-dev
     scdoc qt6-svg-dev
+    libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols
 )
 # Sound: Qt Multimedia plays through GStreamer (wav and mp3 are in the good plug-ins) into
 # PulseAudio or PipeWire's PulseAudio service.
-# The helper program loads libcurl for the online services' posts.
+# The helper program loads libcurl for the online services' posts. qt6-wayland lets the windows
+# open in a Wayland session that has no XWayland.
 run_packages=(
     dbus-daemon fonts-wine fonts-dejavu-core
     libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
-    libcurl4
+    libcurl4 libwayland-client0 qt6-wayland
 )
 # The sound tests play into a PulseAudio server of their own with a null sink. The desktop
 # files go through their validators; the Debian package is made with CPack (which needs
-# dpkg-shlibdeps and file), checked by lintian and installed into a scratch root.
-# A headless weston is the Wayland compositor that offers no idle protocol; a headless mutter
-# is GNOME's, whose idle monitor the GNOME back-end is tested against.
+# dpkg-shlibdeps and file), checked by lintian and installed into a scratch root. The Wayland
+# tests run sway (typed on with wtype) and KWin on its virtual output, both with XWayland; a
+# headless weston is the compositor that offers no idle protocol, and a headless mutter is
+# GNOME's, whose idle monitor the GNOME back-end is tested against.
 test_packages=(
     xvfb xdotool x11-utils dbus-daemon dbus-bin procps pulseaudio pulseaudio-utils
     openssl python3
     openbox tint2 xfwm4 xfce4-panel xterm x11-xserver-utils
     desktop-file-utils appstream lintian dpkg-dev file
-    weston mutter
+    sway wtype xwayland kwin-wayland util-linux weston mutter
 )
 
 wanted=()

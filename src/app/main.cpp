@@ -16,6 +16,7 @@
 #include "platform/InputProbeOnFirstUse.h"
 #include "platform/Paths.h"
 #include "platform/RunLock.h"
+#include "platform/WindowSystem.h"
 #include "windows/AboutBox.h"
 #include "windows/BreakAlertWindow.h"
 #include "windows/SettingsDialog.h"
@@ -48,6 +49,7 @@ int main(int argc, char* argv[]) {
     // welcome to start all the same.
     const platform::RunLock runLock(version.companyName + u'_' + version.productName);
 
+    platform::selectQtPlatform();
     TessaroApplication app(argc, argv);
     controlbus::registerBusTypes();
     TessaroApplication::setApplicationName(QStringLiteral("Tessaro"));

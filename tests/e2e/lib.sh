@@ -250,3 +250,6 @@ start_typing_target() {
 # Types into the typing target as a user would, after clicking it.
 type_text() { xdotool type --delay 60 "$1"; }
 typed_text() { cat "$TYPED"; }
+
+# --- Wayland compositors: start_sway, start_kwin ---------------------------------------------
+source "$(dirname "${BASH_SOURCE[0]}")/compositors.sh"

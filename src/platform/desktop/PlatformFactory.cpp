@@ -3,34 +3,75 @@
 #include "platform/AlwaysActiveProbe.h"
 #include "platform/desktop/DesktopShell.h"
 #include "platform/desktop/HelperSoundPlayer.h"
+#include "platform/desktop/InputBackendChoice.h"
 #include "platform/desktop/LogindPowerEvents.h"
 #include "platform/desktop/MutterIdleProbe.h"
+#include "platform/desktop/WaylandIdleProbe.h"
 #include "platform/desktop/X11InputProbe.h"
 #include "platform/desktop/X11WindowManager.h"
 #include "platform/desktop/XcbTileBlitter.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 namespace tessaro::platform {
 
-std::unique_ptr<InputProbe> createInputProbe() {
-    // ---- Wayland session: GNOME's idle monitor, else a countdown that always runs ----------
-    // A Wayland compositor shows an X client none of the input given to native windows, so
-    // the X probe would see an idle user all day there.
+namespace {
+
+// Which back-end was chosen is for whoever looks into a problem: off unless asked for with
+// QT_LOGGING_RULES="tessaro.input.debug=true".
+Q_LOGGING_CATEGORY(inputLog, "tessaro.input", QtInfoMsg)
+
+InputFacilities findInputFacilities() {
+    InputFacilities facilities;
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        if (auto mutter = createMutterIdleProbe())
-            return mutter;
-        qWarning("This Wayland session offers no way to see keyboard and mouse activity: the "
-                 "work time counts down as if the user were always working");
-        return std::make_unique<AlwaysActiveProbe>();
+        const WaylandIdleOffer offer = WaylandIdleProbe::survey();
+        facilities.waylandConnected = offer.connected;
+        facilities.extIdleNotifier = offer.extIdleNotifier;
+        facilities.kdeIdle = offer.kdeIdle;
     }
-    // ---- end of the Wayland session's choice ------------------------------------------------
+    return facilities;
+}
+
+std::unique_ptr<InputProbe> createX11InputProbe() {
     auto probe = std::make_unique<X11InputProbe>();
     if (!probe->isConnected())
         qWarning("Cannot open the X display: activity cannot be detected");
     else if (!probe->hasRawEvents())
         qWarning("No XInput2 on this display: held keys are seen once a second only");
     return probe;
+}
+
+} // namespace
+
+std::unique_ptr<InputProbe> createInputProbe() {
+    InputFacilities facilities = findInputFacilities();
+    // GNOME's idle monitor is asked for only where the compositor offers neither idle protocol:
+    // finding out costs a call on the session bus.
+    std::unique_ptr<InputProbe> mutterProbe;
+    if (facilities.waylandConnected && !facilities.extIdleNotifier && !facilities.kdeIdle) {
+        mutterProbe = createMutterIdleProbe();
+        facilities.mutterIdleMonitor = mutterProbe != nullptr;
+    }
+    const InputBackend backend = chooseInputBackend(facilities);
+    qCDebug(inputLog, "input back-end: %s", inputBackendName(backend));
+    switch (backend) {
+    case InputBackend::extIdleNotify:
+        return std::make_unique<WaylandIdleProbe>(WaylandIdleProbe::Protocol::extIdleNotify);
+    case InputBackend::kdeIdle:
+        return std::make_unique<WaylandIdleProbe>(WaylandIdleProbe::Protocol::kdeIdle);
+    case InputBackend::mutterIdleMonitor:
+        return mutterProbe;
+    case InputBackend::alwaysActive:
+        // A Wayland compositor shows an X client none of the input given to native windows, so
+        // the X probe would see an idle user all day there.
+        qWarning("This Wayland session offers no way to see keyboard and mouse activity: the "
+                 "work time counts down as if the user were always working");
+        return std::make_unique<AlwaysActiveProbe>();
+    case InputBackend::x11:
+        break;
+    }
+    return createX11InputProbe();
 }
 
 std::unique_ptr<PowerEvents> createPowerEvents() {
