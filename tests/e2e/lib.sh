@@ -68,6 +68,18 @@ wait_for() {
     done
 }
 
+# Right-clicks where the pointer is and waits until the program's menu is on the screen: the
+# first menu of a run draws its icons, which on a loaded machine takes longer than a fixed pause.
+visible_window_count() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -c '' || true; }
+menu_opened_over() { (($(visible_window_count "$LAST_PID") > $1)); }
+open_menu_here() {
+    local before
+    before=$(visible_window_count "$LAST_PID")
+    xdotool click 3
+    wait_for 10 menu_opened_over "$before" || fail "the right-click menu did not open"
+    sleep 0.2
+}
+
 line_count() { [[ -f "$1" ]] && grep -c '' "$1" || echo 0; }
 log_has_lines() { [[ -f "$1" ]] && (($(grep -c '' "$1") >= $2)); }
 is_running() { kill -0 "$1" 2>/dev/null; }

@@ -31,8 +31,7 @@ test_alert() {
     # A warp is not seen as movement; a relative move, as a real mouse makes, is.
     xdotool mousemove_relative 5 5
     sleep 1.5
-    xdotool click 3
-    sleep 0.5
+    open_menu_here
     xdotool key Down Down Down Down Down Return
     chosen=$SECONDS
 }

@@ -32,8 +32,7 @@ wait_for 5 window_visible || fail "a second click did not show the window again"
 
 read -r x y w h < <(window_geometry "$window")
 xdotool mousemove --sync $((x + w / 2)) $((y + h / 2))
-xdotool click 3
-sleep 0.5
+open_menu_here
 xdotool key Up Return
 wait_for 10 bash -c "! kill -0 $LAST_PID 2>/dev/null" || fail "Exit did not end the program"
 last=$(tr -d '\r' <"$folder/Tessaro.log" | tail -n1)
