@@ -2,6 +2,8 @@
 
 #include "ui/TrayImages.h"
 
+#include <QTimer>
+
 namespace tessaro {
 
 namespace {
@@ -78,7 +80,23 @@ void TrayMenu::show() {
 
 void TrayMenu::showMessage(const QString& title, const QString& text) {
     if (icon_)
-        icon_->showMessage(title, text, image_);
+        showMessageOncePlaced(title, text, kPlacementChecks);
+}
+
+void TrayMenu::showMessageOncePlaced(const QString& title, const QString& text, int checksLeft) {
+    // Where Qt draws the balloon itself (an XEmbed tray) it points it at the icon's place in the
+    // panel; just after the icon is shown the panel has not taken it in yet, the icon still sits
+    // at the screen's corner, and so would the balloon. An icon that really is in the corner gets
+    // the balloon all the same, a moment later. A panel that draws the balloons itself tells no
+    // place at all, and is never kept waiting.
+    const QRect place = icon_->geometry();
+    if (!place.isEmpty() && place.topLeft() == QPoint(0, 0) && checksLeft > 0) {
+        QTimer::singleShot(kPlacementCheckMs, this, [this, title, text, checksLeft] {
+            showMessageOncePlaced(title, text, checksLeft - 1);
+        });
+        return;
+    }
+    icon_->showMessage(title, text, image_);
 }
 
 void TrayMenu::translateCaptions(const std::function<QString(const QString&)>& translate) {

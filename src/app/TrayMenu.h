@@ -58,7 +58,11 @@ Q_SIGNALS:
     void clicked();
 
 private:
+    static constexpr int kPlacementChecks = 30;
+    static constexpr int kPlacementCheckMs = 100;
+
     QAction* addItem(const QString& english);
+    void showMessageOncePlaced(const QString& title, const QString& text, int checksLeft);
     QList<std::pair<QAction*, QString>> englishCaptions_;
     QString hint_;
     QIcon image_;
