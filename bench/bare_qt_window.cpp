@@ -2,10 +2,14 @@
 // window and a tray icon costs on the same desktop. It starts, shows both and waits.
 //
 //   bare_qt_window [title]        (default title: Tessaro)
+//   bare_qt_window --text         the window shows one line of bold text in the desktop's
+//                                 font: the least any window that shows text costs, the font
+//                                 system's start included
 //   bare_qt_window --animate      also a 446 x 374 window that repaints one 8 x 12 cell every
 //                                 50 ms: the least any animation at that rate costs
 #include <memory>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -46,12 +50,21 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     const bool animate = argc > 1 && qstrcmp(argv[1], "--animate") == 0;
+    const bool text = argc > 1 && qstrcmp(argv[1], "--text") == 0;
 
     QWidget window;
-    window.setWindowTitle(argc > 1 && !animate ? QString::fromLocal8Bit(argv[1])
-                                               : QStringLiteral("Tessaro"));
+    window.setWindowTitle(argc > 1 && !animate && !text ? QString::fromLocal8Bit(argv[1])
+                                                        : QStringLiteral("Tessaro"));
     window.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     window.resize(160, 60);
+    if (text) {
+        auto* label = new QLabel(QStringLiteral(" Next Rest: "), &window);
+        QFont font = label->font();
+        font.setPixelSize(16);
+        font.setBold(true);
+        label->setFont(font);
+        label->adjustSize();
+    }
     window.show();
 
     QPixmap image(22, 22);

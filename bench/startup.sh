@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # How fast Tessaro starts: the median time from exec to its time-left window mapped and to its
 # tray icon registered, over several starts under its own Xvfb and D-Bus daemon, beside the same
-# figures for a bare Qt program with a window and a tray icon (the floor), started in turns with
-# it in the same run.
+# figures for two floors started in turns with it in the same run: a bare Qt program with a
+# window and a tray icon, and the same program whose window shows one line of text. The second
+# pays what any window with text pays before it can be laid out: fontconfig reads the system's
+# font configuration and Qt lists the fonts; the first never starts the font system at all.
 #
 #   bench/startup.sh [path/to/tessaro]      (default: build/bin/tessaro)
 #   RUNS=15 bench/startup.sh
@@ -31,16 +33,19 @@ bench_private_folders
 one_start() { "$probe" Tessaro 20 "$@" 2>/dev/null; }
 one_start "$work/app/tessaro" >/dev/null || true
 one_start "$bare" >/dev/null || true
+one_start "$bare" --text >/dev/null || true
 
 # Other work on the machine stretches both figures alike; the ratio is what counts, and the load
 # says how far the figures themselves can be compared with another run's.
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-echo "Starting Tessaro and the bare Qt program ${runs} times each, in turns..."
+echo "Starting Tessaro and the two bare Qt programs ${runs} times each, in turns..."
 : >"$work/tessaro.txt"
 : >"$work/bare.txt"
+: >"$work/text.txt"
 for ((run = 0; run < runs; run++)); do
     one_start "$work/app/tessaro" >>"$work/tessaro.txt" || echo "a Tessaro start timed out" >&2
     one_start "$bare" >>"$work/bare.txt" || echo "a bare start timed out" >&2
+    one_start "$bare" --text >>"$work/text.txt" || echo "a bare start with text timed out" >&2
 done
 
 # median FILE FIELD: the median of one column of the probe's lines ("-" lines left out).
@@ -56,10 +61,17 @@ t_map=$(median "$work/tessaro.txt" 2)
 t_tray=$(median "$work/tessaro.txt" 4)
 b_map=$(median "$work/bare.txt" 2)
 b_tray=$(median "$work/bare.txt" 4)
+x_map=$(median "$work/text.txt" 2)
+x_tray=$(median "$work/text.txt" 4)
 echo
-printf '%-24s %10s %10s %8s %s\n' "median of $runs starts" Tessaro "bare Qt" ratio target
-printf '%-24s %7s ms %7s ms %8s %s\n' "exec to window mapped" "$t_map" "$b_map" \
-    "$(ratio "$t_map" "$b_map")" "<= 1.10"
-printf '%-24s %7s ms %7s ms %8s %s\n' "exec to tray registered" "$t_tray" "$b_tray" \
-    "$(ratio "$t_tray" "$b_tray")" "<= 1.10"
+printf '%-24s %10s %10s %10s %8s %8s %s\n' "median of $runs starts" Tessaro "bare Qt" \
+    "with text" "ratio" "ratio" target
+printf '%-24s %10s %10s %10s %8s %8s\n' "" "" "(1)" "(2)" "to (1)" "to (2)"
+printf '%-24s %7s ms %7s ms %7s ms %8s %8s %s\n' "exec to window mapped" "$t_map" "$b_map" \
+    "$x_map" "$(ratio "$t_map" "$b_map")" "$(ratio "$t_map" "$x_map")" "<= 1.10"
+printf '%-24s %7s ms %7s ms %7s ms %8s %8s %s\n' "exec to tray registered" "$t_tray" "$b_tray" \
+    "$x_tray" "$(ratio "$t_tray" "$b_tray")" "$(ratio "$t_tray" "$x_tray")" "<= 1.10"
+echo "(1) a bare Qt window and tray icon; (2) the same window showing one line of text." \
+    "The bare window with text is $(ratio "$x_map" "$b_map")x the bare one to its window" \
+    "and $(ratio "$x_tray" "$b_tray")x to its tray icon."
 echo "load average before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg)"
