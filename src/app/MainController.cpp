@@ -99,6 +99,13 @@ void MainController::startUp() {
     engine_->setWorkMinutes(readWorkMinutes(*settings_));
     engine_->setIdleMinutes(readIdleMinutes(*settings_));
 
+    // Before the window: making it waits for the fonts, and the language needs none.
+    catalogue_.loadLanguage(
+        locations_.resourceFolder + QStringLiteral("/Languages"),
+        settings_->readString(kSection, QStringLiteral("LanguageFile"), QString()),
+        environment_.uiLanguageId);
+    tray_->translateCaptions([this](const QString& text) { return translate(text); });
+
     if (environment_.createTimeLeftView) {
         TimeLeftHooks hooks{
             [this](QPoint at) { tray_->popupAt(at); },
@@ -109,12 +116,6 @@ void MainController::startUp() {
             TimeLeftServices{*settings_, versionRecord_.productName, titleText_, std::move(hooks)});
     }
     engine_->setRemainingWorkSeconds(engine_->workMinutes() * 60);
-
-    catalogue_.loadLanguage(
-        locations_.resourceFolder + QStringLiteral("/Languages"),
-        settings_->readString(kSection, QStringLiteral("LanguageFile"), QString()),
-        environment_.uiLanguageId);
-    tray_->translateCaptions([this](const QString& text) { return translate(text); });
 
     if (view_) {
         view_->setCaptions(translate(QStringLiteral("Next Rest:")),
