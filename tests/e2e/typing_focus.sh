@@ -7,9 +7,10 @@ typed_is() { [[ "$(typed_text)" == "$1" ]]; }
 
 # Where the keyboard is, for the failure messages: the manager's active window and the X focus.
 focus_report() {
-    local focused
+    local active focused
+    active=$(active_window)
     focused=$(xdotool getwindowfocus 2>/dev/null || echo none)
-    echo "active window $(active_window) '$(xdotool getwindowname "$(active_window)" 2>/dev/null)'," \
+    echo "active window $active '$(xdotool getwindowname "$active" 2>/dev/null)'," \
         "X focus $focused '$(xdotool getwindowname "$focused" 2>/dev/null)', terminal $TERMINAL"
 }
 
@@ -62,7 +63,8 @@ start_program_while_typing() {
     start_tessaro "$EXE"
     wait_for 20 has_time_left_window || fail "no time-left window"
     WINDOW=$(time_left_window)
-    wait_for 10 has_frame_extents "$WINDOW" || fail "the window manager put no frame round the window"
+    wait_for 10 has_frame_extents "$WINDOW" ||
+        fail "the window manager put no frame round the window"
     wait "$typer"
     typed_until "the start" "$line"
     expect_typing_reaches_terminal "the time-left window came up" "after the window came up "
