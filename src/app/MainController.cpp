@@ -202,15 +202,10 @@ void MainController::watchForTray(bool trayShown) {
         const QString text = translate(QStringLiteral(
             "No system tray was found on this desktop. The window stays in the taskbar: its "
             "close button minimises it, and its right mouse button opens the menu."));
-        if (environment_.tellNoTray) {
+        if (environment_.tellNoTray)
             environment_.tellNoTray(text);
-        } else {
-            auto* box =
-                new QMessageBox(QMessageBox::Information, titleText_, text, QMessageBox::Ok);
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->setModal(false);
-            box->show();
-        }
+        else
+            showNoticeWindow(titleText_, text);
     }
     trayWatch_.setInterval(kTrayWatchInterval);
     connect(&trayWatch_, &QTimer::timeout, this, [this] {

@@ -90,6 +90,9 @@ TimeLeftWindow::TimeLeftWindow(TimeLeftServices services, std::unique_ptr<Active
         windowManager_ = std::make_unique<platform::X11WindowManager>();
     frameWait_.setInterval(kFrameWaitInterval);
     connect(&frameWait_, &QTimer::timeout, this, [this] { placeFrameInCorner(); });
+    // The window comes up by itself, at login or from a command, while the user is typing
+    // elsewhere: it must leave the keyboard where it is. A click on it still gives it the focus.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(services_.productName);
     setFont(platform::tahoma(11));
     setMinimumWidth(scaleDimension(kMinimumWidth));
@@ -328,11 +331,14 @@ void TimeLeftWindow::showWindow() {
         if (back.y() != pos().y())
             moveWindowTo(QPoint(pos().x(), back.y()));
     }
-    if (isMinimized())
+    if (isMinimized()) {
+        // Restoring a minimised window where it is counts as activating it for some window
+        // managers (openbox); withdrawn and mapped anew, it comes back as it came at the start.
+        hide();
         setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
     show();
     raise();
-    activateWindow();
 }
 
 void TimeLeftWindow::closeWindow() {

@@ -137,6 +137,8 @@ TEST_F(TimeLeftOnX11, TheCloseButtonHidesTheWindowWithTheBalloonAndKeepsIt) {
 
 TEST_F(TimeLeftOnX11, AltF4WithTheKeyboardFocusEndsTheProgramWithoutBalloon) {
     auto timeLeft = startedWindow();
+    // The window never takes the focus by itself; here the user has given it the focus.
+    timeLeft->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(timeLeft.get()));
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")});
