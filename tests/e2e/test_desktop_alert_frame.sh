@@ -1,7 +1,9 @@
 # Under xfwm4, which frames a window by the functions it asks for: the break alert gets a title
 # bar whose only function is moving, so the manager offers neither minimise nor maximise and
-# draws no button for them nor the window menu; it stays on top. Alt+F4 still closes it, and that ends the break as
-# "Start Working" does: the countdown starts again from the full work time.
+# draws no button for them nor the window menu; it stays on top. Alt+F4 still closes it, and
+# that ends the break as "Start Working" does: the countdown starts again from the full work
+# time. (Openbox keeps its buttons whatever a window asks; test_desktop_alert.sh checks what it
+# still allows there.)
 source "$(dirname "$0")/lib.sh"
 
 start_desktop xfwm4
