@@ -19,7 +19,8 @@ public:
     virtual void setSkipTaskbar(quintptr window, bool skip) = 0;
     // Shows the window on every workspace.
     virtual void setOnAllWorkspaces(quintptr window) = 0;
-    // A title bar that offers only moving: no minimise, maximise or close.
+    // A title bar that offers only moving: no minimise, maximise or close. Managers that keep
+    // their buttons whatever a window asks (Openbox) still draw and offer them.
     virtual void offerOnlyMove(quintptr window) = 0;
     // Lets the window take the keyboard focus when the user clicks it, after it was shown
     // with the hint that it takes none (so that the manager did not give it the focus).
