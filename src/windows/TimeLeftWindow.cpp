@@ -450,6 +450,16 @@ QRect TimeLeftWindow::ownWorkArea() const {
     return area.isEmpty() ? own->availableGeometry() : area;
 }
 
+QPoint TimeLeftWindow::framePosition() const {
+    // Until the toolkit has heard of the frame its own idea of the frame's place is the inside's;
+    // the place written must be the frame's, which the next start puts back as such.
+    if (frameGeometry() == geometry()) {
+        if (const std::optional<QMargins> frame = windowManager_->frameExtents(nativeId()))
+            return geometry().topLeft() - QPoint(frame->left(), frame->top());
+    }
+    return pos();
+}
+
 void TimeLeftWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     // Only the window system's reports say where the window is; the toolkit's own echo of a
@@ -470,9 +480,10 @@ void TimeLeftWindow::recordPositionUnlessDragging() {
 }
 
 void TimeLeftWindow::recordPositionIfMoved() {
-    if (pos() == lastRecordedPosition_)
+    const QPoint place = framePosition();
+    if (place == lastRecordedPosition_)
         return;
-    lastRecordedPosition_ = pos();
+    lastRecordedPosition_ = place;
     settings_.recordMove(lastRecordedPosition_);
 }
 

@@ -114,6 +114,8 @@ private:
     // then written to the settings.
     void moveWindowTo(QPoint requested);
     QRect ownWorkArea() const;
+    // The place of the frame's top-left corner, also before the toolkit knows of the frame.
+    QPoint framePosition() const;
 
     TimeLeftServices services_;
     TimeLeftSettings settings_;

@@ -224,6 +224,14 @@ TEST_F(TimeLeftOnX11, AnUnsavedPlaceKeepsTheFrameInTheCornerUntilTheUserMovesThe
     };
     EXPECT_TRUE(insideAt(right - 265, 1050 - 4 - 85))
         << "framed: " << insideOf(own).x() << "," << insideOf(own).y();
+    // The place written is the frame's, which is what the next start puts back.
+    const auto written = [&] {
+        return QPoint(file_.read(u"Left").toInt(), file_.read(u"Top").toInt());
+    };
+    EXPECT_TRUE(tessaro::testing::waitUntil([&] {
+        return written() == QPoint(right - 265 - 1, 1050 - 4 - 85 - 20);
+    })) << "written: "
+        << written().x() << "," << written().y();
 
     // A panel that takes a taller strip, then a taller window.
     setWorkAreaHeight(1000);
