@@ -11,6 +11,11 @@ void CornerPlacement::keep(bool left, bool top) {
     asked_.reset();
 }
 
+void CornerPlacement::shownAgain() {
+    frame_.reset();
+    asked_.reset();
+}
+
 void CornerPlacement::release() {
     keep(false, false);
 }

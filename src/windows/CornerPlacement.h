@@ -24,6 +24,9 @@ public:
 
     // Begins keeping the sides whose place came from the default.
     void keep(bool left, bool top);
+    // The window is shown anew, perhaps as a new native window the manager frames afresh: the
+    // next report of its place is not the user's and calls for the corner again.
+    void shownAgain();
     // The window is the user's from now on.
     void release();
     bool keeping() const { return keepLeft_ || keepTop_; }

@@ -278,6 +278,7 @@ void TimeLeftWindow::showEvent(QShowEvent* event) {
     // looks, also after a change of flags has given the window a new native one.
     applyWindowManagerHints();
     if (corner_.keeping()) {
+        corner_.shownAgain();
         frameWaitTicks_ = 0;
         frameWait_.start();
     }
@@ -429,7 +430,10 @@ void TimeLeftWindow::terminateNow() {
 void TimeLeftWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layOut();
-    placeInCorner();
+    // The program's own resizing keeps the corner; one through the frame is the user's, and if
+    // it moves the window, the move ends the keeping.
+    if (!event->spontaneous())
+        placeInCorner();
 }
 
 void TimeLeftWindow::moveWindowTo(QPoint requested) {

@@ -94,5 +94,17 @@ TEST(CornerPlacement, AWindowFoundInTheCornerStartsTheSettlingToo) {
     EXPECT_FALSE(placement.keeping());
 }
 
+TEST(CornerPlacement, TheFirstReportAfterShowingAgainCallsForTheCorner) {
+    CornerPlacement placement;
+    placement.keep(true, true);
+    ASSERT_EQ(placement.placeFor({10, 10}, kInside, kFrame, kWorkArea, 0), QPoint(1654, 961));
+    placement.shownAgain();
+    // Long after, a new native window framed where the manager likes.
+    EXPECT_TRUE(placement.moved({1655, 981}, kFrame, 60000));
+    EXPECT_TRUE(placement.keeping());
+    EXPECT_EQ(placement.placeFor({1655, 981}, kInside, kFrame, kWorkArea, 60000),
+              QPoint(1654, 961));
+}
+
 } // namespace
 } // namespace tessaro
