@@ -297,10 +297,15 @@ void TimeLeftWindow::waitForFrame() {
         placeInCorner();
         return;
     }
-    if (++frameWaitTicks_ < kFrameWaitTicks && windowManager_->isRunning())
+    if (!windowManager_->isRunning()) {
+        frameWait_.stop();
+        corner_.release();
         return;
-    frameWait_.stop();
-    corner_.release();
+    }
+    // A manager slow to adopt the window places it when its report of the framed window
+    // comes in.
+    if (++frameWaitTicks_ >= kFrameWaitTicks)
+        frameWait_.stop();
 }
 
 void TimeLeftWindow::placeInCorner() {

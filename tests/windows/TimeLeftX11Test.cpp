@@ -253,5 +253,23 @@ TEST_F(TimeLeftOnX11, AnUnsavedPlaceKeepsTheFrameInTheCornerUntilTheUserMovesThe
     EXPECT_EQ(insideOf(own), QPoint(600, 400));
 }
 
+TEST_F(TimeLeftOnX11, AWindowManagerSlowToFrameTheWindowStillPutsItInTheCorner) {
+    announceManager();
+    setWorkAreaHeight(1050);
+    auto timeLeft = testing::makeTimeLeft(file_.ini(), record_);
+    testing::startUp(*timeLeft);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(timeLeft.get()));
+    // Longer than the window looks for the frame by itself.
+    tessaro::testing::spinFor(3500);
+    const Window own = Window(timeLeft->windowHandle()->winId());
+    setCardinals(own, "_NET_FRAME_EXTENTS", {1, 1, 20, 4});
+    // The manager's report of the window it has framed.
+    XMoveWindow(display_, own, 300, 300);
+    XSync(display_, False);
+    const QPoint corner(screenWidth() - 1 - 265, 1050 - 4 - 85);
+    EXPECT_TRUE(tessaro::testing::waitUntil([&] { return insideOf(own) == corner; }))
+        << insideOf(own).x() << "," << insideOf(own).y();
+}
+
 } // namespace
 } // namespace tessaro
