@@ -25,7 +25,7 @@ where() { echo "the frame is at $(frame_geometry "$window"), the work area is $(
 wait_for 5 in_corner || fail "before the panel: $(where)"
 tint2 >"$SCRATCH/panel.out" 2>&1 &
 panel=$!
-PIDS+=($panel)
+PIDS+=("$panel")
 wait_for 20 panel_strut_taken || fail "the panel did not start: $(cat "$SCRATCH/panel.out")"
 wait_for 5 in_corner || fail "after the panel came: $(where)"
 read -r fx fy _ _ < <(frame_geometry "$window")
