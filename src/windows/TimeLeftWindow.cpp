@@ -88,8 +88,14 @@ TimeLeftWindow::TimeLeftWindow(TimeLeftServices services, std::unique_ptr<Active
         probe_ = std::make_unique<X11ActiveWindowProbe>();
     if (!windowManager_)
         windowManager_ = std::make_unique<platform::X11WindowManager>();
+    clock_.start();
     frameWait_.setInterval(kFrameWaitInterval);
-    connect(&frameWait_, &QTimer::timeout, this, [this] { placeFrameInCorner(); });
+    connect(&frameWait_, &QTimer::timeout, this, [this] { waitForFrame(); });
+    // A panel that starts after the window, or changes its size, moves the corner.
+    for (QScreen* screen : QGuiApplication::screens())
+        watchWorkAreas(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this,
+            [this](QScreen* screen) { watchWorkAreas(screen); });
     // The window comes up by itself, at login or from a command, while the user is typing
     // elsewhere: it must leave the keyboard where it is. A click on it still gives it the focus.
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -175,8 +181,7 @@ void TimeLeftWindow::restorePlacement(qint64 minutes) {
     const QPoint unsavedPlace =
         primary ? defaultPlace(frameSize(), primary->availableGeometry()) : QPoint();
     resetDisplay(minutes);
-    defaultLeft_ = !settings_.savedLeft().has_value();
-    defaultTop_ = !settings_.savedTop().has_value();
+    corner_.keep(!settings_.savedLeft().has_value(), !settings_.savedTop().has_value());
     // From here on the place and size go to the settings; the order of the flags decides
     // that setting the left edge writes Left and setting the top edge writes both.
     settings_.saveSizeOnResize = true;
@@ -189,8 +194,7 @@ void TimeLeftWindow::restorePlacement(qint64 minutes) {
     for (const QScreen* screen : QGuiApplication::screens())
         screens << screen->geometry();
     if (!screens.isEmpty() && !isOnAnyScreen(frameGeometry(), screens)) {
-        defaultLeft_ = true;
-        defaultTop_ = true;
+        corner_.keep(true, true);
         moveWindowTo(unsavedPlace);
     }
 }
@@ -276,7 +280,8 @@ void TimeLeftWindow::showEvent(QShowEvent* event) {
     // The window is not mapped yet: the hints are in place when the window manager first
     // looks, also after a change of flags has given the window a new native one.
     applyWindowManagerHints();
-    if (defaultLeft_ || defaultTop_) {
+    if (corner_.keeping()) {
+        corner_.shownAgain();
         frameWaitTicks_ = 0;
         frameWait_.start();
     }
@@ -288,21 +293,43 @@ void TimeLeftWindow::applyWindowManagerHints() {
     windowManager_->setOnAllWorkspaces(nativeId());
 }
 
-void TimeLeftWindow::placeFrameInCorner() {
+void TimeLeftWindow::waitForFrame() {
     // The default place is for the whole frame, which exists only once the window manager has
     // put it around the window; without a window manager there is none and the place stands.
-    const std::optional<QMargins> frame = windowManager_->frameExtents(nativeId());
-    if (!frame && ++frameWaitTicks_ < kFrameWaitTicks && windowManager_->isRunning())
+    if (windowManager_->frameExtents(nativeId())) {
+        placeInCorner();
         return;
-    frameWait_.stop();
-    const bool left = std::exchange(defaultLeft_, false);
-    const bool top = std::exchange(defaultTop_, false);
+    }
+    if (!windowManager_->isRunning()) {
+        frameWait_.stop();
+        corner_.release();
+        return;
+    }
+    // A manager slow to adopt the window places it when its report of the framed window
+    // comes in.
+    if (++frameWaitTicks_ >= kFrameWaitTicks)
+        frameWait_.stop();
+}
+
+void TimeLeftWindow::placeInCorner() {
+    if (!corner_.keeping() || !isVisible())
+        return;
+    const std::optional<QMargins> frame = windowManager_->frameExtents(nativeId());
     if (!frame)
         return;
-    const QSize outer = size().grownBy(*frame);
-    const QPoint corner = defaultPlace(outer, ownWorkArea());
-    const QPoint current = frameGeometry().topLeft();
-    moveWindowTo(QPoint(left ? corner.x() : current.x(), top ? corner.y() : current.y()));
+    frameWait_.stop();
+    // The toolkit learns of the frame only when the window manager's next report of the
+    // window's place comes in, and until then takes the place of the frame for that of the
+    // inside; so the inside is placed, from the frame the manager has already announced.
+    if (const std::optional<QPoint> inside = corner_.placeFor(geometry().topLeft(), size(), *frame,
+                                                              ownWorkArea(), clock_.elapsed())) {
+        setGeometry(QRect(*inside, size()));
+        recordPositionUnlessDragging();
+    }
+}
+
+void TimeLeftWindow::watchWorkAreas(QScreen* screen) {
+    connect(screen, &QScreen::availableGeometryChanged, this, [this] { placeInCorner(); });
 }
 
 bool TimeLeftWindow::isShown() const {
@@ -414,6 +441,10 @@ void TimeLeftWindow::terminateNow() {
 void TimeLeftWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layOut();
+    // The program's own resizing keeps the corner; one through the frame is the user's, and if
+    // it moves the window, the move ends the keeping.
+    if (!event->spontaneous())
+        placeInCorner();
 }
 
 void TimeLeftWindow::moveWindowTo(QPoint requested) {
@@ -434,8 +465,25 @@ QRect TimeLeftWindow::ownWorkArea() const {
     return area.isEmpty() ? own->availableGeometry() : area;
 }
 
+QPoint TimeLeftWindow::framePosition() const {
+    // Until the toolkit has heard of the frame its own idea of the frame's place is the inside's;
+    // the place written must be the frame's, which the next start puts back as such.
+    if (frameGeometry() == geometry()) {
+        if (const std::optional<QMargins> frame = windowManager_->frameExtents(nativeId()))
+            return geometry().topLeft() - QPoint(frame->left(), frame->top());
+    }
+    return pos();
+}
+
 void TimeLeftWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
+    // Only the window system's reports say where the window is; the toolkit's own echo of a
+    // move asked for comes before the window system has carried it out.
+    if (corner_.keeping() && event->spontaneous()) {
+        const std::optional<QMargins> frame = windowManager_->frameExtents(nativeId());
+        if (frame && corner_.moved(geometry().topLeft(), *frame, clock_.elapsed()))
+            placeInCorner();
+    }
     // Also the moves nobody here asked for: the window manager's.
     recordPositionUnlessDragging();
 }
@@ -447,9 +495,10 @@ void TimeLeftWindow::recordPositionUnlessDragging() {
 }
 
 void TimeLeftWindow::recordPositionIfMoved() {
-    if (pos() == lastRecordedPosition_)
+    const QPoint place = framePosition();
+    if (place == lastRecordedPosition_)
         return;
-    lastRecordedPosition_ = pos();
+    lastRecordedPosition_ = place;
     settings_.recordMove(lastRecordedPosition_);
 }
 
@@ -463,8 +512,10 @@ void TimeLeftWindow::openMenuOrBeginDrag(QMouseEvent* event) {
 }
 
 void TimeLeftWindow::continueDrag(QMouseEvent* event) {
-    if (const std::optional<QPoint> requested = drag_.step(pos(), *event))
+    if (const std::optional<QPoint> requested = drag_.step(pos(), *event)) {
+        corner_.release();
         moveWindowTo(*requested);
+    }
 }
 
 void TimeLeftWindow::endDrag(QMouseEvent* /*event*/) {

@@ -2,16 +2,19 @@
 
 #include "platform/WindowManager.h"
 #include "ui/TimeLeftView.h"
+#include "windows/CornerPlacement.h"
 #include "windows/ForegroundOverlaps.h"
 #include "windows/TimeLeftSettings.h"
 #include "windows/WindowDrag.h"
 
 #include <memory>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
 class QAction;
 class QLabel;
+class QScreen;
 
 namespace tessaro {
 
@@ -102,23 +105,27 @@ private:
     void keepOnTop();
     WId nativeId() const;
     void applyWindowManagerHints();
-    void placeFrameInCorner();
+    void waitForFrame();
+    void placeInCorner();
+    void watchWorkAreas(QScreen* screen);
     void terminateNow();
 
     // Every position the program asks for goes through here: snapped when snapping is on,
     // then written to the settings.
     void moveWindowTo(QPoint requested);
     QRect ownWorkArea() const;
+    // The place of the frame's top-left corner, also before the toolkit knows of the frame.
+    QPoint framePosition() const;
 
     TimeLeftServices services_;
     TimeLeftSettings settings_;
     std::unique_ptr<ActiveWindowProbe> probe_;
     std::unique_ptr<platform::WindowManager> windowManager_;
     bool trayAvailable_ = true;
-    // The sides of the place that came from the default, not from the settings: they are put
-    // right once the window manager has framed the window.
-    bool defaultLeft_ = false;
-    bool defaultTop_ = false;
+    // The sides of the place that came from the default, not from the settings: they follow
+    // the frame, the work area and the size until the user moves the window.
+    CornerPlacement corner_;
+    QElapsedTimer clock_;
     QTimer frameWait_;
     int frameWaitTicks_ = 0;
     bool screenSnap_ = false;

@@ -2,6 +2,7 @@
 // tell, the close request, the Alt+F4 key and the stacking order.
 #include "support/Wait.h"
 #include "TimeLeftTestSupport.h"
+#include "windows/CornerPlacement.h"
 #include "windows/X11ActiveWindowProbe.h"
 
 #include <QDir>
@@ -29,7 +30,9 @@ protected:
 
     void TearDown() override {
         if (display_) {
-            XDeleteProperty(display_, root_, atom("_NET_ACTIVE_WINDOW"));
+            for (const char* property :
+                 {"_NET_ACTIVE_WINDOW", "_NET_SUPPORTING_WM_CHECK", "_NET_WORKAREA"})
+                XDeleteProperty(display_, root_, atom(property));
             XCloseDisplay(display_);
         }
     }
@@ -70,6 +73,34 @@ protected:
         XChangeProperty(display_, root_, atom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&value), 1);
         XSync(display_, False);
+    }
+
+    void setCardinals(Window window, const char* property, const QList<long>& values) {
+        XChangeProperty(display_, window, atom(property), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(values.constData()),
+                        int(values.size()));
+        XSync(display_, False);
+    }
+
+    // What a window manager and its panel say on the root window; no manager takes the window.
+    void announceManager() {
+        const long check = long(root_);
+        XChangeProperty(display_, root_, atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&check), 1);
+        XSync(display_, False);
+    }
+    void setWorkAreaHeight(int height) {
+        setCardinals(root_, "_NET_WORKAREA", {0, 0, screenWidth(), height});
+    }
+    int screenWidth() { return DisplayWidth(display_, DefaultScreen(display_)); }
+
+    // Where the window's inside is on the screen, as the X server has it.
+    QPoint insideOf(Window window) {
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display_, window, root_, 0, 0, &x, &y, &child);
+        return {x, y};
     }
 
     // Whether `upper` is stacked above `lower` among the root's children.
@@ -177,6 +208,69 @@ TEST_F(TimeLeftOnX11, TheKeepOnTopTimerLiftsTheWindowOnlyAboveAnOverlappingActiv
     ASSERT_TRUE(above(cover, ownAgain));
     tessaro::testing::spinFor(1200);
     EXPECT_TRUE(above(cover, ownAgain)) << "switched off, the timer leaves the stacking alone";
+}
+
+// A window manager announces the frame on the window before its report of the framed window
+// reaches the toolkit; here that report never comes, so the toolkit knows of no frame at all.
+TEST_F(TimeLeftOnX11, AnUnsavedPlaceKeepsTheFrameInTheCornerUntilTheUserMovesTheWindow) {
+    announceManager();
+    setWorkAreaHeight(1050);
+    auto timeLeft = testing::makeTimeLeft(file_.ini(), record_);
+    testing::startUp(*timeLeft);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(timeLeft.get()));
+    const Window own = Window(timeLeft->windowHandle()->winId());
+    const int right = screenWidth() - 1; // the frame's right side is a pixel wide
+    setCardinals(own, "_NET_FRAME_EXTENTS", {1, 1, 20, 4});
+    const auto insideAt = [&](int x, int y) {
+        return tessaro::testing::waitUntil([&] { return insideOf(own) == QPoint(x, y); });
+    };
+    EXPECT_TRUE(insideAt(right - 265, 1050 - 4 - 85))
+        << "framed: " << insideOf(own).x() << "," << insideOf(own).y();
+    // The place written is the frame's, which is what the next start puts back.
+    const auto written = [&] {
+        return QPoint(file_.read(u"Left").toInt(), file_.read(u"Top").toInt());
+    };
+    EXPECT_TRUE(tessaro::testing::waitUntil([&] {
+        return written() == QPoint(right - 265 - 1, 1050 - 4 - 85 - 20);
+    })) << "written: "
+        << written().x() << "," << written().y();
+
+    // A panel that takes a taller strip, then a taller window.
+    setWorkAreaHeight(1000);
+    EXPECT_TRUE(insideAt(right - 265, 1000 - 4 - 85)) << "taller panel: " << insideOf(own).y();
+    timeLeft->ensureHeightAtLeast(120);
+    EXPECT_TRUE(insideAt(right - 265, 1000 - 4 - 120)) << "taller window: " << insideOf(own).y();
+
+    // Moved by the user through the window manager once the last move asked for has settled,
+    // it stays where they put it.
+    tessaro::testing::spinFor(int(CornerPlacement::kSettleMs) + 200);
+    XMoveWindow(display_, own, 600, 400);
+    XSync(display_, False);
+    ASSERT_TRUE(tessaro::testing::waitUntil(
+        [&] { return timeLeft->geometry().topLeft() == QPoint(600, 400); }));
+    setWorkAreaHeight(900);
+    setCardinals(own, "_NET_FRAME_EXTENTS", {2, 2, 24, 6});
+    timeLeft->ensureHeightAtLeast(130);
+    tessaro::testing::spinFor(500);
+    EXPECT_EQ(insideOf(own), QPoint(600, 400));
+}
+
+TEST_F(TimeLeftOnX11, AWindowManagerSlowToFrameTheWindowStillPutsItInTheCorner) {
+    announceManager();
+    setWorkAreaHeight(1050);
+    auto timeLeft = testing::makeTimeLeft(file_.ini(), record_);
+    testing::startUp(*timeLeft);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(timeLeft.get()));
+    // Longer than the window looks for the frame by itself.
+    tessaro::testing::spinFor(3500);
+    const Window own = Window(timeLeft->windowHandle()->winId());
+    setCardinals(own, "_NET_FRAME_EXTENTS", {1, 1, 20, 4});
+    // The manager's report of the window it has framed.
+    XMoveWindow(display_, own, 300, 300);
+    XSync(display_, False);
+    const QPoint corner(screenWidth() - 1 - 265, 1050 - 4 - 85);
+    EXPECT_TRUE(tessaro::testing::waitUntil([&] { return insideOf(own) == corner; }))
+        << insideOf(own).x() << "," << insideOf(own).y();
 }
 
 } // namespace
