@@ -21,7 +21,10 @@ wait_for 5 notice_shown || fail "nobody told the user that there is no tray"
 window=$(window_of_type UTILITY | head -n1)
 [[ -n "$window" ]] || fail "no time-left window"
 wait_for 5 has_frame_extents "$window" || fail "the window manager put no frame round the window"
-! has_state "$window" _NET_WM_STATE_SKIP_TASKBAR ||
+# The entry comes a moment after the window: the window manager carries out the change of state
+# the program asks for once it knows there is no tray.
+keeps_taskbar_entry() { ! has_state "$window" _NET_WM_STATE_SKIP_TASKBAR; }
+wait_for 5 keeps_taskbar_entry ||
     fail "without a tray the window must keep its taskbar entry: $(net_wm_state "$window")"
 
 # The close button at the right end of the title bar.
