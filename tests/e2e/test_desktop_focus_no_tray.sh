@@ -10,14 +10,7 @@ EXE=$(install_copy)
 start_user_terminal
 start_program_while_typing
 
-notice_window() {
-    local id
-    for id in $(program_windows); do
-        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG &&
-            echo "$id" && return 0
-    done
-    return 0
-}
+notice_window() { program_window_of_type DIALOG; }
 has_notice() { [[ -n "$(notice_window)" ]]; }
 wait_for 10 has_notice || fail "nobody told the user that there is no tray"
 wait_for 10 has_frame_extents "$(notice_window)" ||

@@ -41,15 +41,18 @@ typed_until() {
 # The program's windows that are on the screen, whatever their titles.
 program_windows() { xdotool search --onlyvisible --pid "$LAST_PID" 2>/dev/null || true; }
 
-# The time-left window: the program's utility window.
-time_left_window() {
+# The first of the program's windows on the screen of a type (UTILITY, DIALOG...).
+program_window_of_type() {
     local id
     for id in $(program_windows); do
-        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_UTILITY &&
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q "_NET_WM_WINDOW_TYPE_$1" &&
             echo "$id" && return 0
     done
     return 0
 }
+
+# The time-left window: the program's utility window.
+time_left_window() { program_window_of_type UTILITY; }
 has_time_left_window() { [[ -n "$(time_left_window)" ]]; }
 is_normal() { [[ "$(wm_state "$1")" == Normal ]]; }
 is_iconic() { [[ "$(wm_state "$1")" == Iconic ]]; }
