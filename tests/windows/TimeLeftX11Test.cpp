@@ -94,6 +94,17 @@ protected:
     }
     int screenWidth() { return DisplayWidth(display_, DefaultScreen(display_)); }
 
+    // A window whose place was never saved, shown where a window manager is announced and the
+    // work area ends `workAreaHeight` down; no manager takes the window.
+    std::unique_ptr<TimeLeftWindow> startedWithUnsavedPlace(int workAreaHeight) {
+        announceManager();
+        setWorkAreaHeight(workAreaHeight);
+        auto timeLeft = testing::makeTimeLeft(file_.ini(), record_);
+        testing::startUp(*timeLeft);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(timeLeft.get()));
+        return timeLeft;
+    }
+
     // Where the window's inside is on the screen, as the X server has it.
     QPoint insideOf(Window window) {
         int x = 0;
@@ -213,11 +224,7 @@ TEST_F(TimeLeftOnX11, TheKeepOnTopTimerLiftsTheWindowOnlyAboveAnOverlappingActiv
 // A window manager announces the frame on the window before its report of the framed window
 // reaches the toolkit; here that report never comes, so the toolkit knows of no frame at all.
 TEST_F(TimeLeftOnX11, AnUnsavedPlaceKeepsTheFrameInTheCornerUntilTheUserMovesTheWindow) {
-    announceManager();
-    setWorkAreaHeight(1050);
-    auto timeLeft = testing::makeTimeLeft(file_.ini(), record_);
-    testing::startUp(*timeLeft);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(timeLeft.get()));
+    auto timeLeft = startedWithUnsavedPlace(1050);
     const Window own = Window(timeLeft->windowHandle()->winId());
     const int right = screenWidth() - 1; // the frame's right side is a pixel wide
     setCardinals(own, "_NET_FRAME_EXTENTS", {1, 1, 20, 4});
@@ -256,11 +263,7 @@ TEST_F(TimeLeftOnX11, AnUnsavedPlaceKeepsTheFrameInTheCornerUntilTheUserMovesThe
 }
 
 TEST_F(TimeLeftOnX11, AWindowManagerSlowToFrameTheWindowStillPutsItInTheCorner) {
-    announceManager();
-    setWorkAreaHeight(1050);
-    auto timeLeft = testing::makeTimeLeft(file_.ini(), record_);
-    testing::startUp(*timeLeft);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(timeLeft.get()));
+    auto timeLeft = startedWithUnsavedPlace(1050);
     // Longer than the window looks for the frame by itself.
     tessaro::testing::spinFor(3500);
     const Window own = Window(timeLeft->windowHandle()->winId());
