@@ -3,6 +3,7 @@
 # --target NAME only NAME and what it needs. Other arguments go to the configure step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/phases.sh
 build_dir=${TESSARO_BUILD_DIR:-build}
 targets=()
 configure_args=()
@@ -13,6 +14,7 @@ while (($# > 0)); do
     esac
 done
 # run.sh and test.sh build the same tree the same way, so switching between them rebuilds nothing.
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_WERROR=ON \
-    -DTESSARO_BUILD_TESTS=ON -DTESSARO_BUILD_BENCHMARKS=ON "${configure_args[@]}" >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"
+run_phase configure cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTESSARO_WERROR=ON -DTESSARO_BUILD_TESTS=ON -DTESSARO_BUILD_BENCHMARKS=ON \
+    "${configure_args[@]}" >/dev/null
+run_phase build cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"

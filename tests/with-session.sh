@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command inside its own X server and its own D-Bus daemon, which serves as both the
-# session and the system bus, then stops both. Usage: with-session.sh COMMAND [ARGS...]
+# session and the system bus, with a home folder of its own, then stops both. Tests run side by
+# side, so nothing here is fixed: the display is the first free one, the bus address is the
+# daemon's own, and caches and settings that programs keep under the home folder are the run's.
+# Usage: with-session.sh COMMAND [ARGS...]
 set -euo pipefail
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaro-session.XXXXXX")
@@ -34,6 +37,9 @@ done
 DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
 export DBUS_SESSION_BUS_ADDRESS
 export DBUS_SYSTEM_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM PULSE_SERVER SWAYSOCK
+export HOME="$work/home"
+export XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
+mkdir -p "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
 
 "$@"
