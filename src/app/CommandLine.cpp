@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+
 namespace tessaro {
 
 namespace {
@@ -20,18 +22,24 @@ CommandLine CommandLine::failure(QString error) {
 }
 
 CommandLine CommandLine::parse(const QStringList& arguments) {
-    // Help and version win wherever they stand, so "tessaro status --help" helps too.
+    // Help wins wherever it stands, so "tessaro status --help" helps too. The version comes
+    // alone: "tessaro --version extra" is a mistyped line, not a question for the version.
+    const auto isVersion = [](const QString& argument) {
+        return argument == u"--version" || argument == u"-V";
+    };
     for (const QString& argument : arguments) {
         if (argument == u"--help" || argument == u"-h") {
             CommandLine result;
             result.action_ = Action::help;
             return result;
         }
-        if (argument == u"--version" || argument == u"-V") {
-            CommandLine result;
-            result.action_ = Action::version;
-            return result;
-        }
+    }
+    if (std::any_of(arguments.begin(), arguments.end(), isVersion)) {
+        if (arguments.size() > 1)
+            return failure(QStringLiteral("--version takes no other arguments"));
+        CommandLine result;
+        result.action_ = Action::version;
+        return result;
     }
 
     CommandLine result;

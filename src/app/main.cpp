@@ -16,6 +16,7 @@
 #include "platform/InputProbeOnFirstUse.h"
 #include "platform/Paths.h"
 #include "platform/RunLock.h"
+#include "platform/TerminationSignals.h"
 #include "platform/WindowSystem.h"
 #include "windows/AboutBox.h"
 #include "windows/BreakAlertWindow.h"
@@ -57,6 +58,11 @@ int main(int argc, char* argv[]) {
     // Lets the desktop match our windows to the menu entry and its icon.
     TessaroApplication::setDesktopFileName(QString::fromUtf8(build::kApplicationId));
     TessaroApplication::setQuitOnLastWindowClosed(false);
+    // A logout, `kill` or Ctrl+C ends the program the way Exit does, minus Exit's line in the
+    // log, which says the user chose it from the menu.
+    platform::TerminationSignals termination;
+    QObject::connect(&termination, &platform::TerminationSignals::terminationRequested,
+                     [] { QCoreApplication::quit(); });
     designFonts.loadInBackground({TimeLeftWindow::captionFont()});
 
     try {

@@ -1,5 +1,7 @@
 #include "online/CheckStateFile.h"
 
+#include "support/PipeGuard.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,64 @@ TEST(CheckStateFileTest, KeepsWhatItWritesForTheNextReader) {
     EXPECT_EQ(reader.readString(u"HowMany"_qs), u"3"_qs);
     EXPECT_EQ(reader.readString(u"LastUpdateCheck"_qs), u"16.12.26"_qs);
     EXPECT_EQ(reader.readString(u"ShowUpdate"_qs), std::nullopt);
+}
+
+// A pipe in the file's place (left there by a mistake or on purpose) must not hold the update
+// check for ever: nothing is read from it, nothing written to it, and it stays a pipe.
+TEST(CheckStateFileTest, APipeInTheFilesPlaceIsNeitherWaitedOnNorReplaced) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"update-check.ini"_qs);
+    testing::PipeGuard pipe(path);
+    ASSERT_TRUE(pipe.made());
+    const auto [read, written] = pipe.run([&] {
+        CheckStateFile state(path);
+        return std::pair(state.readString(u"ShowUpdate"_qs),
+                         state.writeString(u"HowMany"_qs, u"1"_qs));
+    });
+    EXPECT_EQ(read, std::nullopt);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(pipe.stillAPipe());
+}
+
+// Sets an environment variable for one test and puts back what was there.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~ScopedEnvironment() {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+TEST(CheckStateFileTest, StateFolderFollowsAnAbsoluteXdgStateHomeAndIgnoresARelativeOne) {
+    QTemporaryDir home;
+    const ScopedEnvironment homeVariable("HOME", QFile::encodeName(home.path()));
+    const QString underHome = home.path() + u"/.local/state/QUELIMA/Tessaro/update-check.ini"_qs;
+    const struct {
+        QByteArray stateHome;
+        QString expected;
+    } cases[] = {
+        {"", underHome},
+        {"/var/tmp/state", u"/var/tmp/state/QUELIMA/Tessaro/update-check.ini"_qs},
+        // Relative to wherever the program happened to be started: not a place to keep state.
+        {"state", underHome},
+        {"./state", underHome},
+    };
+    for (const auto& each : cases) {
+        const ScopedEnvironment stateHome("XDG_STATE_HOME", each.stateHome);
+        EXPECT_EQ(checkStateFilePath(u"QUELIMA"_qs, u"Tessaro"_qs), each.expected)
+            << "XDG_STATE_HOME=" << each.stateHome.constData();
+    }
 }
 
 struct UnusableCase {
