@@ -239,6 +239,23 @@ frame_geometry() {
     echo $((x - ${left:-0})) $((y - ${top:-0})) $((w + ${left:-0} + ${right:-0})) $((h + ${top:-0} + ${bottom:-0}))
 }
 
+# click_to_focus WINDOW: clicks into the upper third of a window, as a user gives it the keyboard,
+# and waits until the window manager reports it active. Under a heavy load xfwm4 now and then
+# lets a click on an unfocused window pass without focusing it (the pointer on the window, the
+# window unmoved, no window active at all); a user clicks again, and so does this, up to three
+# times, then fails with what the window manager reports.
+click_to_focus() {
+    local window=$1 x y w h attempt
+    read -r x y w h < <(window_geometry "$window")
+    for attempt in 1 2 3; do
+        xdotool mousemove --sync $((x + w / 2)) $((y + h / 3)) click 1
+        wait_for 5 window_is_active "$window" && return 0
+        echo "click $attempt at $((x + w / 2)) $((y + h / 3)) did not focus $window: active $(active_window), pointer $(xdotool getmouselocation)" >&2
+    done
+    fail "three clicks did not give $window the focus: geometry $(window_geometry "$window") (was $x $y $w $h), active $(active_window), state $(net_wm_state "$window" | tr '\n' ' ')"
+}
+window_is_active() { [[ "$(active_window)" == "$1" ]]; }
+
 # Normal, Iconic or Withdrawn, from the ICCCM state the window manager keeps.
 wm_state() {
     xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'

@@ -60,9 +60,7 @@ sleep 1
 [[ "$(wm_state "$alert")" == Normal ]] || fail "the alert stayed minimised: $(wm_state "$alert")"
 
 # A deliberate end: a click on the alert, a second's pause, then Space on "Start Working".
-read -r ax ay aw ah < <(window_geometry "$alert")
-xdotool mousemove --sync $((ax + aw / 2)) $((ay + ah / 3)) click 1
-wait_for 3 is_active "$alert" || fail "a click did not give the alert the focus"
+click_to_focus "$alert"
 sleep 1.3
 xdotool key space
 wait_for 3 alert_gone || fail "Space on the focused alert did not start work"

@@ -18,7 +18,6 @@ alert_shown() { [[ -n "$(alert_window)" ]]; }
 alert_gone() { ! alert_shown; }
 allowed_actions() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | sed -n 's/.* = //p'; }
 has_allowed_actions() { [[ -n "$(allowed_actions "$1")" ]]; }
-is_active() { [[ "$(active_window)" == "$1" ]]; }
 counting_from_full_time() { timeout 10 "$exe" status | grep -Eq '^Next rest in (20:00|19:5[0-9])'; }
 
 # A relative move, as a real mouse makes, starts the count, so the alert is not cancelled by the
@@ -74,9 +73,7 @@ PY
 ((coloured == 0)) || fail "the title bar shows the window menu's icon: $coloured coloured pixels"
 
 # The manager's close command, after a click has given the alert the keyboard.
-read -r ax ay aw ah < <(window_geometry "$alert")
-xdotool mousemove --sync $((ax + aw / 2)) $((ay + ah / 3)) click 1
-wait_for 5 is_active "$alert" || fail "a click did not give the alert the focus"
+click_to_focus "$alert"
 xdotool keydown alt key F4
 sleep 0.3
 xdotool keyup alt
