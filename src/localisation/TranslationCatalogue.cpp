@@ -94,6 +94,18 @@ QString TranslationCatalogue::translate(const QString& english) const {
     return english;
 }
 
+bool TranslationCatalogue::isTranslationOf(const QString& english, const QString& text) const {
+    if (text.isEmpty())
+        return false;
+    if (text == english || text == translate(english))
+        return true;
+    return std::any_of(availableFiles_.begin(), availableFiles_.end(), [&](const QString& file) {
+        const std::optional<QStringList> lines =
+            readLanguageLines(languagesFolder_ + QLatin1Char('/') + file);
+        return lines && translateFrom(english, *lines) == text;
+    });
+}
+
 QString TranslationCatalogue::translateFrom(const QString& key, const QStringList& lines) {
     for (const QString& line : lines) {
         if (isEntryFor(line, key))

@@ -28,6 +28,10 @@ public:
     // The translation of `english` in the active language, or `english` itself when there is
     // no active language, no entry, or an empty entry.
     QString translate(const QString& english) const;
+    // Whether `text` is `english` itself or what one of the available language files gives for
+    // it: a default the program once wrote in some language, not a text the user wrote. Empty
+    // text never is.
+    bool isTranslationOf(const QString& english, const QString& text) const;
 
     // The same lookup over lines the caller loaded itself, except that it gives `key` when
     // there is no entry and gives an empty entry as it is.

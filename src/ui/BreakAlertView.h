@@ -28,6 +28,9 @@ struct BreakAlertServices {
     std::function<void()> bringTimeLeftToFront;
     // The alert has closed, however it closed.
     std::function<void()> closed;
+    // Whether a saved alert text is the default text of some language rather than the user's
+    // own; such a text is shown in the current language.
+    std::function<bool(const QString&)> isDefaultAlertText;
 };
 
 // One break alert: shown once, top-most and modal; showModal returns when it has closed.

@@ -33,6 +33,9 @@ struct SettingsDialogServices {
     QString defaultSoundFile;
     // Starts this program again and ends this copy in the orderly way.
     std::function<void()> restartProgram;
+    // Whether a saved alert text is the default text of some language rather than the user's
+    // own; such a text is shown in the current language.
+    std::function<bool(const QString&)> isDefaultAlertText;
 };
 
 // Builds a settings dialog, shown modelessly; it frees itself when it closes.

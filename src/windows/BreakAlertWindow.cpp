@@ -75,9 +75,14 @@ void BreakAlertWindow::setUp() {
     yellow.setColor(QPalette::Window, kAlertYellow);
     alertText->setPalette(yellow);
     alertText->setText(services_.translate(QStringLiteral("BREAK TIME!")));
-    if (services_.settings.valueExists(QStringLiteral("Settings"), QStringLiteral("Alert")))
-        alertText->setText(services_.settings.readString(QStringLiteral("Settings"),
-                                                         QStringLiteral("Alert"), QString()));
+    if (services_.settings.valueExists(QStringLiteral("Settings"), QStringLiteral("Alert"))) {
+        const QString saved = services_.settings.readString(QStringLiteral("Settings"),
+                                                            QStringLiteral("Alert"), QString());
+        // Save in the settings dialog writes the default text in the language of that moment;
+        // after a change of language it must not stay in the old one.
+        if (!services_.isDefaultAlertText || !services_.isDefaultAlertText(saved))
+            alertText->setText(saved);
+    }
 
     bottomBar = new QWidget(this);
     breakClock = new QLabel(bottomBar);

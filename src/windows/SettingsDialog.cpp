@@ -346,7 +346,9 @@ void SettingsDialog::loadCaptionsAndSettings() {
     const QString sound = settings.readString(kSection, QStringLiteral("Sound"), QString());
     soundField->setText(isBlankText(sound) ? services_.defaultSoundFile : sound);
     const QString alert = settings.readString(kSection, QStringLiteral("Alert"), QString());
-    alertTextField->setText(alert.isEmpty() ? translate(QStringLiteral("BREAK TIME!")) : alert);
+    const bool defaultText =
+        alert.isEmpty() || (services_.isDefaultAlertText && services_.isDefaultAlertText(alert));
+    alertTextField->setText(defaultText ? translate(QStringLiteral("BREAK TIME!")) : alert);
     showIdleTimeBox->setChecked(
         !isBlankText(settings.readString(kSection, QStringLiteral("ShowIdleTime"), QString())));
     screenSnapBox->setChecked(

@@ -155,6 +155,33 @@ TEST_F(CatalogueTest, ExplicitSettingLoadsThatFile) {
     EXPECT_EQ(catalogue_.activeLines(), QStringList{QStringLiteral("{Save}Speichern")});
 }
 
+// A text the program wrote as a default in one language is told from a text the user wrote,
+// whichever language is active now.
+TEST_F(CatalogueTest, TranslationsOfAKeyInAnyAvailableLanguageAreKnownAsSuch) {
+    writeLanguage(kGerman, str(u"{BREAK TIME!}ZEIT FÜR EINE PAUSE!\n{Save}Speichern"));
+    writeLanguage(QStringLiteral("French.lang.txt"),
+                  str(u"{BREAK TIME!}C'EST L'HEURE DE LA PAUSE !"));
+    // An entry with nothing after the key must not make an empty text a default.
+    writeLanguage(QStringLiteral("Klingon.lang.txt"), QStringLiteral("{BREAK TIME!}"));
+    const QString key = QStringLiteral("BREAK TIME!");
+    const std::pair<const char16_t*, bool> cases[] = {
+        {u"BREAK TIME!", true},
+        {u"ZEIT FÜR EINE PAUSE!", true},
+        {u"C'EST L'HEURE DE LA PAUSE !", true},
+        {u"Speichern", false},
+        {u"Time to stretch", false},
+        {u"break time!", false},
+        {u"", false},
+    };
+    for (const QString& active : {kGerman, QStringLiteral("French.lang.txt"), QString()}) {
+        load(active);
+        for (const auto& [text, expected] : cases) {
+            EXPECT_EQ(catalogue_.isTranslationOf(key, str(text)), expected)
+                << "active: " << active.toStdString() << ", text: " << str(text).toStdString();
+        }
+    }
+}
+
 TEST_F(CatalogueTest, LanguageNameIsTheFileNameUpToTheFirstEnding) {
     struct Case {
         QString fileName;

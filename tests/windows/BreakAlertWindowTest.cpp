@@ -39,6 +39,7 @@ protected:
             [this] { record.calls << QStringLiteral("main window back"); },
             [this] { record.calls << QStringLiteral("time-left to front"); },
             [this] { record.calls << QStringLiteral("closed"); },
+            isDefaultAlertText,
         };
         return std::make_unique<BreakAlertWindow>(std::move(services));
     }
@@ -55,6 +56,10 @@ protected:
     AlertRecord record;
     std::function<QString(const QString&)> translate = [](const QString& text) {
         return QStringLiteral("<") + text + u'>';
+    };
+    // The defaults of two languages.
+    std::function<bool(const QString&)> isDefaultAlertText = [](const QString& text) {
+        return text == u"BREAK TIME!" || text == u"ZEIT FÜR EINE PAUSE!";
     };
 };
 
@@ -82,6 +87,10 @@ TEST_F(BreakAlertWindowTest, TheAlertKeyReplacesTheTextEvenWhenEmpty) {
         {"Alert=Stand up and stretch\n", u"Stand up and stretch"},
         {"Alert=\n", u""},
         {"Sound=[No Sound]\n", u"<BREAK TIME!>"},
+        // Saved by the settings dialog in some language: shown in the current one.
+        {"Alert=BREAK TIME!\n", u"<BREAK TIME!>"},
+        {"Alert=ZEIT FÜR EINE PAUSE!\n", u"<BREAK TIME!>"},
+        {"Alert=ZEIT FÜR EINE PAUSE\n", u"ZEIT FÜR EINE PAUSE"},
     };
     for (const auto& [lines, text] : cases) {
         settings.write(lines);

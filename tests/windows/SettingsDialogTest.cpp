@@ -78,6 +78,7 @@ protected:
                                         [this] { calls << QStringLiteral("resetTimeLeftDisplay"); },
                                         kDefaultSound,
                                         [this] { calls << QStringLiteral("restart"); },
+                                        isDefaultAlertText,
                                     },
                                     choosers);
         return *dialog;
@@ -98,6 +99,10 @@ protected:
     FakeSoundPlayer player;
     QStringList calls;
     std::function<QString(const QString&)> translate = [](const QString& text) { return text; };
+    // The defaults of two languages.
+    std::function<bool(const QString&)> isDefaultAlertText = [](const QString& text) {
+        return text == u"BREAK TIME!" || text == u"ZEIT FÜR EINE PAUSE!";
+    };
     std::optional<QString> chosenFile;
     std::optional<QColor> chosenColour;
     QStringList fileFilters;
@@ -195,7 +200,12 @@ INSTANTIATE_TEST_SUITE_P(
         FillingCase{"OnlyExactOffSilencesTheTray", "TrayNotifications=off\n", kDefaultSound,
                     u"BREAK TIME!"_s, false, false, true},
         FillingCase{"ExactOff", "TrayNotifications=OFF\nSound=[No Sound]\n", u"[No Sound]"_s,
-                    u"BREAK TIME!"_s, false, false, false}),
+                    u"BREAK TIME!"_s, false, false, false},
+        // Saved in German, shown in the language of now; the user's own text stays as written.
+        FillingCase{"AnotherLanguagesDefaultAlert", "Alert=ZEIT FÜR EINE PAUSE!\n", kDefaultSound,
+                    u"BREAK TIME!"_s, false, false, true},
+        FillingCase{"OwnAlertText", "Alert=Zeit zum Dehnen\n", kDefaultSound, u"Zeit zum Dehnen"_s,
+                    false, false, true}),
     [](const ::testing::TestParamInfo<FillingCase>& param) { return param.param.name; });
 
 // ShowIdleTime is on when anything is left after trimming spaces and control characters
