@@ -116,6 +116,7 @@ void MainController::startUp() {
             TimeLeftServices{*settings_, versionRecord_.productName, titleText_, std::move(hooks)});
     }
     engine_->setRemainingWorkSeconds(engine_->workMinutes() * 60);
+    shownRemainingWorkSeconds_ = engine_->remainingWorkSeconds();
 
     if (view_) {
         view_->setCaptions(translate(QStringLiteral("Next Rest:")),
@@ -239,7 +240,12 @@ void MainController::tellIfActivityUnseen() {
         showNoticeWindow(titleText_, text);
 }
 
+bool MainController::isDefaultAlertText(const QString& text) const {
+    return catalogue_.isTranslationOf(QStringLiteral("BREAK TIME!"), text);
+}
+
 void MainController::resetDisplay() {
+    shownRemainingWorkSeconds_ = engine_->workMinutes() * 60;
     if (view_)
         view_->resetDisplay(engine_->workMinutes());
 }
@@ -316,6 +322,7 @@ void MainController::openSettings() {
         [this] { resetDisplay(); },
         defaultSoundFile(),
         [this] { restartProgram(); },
+        [this](const QString& text) { return isDefaultAlertText(text); },
     });
     settingsDialogs_.emplace_back(dialog);
     dialog->show();
@@ -354,8 +361,8 @@ void MainController::showAbout() {
 }
 
 ControlState MainController::controlState() const {
-    return ControlState{engine_->remainingWorkSeconds(), engine_->idleSeconds(),
-                        engine_->isEnabled(), engine_->isAlertOpen()};
+    return ControlState{shownRemainingWorkSeconds_, engine_->idleSeconds(), engine_->isEnabled(),
+                        engine_->isAlertOpen()};
 }
 
 bool MainController::resetWorkTime() {
@@ -381,7 +388,10 @@ bool MainController::resumeCounting() {
 bool MainController::takeBreak() {
     if (engine_->isAlertOpen())
         return false;
-    engine_->testAlert();
+    // The user asked for the break by name, so the idle rule, which restarts the period at the
+    // next tick when nobody has been at the keyboard, must not swallow it. The alert opens from
+    // the event loop: it is modal, and the caller (a bus call) gets its answer first.
+    QTimer::singleShot(0, this, [this] { engine_->openBreakAlertNow(); });
     return true;
 }
 
@@ -443,6 +453,8 @@ bool MainController::isActive() const {
 }
 
 void MainController::setWorkText(const QString& text) {
+    // The engine writes its read-outs at the end of a tick, with the count they show.
+    shownRemainingWorkSeconds_ = engine_->remainingWorkSeconds();
     if (view_)
         view_->setWorkText(text);
 }
@@ -487,6 +499,7 @@ void MainController::showBreakAlert() {
                 view_->bringToFront();
         },
         [this] { engine_->onBreakAlertClosed(); },
+        [this](const QString& text) { return isDefaultAlertText(text); },
     });
     alertIsMainWindow_ = true;
     Q_EMIT controlStateChanged();

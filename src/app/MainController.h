@@ -107,6 +107,8 @@ public:
     TimeLeftView* timeLeftWindow() { return view_.get(); }
 
     QString translate(const QString& english) const { return catalogue_.translate(english); }
+    // Whether a saved alert text is "BREAK TIME!" in English or in a shipped language.
+    bool isDefaultAlertText(const QString& text) const;
 
     // Lays out the time-left window for the current settings and writes its first texts.
     void resetDisplay();
@@ -193,6 +195,10 @@ private:
     std::unique_ptr<WorkIdleEngine> engine_;
     std::unique_ptr<TrayMenu> tray_;
     std::unique_ptr<TimeLeftView> view_;
+    // The work time the read-out and the tray show. The engine's own count runs a second ahead
+    // between a restart of the period and the tick that shows it, which may be long in coming
+    // while counting is off; what the command line and the bus report is what the user sees.
+    qint64 shownRemainingWorkSeconds_ = 0;
 
     bool alertIsMainWindow_ = false;
 

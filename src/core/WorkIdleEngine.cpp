@@ -80,15 +80,22 @@ void WorkIdleEngine::tick() {
 
     --remainingWorkSeconds_;
 
+    showCounts();
+
+    if (remainingWorkSeconds_ == 0)
+        openBreakAlert();
+}
+
+void WorkIdleEngine::openBreakAlert() {
+    alertOpen_ = true;
+    with_.tickTimer.setActive(false);
+    with_.outputs.showBreakAlert();
+}
+
+void WorkIdleEngine::showCounts() {
     with_.outputs.setTrayHint(productName_ + u'\r' + translate_(QStringLiteral("Next Rest:")) +
                               u' ' + trayMinutesText(remainingWorkSeconds_));
     writeReadouts(readoutText(remainingWorkSeconds_), readoutText(idleSeconds_));
-
-    if (remainingWorkSeconds_ == 0) {
-        alertOpen_ = true;
-        with_.tickTimer.setActive(false);
-        with_.outputs.showBreakAlert();
-    }
 }
 
 void WorkIdleEngine::writeReadouts(const QString& workText, const QString& idleText) {
@@ -153,6 +160,14 @@ void WorkIdleEngine::testAlert() {
         return;
     with_.tickTimer.setActive(true);
     remainingWorkSeconds_ = 1;
+}
+
+void WorkIdleEngine::openBreakAlertNow() {
+    if (alertOpen_)
+        return;
+    remainingWorkSeconds_ = 0;
+    showCounts();
+    openBreakAlert();
 }
 
 void WorkIdleEngine::onBreakAlertClosed() {

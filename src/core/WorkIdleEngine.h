@@ -51,6 +51,9 @@ public:
     void toggleCounting();
     void resetWorkTime();
     void testAlert();
+    // A break the user asked for by name: the alert opens now, whatever the idle rule would
+    // make of the next tick, and counting stays on or off as it was.
+    void openBreakAlertNow();
 
     // The alert has closed, whichever way.
     void onBreakAlertClosed();
@@ -65,6 +68,8 @@ public:
 
 private:
     platform::CursorPosition readCursor();
+    void openBreakAlert();
+    void showCounts();
     void writeReadouts(const QString& workText, const QString& idleText);
 
     Collaborators with_;

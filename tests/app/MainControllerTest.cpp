@@ -131,6 +131,14 @@ protected:
         return QStringLiteral("(absent)");
     }
 
+    // Shipped files from the source tree's languages folder into the program's.
+    void copyShippedLanguageFiles(const QStringList& names) {
+        QDir().mkpath(binFolder() + QStringLiteral("/Languages"));
+        for (const QString& name : names)
+            ASSERT_TRUE(QFile::copy(QStringLiteral(TESSARO_LANGUAGES_DIR "/") + name,
+                                    binFolder() + QStringLiteral("/Languages/") + name));
+    }
+
     // The event log's lines as the file holds them.
     QStringList logLines() {
         QFile file(binFolder() + QStringLiteral("/Tessaro.log"));
@@ -395,12 +403,25 @@ TEST_F(MainControllerTest, ADesktopThatShowsInputGetsNoSuchMessage) {
     }
 }
 
+// Settings... saves the alert text shown in its field, the default in the language of the moment;
+// after a change of language that text is still known for a default, in the shipped files.
+TEST_F(MainControllerTest, TheShippedLanguagesDefaultAlertTextsAreKnownInAnyLanguage) {
+    copyShippedLanguageFiles(
+        {QStringLiteral("German.lang.txt"), QStringLiteral("French.lang.txt")});
+    writeSettings("[Settings]\nLanguageFile=French.lang.txt\n");
+    auto controller = startUp();
+    ASSERT_NE(controller->translate(QStringLiteral("BREAK TIME!")), u"BREAK TIME!");
+    EXPECT_TRUE(controller->isDefaultAlertText(QStringLiteral("BREAK TIME!")));
+    EXPECT_TRUE(
+        controller->isDefaultAlertText(controller->translate(QStringLiteral("BREAK TIME!"))));
+    EXPECT_TRUE(controller->isDefaultAlertText(u"ZEIT FÜR EINE PAUSE!"_qs));
+    EXPECT_FALSE(controller->isDefaultAlertText(QStringLiteral("Stand up and stretch")));
+    EXPECT_FALSE(controller->isDefaultAlertText(QString()));
+}
+
 TEST_F(MainControllerTest, TheMessageThatInputIsUnseenIsInTheShippedGermanFile) {
-    QDir().mkpath(binFolder() + QStringLiteral("/Languages"));
-    for (const QString& name :
-         {QStringLiteral("LanguageCodes.csv"), QStringLiteral("German.lang.txt")})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TESSARO_LANGUAGES_DIR "/") + name,
-                                binFolder() + QStringLiteral("/Languages/") + name));
+    copyShippedLanguageFiles(
+        {QStringLiteral("LanguageCodes.csv"), QStringLiteral("German.lang.txt")});
     inputUnseen_ = true;
     auto controller = startUp(1031);
     ASSERT_EQ(balloons_.size(), 1);
@@ -499,6 +520,43 @@ TEST_F(MainControllerTest, TheAlertsCloseResetsTheCountdownAndTicksOnlyWhileCoun
         }
         alertScript_ = [](BreakAlertServices& alert) { alert.closed(); };
     }
+}
+
+// What the command line and the bus report is the work time the window and the tray show, also
+// between a restart of the period and the tick that shows it, which does not come while
+// counting is off.
+TEST_F(MainControllerTest, TheReportedWorkTimeIsTheOneTheWindowAndTheTrayShow) {
+    auto controller = startUp();
+    EXPECT_EQ(controller->controlState().remainingWorkSeconds, 1200);
+    const auto reportAgrees = [&](const char* step, qint64 expected) {
+        SCOPED_TRACE(step);
+        const qint64 reported = controller->controlState().remainingWorkSeconds;
+        EXPECT_EQ(reported, expected);
+        EXPECT_EQ(view_->workText, readoutText(reported));
+        EXPECT_TRUE(controller->tray().hint().endsWith(u' ' + trayMinutesText(reported)))
+            << controller->tray().hint().toStdString();
+    };
+    probe_->moveBy(5, 0);
+    controller->engine().tick();
+    reportAgrees("counting", 1199);
+
+    controller->tray().testAlertItem->trigger();
+    reportAgrees("Test Alert chosen, before the tick that opens the alert", 1199);
+    alertScript_ = [&](BreakAlertServices& alert) {
+        controller->pauseCounting();
+        alert.closed();
+    };
+    controller->engine().tick();
+    ASSERT_EQ(alertsCreated_, 1);
+    ASSERT_FALSE(controller->engine().isAlertOpen());
+    reportAgrees("alert closed while counting was off", 0);
+
+    power_->emit(platform::PowerEvent::Resumed);
+    reportAgrees("woken while counting is off", 0);
+
+    ASSERT_TRUE(controller->resumeCounting());
+    controller->engine().tick();
+    reportAgrees("counting again", 1200);
 }
 
 TEST_F(MainControllerTest, AnAlertClosedWithoutStartWorkingStillHandsTheMainWindowBack) {
@@ -632,9 +690,57 @@ TEST_F(MainControllerTest, ControlActionsPauseResumeResetAndTakeABreak) {
     EXPECT_TRUE(controller->controlState().countingEnabled);
 
     EXPECT_TRUE(controller->takeBreak());
-    EXPECT_EQ(alertsCreated_, 0) << "the alert opens at the next tick, not inside the call";
-    controller->engine().tick();
-    EXPECT_EQ(alertsCreated_, 1);
+    EXPECT_EQ(alertsCreated_, 0) << "the alert opens from the event loop, not inside the call";
+    EXPECT_TRUE(testing::waitUntil([&] { return alertsCreated_ == 1; }));
+}
+
+// A break asked for by name opens the alert, in every state the idle rule would otherwise turn
+// into a restart of the period, and leaves counting on or off as it was.
+TEST_F(MainControllerTest, ABreakAskedForOpensTheAlertWhateverTheIdleRuleSays) {
+    struct Case {
+        const char* name;
+        std::function<void(MainController&)> before;
+        bool countingAfter;
+    };
+    const Case cases[] = {
+        {"no input since the start", [](MainController&) {}, true},
+        {"idle for longer than the idle time",
+         [this](MainController& controller) {
+             probe_->moveBy(5, 0);
+             controller.engine().tick();
+             for (int second = 0; second < 3 * 60 + 5; ++second)
+                 controller.engine().tick();
+         },
+         true},
+        {"counting paused",
+         [this](MainController& controller) {
+             probe_->moveBy(5, 0);
+             controller.engine().tick();
+             controller.pauseCounting();
+         },
+         false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        alertsCreated_ = 0;
+        auto controller = startUp();
+        each.before(*controller);
+        bool openInTheAlert = false;
+        QString readoutInTheAlert;
+        alertScript_ = [&](BreakAlertServices& alert) {
+            openInTheAlert = controller->controlState().breakOpen;
+            readoutInTheAlert = view_->workText;
+            EXPECT_FALSE(controller->isTickRunning());
+            alert.closed();
+        };
+        ASSERT_TRUE(controller->takeBreak());
+        EXPECT_TRUE(testing::waitUntil([&] { return alertsCreated_ == 1; }));
+        EXPECT_TRUE(openInTheAlert);
+        EXPECT_EQ(readoutInTheAlert, u"000:00");
+        EXPECT_EQ(controller->controlState().countingEnabled, each.countingAfter);
+        EXPECT_EQ(controller->isTickRunning(), each.countingAfter);
+        alertScript_ = [](BreakAlertServices& alert) { alert.closed(); };
+    }
 }
 
 TEST_F(MainControllerTest, WhileABreakIsOpenOnlyPauseIsAcceptedAndTheStateSaysSo) {
@@ -644,7 +750,6 @@ TEST_F(MainControllerTest, WhileABreakIsOpenOnlyPauseIsAcceptedAndTheStateSaysSo
                      [&] { changes << controller->controlState(); });
     probe_->moveBy(5, 0);
     controller->engine().tick();
-    ASSERT_TRUE(controller->takeBreak());
 
     ControlState whileOpen;
     bool resetAccepted = true, resumeAccepted = true, breakAccepted = true;
@@ -656,7 +761,8 @@ TEST_F(MainControllerTest, WhileABreakIsOpenOnlyPauseIsAcceptedAndTheStateSaysSo
         EXPECT_FALSE(controller->isTickRunning()) << "a refused command started the countdown";
         alert.closed();
     };
-    controller->engine().tick();
+    ASSERT_TRUE(controller->takeBreak());
+    EXPECT_TRUE(testing::waitUntil([&] { return alertsCreated_ == 1; }));
 
     EXPECT_TRUE(whileOpen.breakOpen);
     EXPECT_FALSE(resetAccepted);
