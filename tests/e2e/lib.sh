@@ -181,10 +181,33 @@ start_desktop() {
         *) fail "unknown desktop $kind" ;;
     esac
     wait_for 20 panel_strut_taken || fail "the panel did not start: $(cat "$SCRATCH/panel.out")"
+    # tint2 takes its strip before its tray is ready; a program started in between finds no tray
+    # and shows its messages in windows of their own, which a loaded machine made happen.
+    if [[ "$kind" == openbox ]]; then
+        wait_for 20 xembed_tray_ready || fail "the panel's tray did not start: $(cat "$SCRATCH/panel.out")"
+    fi
     if [[ "$kind" == xfwm4 ]]; then
         wait_for 20 bus_name_taken org.kde.StatusNotifierWatcher ||
             fail "the panel's tray did not start: $(cat "$SCRATCH/panel.out")"
     fi
+}
+
+# An XEmbed tray owns the selection _NET_SYSTEM_TRAY_S0 of the first screen; asked through libX11,
+# as no command of x11-utils tells a selection's owner.
+xembed_tray_ready() {
+    python3 - <<'PY'
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XGetSelectionOwner.restype = ctypes.c_ulong
+x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+display = x11.XOpenDisplay(None)
+owner = display and x11.XGetSelectionOwner(display, x11.XInternAtom(display, b"_NET_SYSTEM_TRAY_S0", 0))
+sys.exit(0 if owner else 1)
+PY
 }
 
 bus_name_taken() {
