@@ -34,7 +34,7 @@ for run in $(seq "$runs"); do
     (cd "$build_dir" && ctest --output-on-failure --timeout 300 -j "$jobs") >"$log" 2>&1 || rc=$?
     wall=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.0f", e - s }')
     summary=$(grep -E '^[0-9]+% tests passed' "$log" || echo "no summary (ctest status $rc)")
-    failed=$(sed -n 's/^ *[0-9]* - \([^ ]*\) (.*/\1/p' "$log" | sort -u | tr '\n' ' ')
+    failed=$(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (.*/\1/p' "$log" | sort -u | tr '\n' ' ')
     printf 'run %d: %4d s  %s  %s\n' "$run" "$wall" "$summary" "${failed:+failed: $failed}"
     for name in $failed; do failed_all+=("$name"); done
 done
