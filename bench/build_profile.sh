@@ -27,7 +27,8 @@ awk -F'\t' -v steps_file="$steps" '
         if (output ~ /(^|\/)(tests|bench)\// && output ~ /\.o$/ && output !~ /_autogen\//) return "compile tests and benchmarks"
         if (output ~ /_autogen\// || output ~ /moc_|qrc_|\.moc$/) return "Qt code generation and its compiles"
         if (output ~ /\.o$/) return "compile program sources"
-        if (output ~ /\.(a|so)$/ || output ~ /(^|\/)(bin|tests|bench|tools)\/[^.\/]+$/ || output ~ /tessaro[^\/]*$/ && output !~ /\./) return "link"
+        # Libraries, and programs, whose names have no ending.
+        if (output ~ /\.(a|so)$/ || output !~ /\.[^\/]*$/) return "link"
         return "other steps"
     }
     END {

@@ -10,7 +10,6 @@ start_counting_copy() {
     wait_for_window Tessaro >/dev/null
     wait_for 30 copy_answers || fail "the running copy never answered: $(cat "$SCRATCH/tessaro.out")"
 }
-copy_answers() { "$exe" status >/dev/null 2>&1; }
 
 # A number from the running copy's state: idle_seconds or remaining_work_seconds.
 state_number() { "$exe" status --json | sed -n "s/.*\"$1\":\([0-9-]*\).*/\1/p"; }

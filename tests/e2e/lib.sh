@@ -143,6 +143,9 @@ window_geometry() {
         /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'
 }
 
+# The running copy of "$exe" answers on the session bus.
+copy_answers() { "$exe" status >/dev/null 2>&1; }
+
 setting_value() { tr -d '\r' <"$1" | sed -n "s/^$2=//p" | head -n1; }
 tray_registered() { [[ -n "$(tray_item)" ]]; }
 
@@ -242,6 +245,8 @@ active_window() {
     decimal_id "${id:-0}"
 }
 
+is_active() { [[ "$(active_window)" == "$1" ]]; }
+
 # The _NET_WM_STATE atoms of a window, one per line.
 net_wm_state() {
     xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/.* = //p' | tr ',' '\n' | tr -d ' '
@@ -272,12 +277,11 @@ click_to_focus() {
     read -r x y w h < <(window_geometry "$window")
     for attempt in 1 2 3; do
         xdotool mousemove --sync $((x + w / 2)) $((y + h / 3)) click 1
-        wait_for 5 window_is_active "$window" && return 0
+        wait_for 5 is_active "$window" && return 0
         echo "click $attempt at $((x + w / 2)) $((y + h / 3)) did not focus $window: active $(active_window), pointer $(xdotool getmouselocation)" >&2
     done
     fail "three clicks did not give $window the focus: geometry $(window_geometry "$window") (was $x $y $w $h), active $(active_window), state $(net_wm_state "$window" | tr '\n' ' ')"
 }
-window_is_active() { [[ "$(active_window)" == "$1" ]]; }
 
 # Normal, Iconic or Withdrawn, from the ICCCM state the window manager keeps.
 wm_state() {

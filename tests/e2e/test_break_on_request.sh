@@ -6,16 +6,14 @@ source "$(dirname "$0")/lib.sh"
 exe=$(install_copy)
 folder=$(dirname "$exe")
 printf '[Settings]\nMinutes=20\nIdleMinutes=1\n' >"$folder/settings.ini"
-json_field() { "$exe" status --json | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
-break_open() { [[ "$(json_field break_open)" == True ]]; }
+break_open() { [[ "$(status_field break_open)" == True ]]; }
 alert_logged() { (($(tr -d '\r' <"$folder/Tessaro.log" | grep -c '> Break time\.$') >= $1)); }
-answers() { "$exe" status >/dev/null 2>&1; }
 
 for state in untouched paused; do
     start_tessaro "$exe"
     pid=$LAST_PID
     wait_for_window Tessaro >/dev/null
-    wait_for 30 answers || fail "the program never answered: $(cat "$SCRATCH/tessaro.out")"
+    wait_for 30 copy_answers || fail "the program never answered: $(cat "$SCRATCH/tessaro.out")"
     [[ $state == paused ]] && { "$exe" pause || fail "pause failed"; }
     "$exe" break || fail "break failed while $state"
     wait_for 10 break_open || fail "break opened no alert while $state: $("$exe" status)"
@@ -26,7 +24,7 @@ for state in untouched paused; do
     sleep 2
     break_open || fail "the alert did not stay open while $state: $("$exe" status)"
     if [[ $state == paused ]]; then
-        [[ "$(json_field counting_enabled)" == False ]] ||
+        [[ "$(status_field counting_enabled)" == False ]] ||
             fail "a break asked for while paused switched counting on: $("$exe" status --json)"
     fi
     kill "$pid"

@@ -16,7 +16,6 @@ alert_window() {
 }
 alert_shown() { [[ -n "$(alert_window)" ]]; }
 alert_gone() { ! alert_shown; }
-is_active() { [[ "$(active_window)" == "$1" ]]; }
 
 terminal=$(start_typing_target)
 xdotool windowactivate --sync "$terminal"

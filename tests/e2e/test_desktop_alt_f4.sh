@@ -27,7 +27,6 @@ wait_for 3 is_shown || fail "Show Window did not bring the window back"
 # The window comes back without the keyboard; a click gives it the focus.
 read -r x y w h < <(window_geometry "$window")
 xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
-is_active() { [[ "$(active_window)" == "$1" ]]; }
 wait_for 3 is_active "$window" || fail "a click did not give the window the focus"
 xdotool keydown alt key F4
 sleep 0.5

@@ -15,7 +15,6 @@ read -r x y w h < <(frame_geometry "$window")
 # The terminal covers the time-left window's left half.
 xdotool windowmove --sync "$terminal" $((x + w / 2 - 700)) $((y - 300))
 xdotool windowactivate --sync "$terminal"
-is_active() { [[ "$(active_window)" == "$1" ]]; }
 wait_for 5 is_active "$terminal" || fail "the terminal never became active"
 
 # Some seconds of typing: several ticks of the timer.

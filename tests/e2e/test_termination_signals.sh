@@ -5,19 +5,18 @@ source "$(dirname "$0")/lib.sh"
 
 exe=$(install_copy)
 folder=$(dirname "$exe")
-answers() { "$exe" status >/dev/null 2>&1; }
 lock="$XDG_RUNTIME_DIR/QUELIMA_Tessaro.lock"
 
 for signal in TERM HUP; do
     start_tessaro "$exe"
     pid=$LAST_PID
     wait_for_window Tessaro >/dev/null
-    wait_for 30 answers || fail "the program never answered: $(cat "$SCRATCH/tessaro.out")"
+    wait_for 30 copy_answers || fail "the program never answered: $(cat "$SCRATCH/tessaro.out")"
     kill -s "$signal" "$pid"
     status=0
     wait "$pid" 2>/dev/null || status=$?
     ((status == 0)) || fail "SIG$signal ended the program with status $status, not as Exit does"
-    if answers; then fail "a copy still answers after SIG$signal"; fi
+    if copy_answers; then fail "a copy still answers after SIG$signal"; fi
     flock --nonblock --exclusive "$lock" true || fail "the run lock outlived SIG$signal"
 done
 if tr -d '\r' <"$folder/Tessaro.log" | grep -q 'terminated by user'; then

@@ -2,7 +2,6 @@
 # come and go: every key must reach the terminal, and the terminal must stay the active window.
 # Source after lib.sh.
 
-is_active() { [[ "$(active_window)" == "$1" ]]; }
 typed_is() { [[ "$(typed_text)" == "$1" ]]; }
 
 # Where the keyboard is, for the failure messages: the manager's active window and the X focus.
