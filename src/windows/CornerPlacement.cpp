@@ -7,13 +7,13 @@ namespace tessaro {
 void CornerPlacement::keep(bool left, bool top) {
     keepLeft_ = left;
     keepTop_ = top;
-    frame_.reset();
-    asked_.reset();
+    shownAgain();
 }
 
 void CornerPlacement::shownAgain() {
     frame_.reset();
     asked_.reset();
+    superseded_.reset();
 }
 
 void CornerPlacement::release() {
@@ -31,6 +31,8 @@ std::optional<QPoint> CornerPlacement::placeFor(QPoint inside, QSize insideSize,
                         keepTop_ ? corner.y() + frame.top() : inside.y());
     if (target == inside && asked_ == target)
         return std::nullopt;
+    if (asked_ != target)
+        superseded_ = asked_;
     asked_ = target;
     askedAtMs_ = nowMs;
     if (target == inside)
@@ -43,6 +45,10 @@ bool CornerPlacement::moved(QPoint inside, const QMargins& frame, qint64 nowMs) 
         return false;
     if (!asked_ || frame_ != frame)
         return true;
+    if (superseded_ && inside == *superseded_ && inside != *asked_) {
+        superseded_.reset();
+        return true;
+    }
     if (inside != *asked_ && nowMs - askedAtMs_ >= kSettleMs)
         release();
     return false;

@@ -38,8 +38,10 @@ public:
 
     // The window system reports the inside at `inside`, framed by `frame`, at `nowMs`. True when
     // the corner has to be worked out again: nothing was placed yet, or the frame is not the
-    // one the last place was for. A report of another place than the one asked for, once that
-    // has had time to settle, is the user's move, and ends the keeping.
+    // one the last place was for, or the window went to a place asked for before the last one
+    // (the manager carried out an earlier request after the newer one was worked out). A report
+    // of another place than the one asked for, once that has had time to settle, is the user's
+    // move, and ends the keeping.
     bool moved(QPoint inside, const QMargins& frame, qint64 nowMs);
 
 private:
@@ -47,6 +49,8 @@ private:
     bool keepTop_ = false;
     std::optional<QMargins> frame_; // the frame of the last place asked for
     std::optional<QPoint> asked_;   // the last place asked for, or found in the corner
+    // The place asked for before asked_, which the manager may still carry out; once only.
+    std::optional<QPoint> superseded_;
     qint64 askedAtMs_ = 0;
 };
 

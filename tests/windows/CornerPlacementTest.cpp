@@ -106,5 +106,25 @@ TEST(CornerPlacement, TheFirstReportAfterShowingAgainCallsForTheCorner) {
               QPoint(1654, 961));
 }
 
+TEST(CornerPlacement, AnEarlierRequestCarriedOutLateIsCorrected) {
+    CornerPlacement placement;
+    placement.keep(true, true);
+    // Shown again: for a moment the manager reports the new frame without its decorations,
+    // and the corner worked out for that is asked for.
+    EXPECT_TRUE(placement.moved({0, 0}, QMargins(), 0));
+    ASSERT_EQ(placement.placeFor({0, 0}, kInside, QMargins(), kWorkArea, 0), QPoint(1655, 965));
+    // Then the real frame, with the window already in its corner: nothing to ask for.
+    EXPECT_TRUE(placement.moved({1654, 961}, kFrame, 20));
+    ASSERT_EQ(placement.placeFor({1654, 961}, kInside, kFrame, kWorkArea, 20), std::nullopt);
+    // Only now does the manager carry out the request made for the undecorated frame.
+    EXPECT_TRUE(placement.moved({1655, 965}, kFrame, 30));
+    EXPECT_EQ(placement.placeFor({1655, 965}, kInside, kFrame, kWorkArea, 30), QPoint(1654, 961));
+    // Corrected once: the same stale place reported again is settled as any other report.
+    EXPECT_FALSE(placement.moved({1655, 965}, kFrame, 40));
+    EXPECT_TRUE(placement.keeping());
+    EXPECT_FALSE(placement.moved({1654, 961}, kFrame, 50));
+    EXPECT_TRUE(placement.keeping());
+}
+
 } // namespace
 } // namespace tessaro
