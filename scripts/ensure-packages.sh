@@ -30,7 +30,7 @@ run_packages=(
 test_packages=(
     xvfb xdotool x11-utils dbus-daemon dbus-bin procps pulseaudio pulseaudio-utils
     openssl python3
-    openbox tint2 xfwm4 xfce4-panel xterm x11-xserver-utils
+    openbox tint2 xfwm4 xfce4-panel xterm x11-xserver-utils wmctrl
     desktop-file-utils appstream lintian dpkg-dev file
     sway wtype xwayland kwin-wayland util-linux weston mutter
 )

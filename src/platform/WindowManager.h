@@ -25,6 +25,9 @@ public:
     // Lets the window take the keyboard focus when the user clicks it, after it was shown
     // with the hint that it takes none (so that the manager did not give it the focus).
     virtual void acceptFocusOnClick(quintptr window) = 0;
+    // Asks the manager to take the window out of its maximised or full-screen state, back to
+    // the place and size the manager kept from before.
+    virtual void restoreFromMaximised(quintptr window) = 0;
     // Lifts the window above its neighbours without asking for the keyboard focus.
     virtual void raiseWithoutActivating(quintptr window) = 0;
     // The frame the manager put around the window; nullopt until it has put one (or when no

@@ -278,8 +278,14 @@ void TimeLeftWindow::keepOnTop() {
 void TimeLeftWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The window is not mapped yet: the hints are in place when the window manager first
-    // looks, also after a change of flags has given the window a new native one.
+    // looks, also after a change of flags has given the window a new native one. A window
+    // shown again right after it was hidden (a change of flags does that) races the manager,
+    // which clears the state of a window it lets go only when it gets round to it, perhaps
+    // after these hints were written; so they go once more, as requests, once it is mapped.
     applyWindowManagerHints();
+    hintsAwaitManager_ = true;
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
     if (corner_.keeping()) {
         corner_.shownAgain();
         frameWaitTicks_ = 0;
@@ -447,6 +453,18 @@ void TimeLeftWindow::resizeEvent(QResizeEvent* event) {
         placeInCorner();
 }
 
+void TimeLeftWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The read-out has a size of its own, which the user may change with the frame; some
+    // managers (Openbox) offer maximising whatever the window's hints say, and a maximised
+    // read-out is a screen full of digits. The manager is asked to undo it, as it kept the
+    // place from before: the toolkit's own idea of that place may already be the maximised
+    // one, when the new size reached it before the new state did.
+    if (event->type() == QEvent::WindowStateChange &&
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        windowManager_->restoreFromMaximised(nativeId());
+}
+
 void TimeLeftWindow::moveWindowTo(QPoint requested) {
     move(screenSnap_ ? snapToWorkArea(requested, frameSize(), ownWorkArea()) : requested);
     // Some platforms report the move before move() returns, others only once the window
@@ -524,6 +542,15 @@ void TimeLeftWindow::endDrag(QMouseEvent* /*event*/) {
 }
 
 bool TimeLeftWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle()) {
+        // Only the window manager maps a managed window: the first exposure after a show is
+        // the sign that it has taken the window on.
+        if (event->type() == QEvent::Expose && hintsAwaitManager_ && windowHandle()->isExposed()) {
+            hintsAwaitManager_ = false;
+            applyWindowManagerHints();
+        }
+        return false;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

@@ -89,6 +89,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildRows();
@@ -122,6 +123,9 @@ private:
     std::unique_ptr<ActiveWindowProbe> probe_;
     std::unique_ptr<platform::WindowManager> windowManager_;
     bool trayAvailable_ = true;
+    // The window was shown anew and the manager has not taken it on yet: its hints go again as
+    // requests once it has (see showEvent).
+    bool hintsAwaitManager_ = false;
     // The sides of the place that came from the default, not from the settings: they follow
     // the frame, the work area and the size until the user moves the window.
     CornerPlacement corner_;

@@ -92,8 +92,18 @@ start_tray_host() {
     wait_for 10 grep -q ready "$SCRATCH/tray.out" || fail "the stand-in tray did not start"
 }
 
-# The bus name of the program's tray item, once it has registered.
-tray_item() { sed -n 's/^item //p' "$SCRATCH/tray.out" | tail -n1; }
+# The bus name of the program's tray item, once it has registered: with the stand-in tray as it
+# reports it, with a panel's own tray as its watcher lists it.
+tray_item() {
+    if [[ -f "$SCRATCH/tray.out" ]]; then
+        sed -n 's/^item //p' "$SCRATCH/tray.out" | tail -n1
+    else
+        dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher \
+            /StatusNotifierWatcher org.freedesktop.DBus.Properties.Get \
+            string:org.kde.StatusNotifierWatcher string:RegisteredStatusNotifierItems 2>/dev/null |
+            sed -n 's/^ *string "\([^"/]*\).*/\1/p' | tail -n1
+    fi
+}
 
 # The tray icon's tool tip as the panel would show it.
 tray_tooltip() {

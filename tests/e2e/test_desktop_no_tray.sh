@@ -35,6 +35,10 @@ is_iconic() { [[ "$(wm_state "$window")" == Iconic ]]; }
 wait_for 3 is_iconic || fail "the close button left the window $(wm_state "$window")"
 xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$window")" ||
     fail "the closed window left the taskbar"
+# The window list holds every managed window; the taskbar and Alt+Tab leave out the ones that
+# skip it, also after the manager's next change of the window's state.
+sleep 1
+keeps_taskbar_entry || fail "the closed window skips the taskbar: $(net_wm_state "$window")"
 is_running "$LAST_PID" || fail "the program ended"
 
 # A panel with a tray that comes later (an XEmbed tray: the program chose its kind of tray at

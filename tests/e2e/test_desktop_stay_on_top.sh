@@ -1,5 +1,7 @@
 # Stay on Top under xfwm4 and its panel: with another window over the time-left window, the
 # keep-on-top timer lifts the time-left window above it but never takes the keyboard from it.
+# Turned off and on again from the tray menu, the window stays on every workspace and out of the
+# taskbar.
 source "$(dirname "$0")/lib.sh"
 
 start_desktop xfwm4
@@ -31,4 +33,21 @@ for id in $stacking; do
     [[ "$id" == "$window" || "$id" == "$terminal" ]] && last=$id
 done
 [[ "$last" == "$window" ]] || fail "the terminal is stacked above the time-left window"
+
+wait_for 10 tray_registered || fail "the tray icon never registered"
+in_every_workspace_out_of_taskbar() {
+    [[ "$(wm_desktop "$window")" == 4294967295 ]] &&
+        has_state "$window" _NET_WM_STATE_SKIP_TASKBAR &&
+        has_state "$window" _NET_WM_STATE_SKIP_PAGER
+}
+for toggle in off on; do
+    tray_menu_click "Stay on Top"
+    window=$(wait_for_window Tessaro)
+    wait_for 5 in_every_workspace_out_of_taskbar ||
+        fail "Stay on Top $toggle: on workspace $(wm_desktop "$window"), $(net_wm_state "$window")"
+    sleep 1
+    in_every_workspace_out_of_taskbar ||
+        fail "Stay on Top $toggle, a second later: workspace $(wm_desktop "$window"), $(net_wm_state "$window")"
+done
+has_state "$window" _NET_WM_STATE_ABOVE || fail "Stay on Top is on again, the window is not above"
 echo "PASS"

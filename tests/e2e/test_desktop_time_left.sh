@@ -1,7 +1,8 @@
 # The time-left window under a window manager and panel: on first start its whole frame sits
 # in the bottom-right corner of the work area, it stays out of the taskbar and the window
 # switcher, shows on every workspace and carries the bell as its icon, and a minimised window comes back through the tray's
-# click and through Show Window.
+# click and through Show Window. Turning Stay on Top on and off keeps all of that, and the window
+# cannot be maximised into a full-screen read-out.
 source "$(dirname "$0")/lib.sh"
 
 start_desktop openbox
@@ -33,6 +34,22 @@ done
 [[ "$(wm_desktop "$window")" == 4294967295 ]] ||
     fail "the window is on workspace $(wm_desktop "$window") only"
 
+in_every_workspace_out_of_taskbar() {
+    [[ "$(wm_desktop "$window")" == 4294967295 ]] &&
+        has_state "$window" _NET_WM_STATE_SKIP_TASKBAR &&
+        has_state "$window" _NET_WM_STATE_SKIP_PAGER
+}
+for toggle in on off; do
+    tray_menu_click "Stay on Top"
+    window=$(wait_for_window Tessaro)
+    wait_for 5 in_every_workspace_out_of_taskbar ||
+        fail "Stay on Top $toggle: on workspace $(wm_desktop "$window"), $(net_wm_state "$window")"
+    sleep 1
+    in_every_workspace_out_of_taskbar ||
+        fail "Stay on Top $toggle, a second later: workspace $(wm_desktop "$window"), $(net_wm_state "$window")"
+done
+wait_for 5 in_corner || fail "Stay on Top moved the frame to $(frame_geometry "$window")"
+
 # The bell in the title bar, the taskbar and the window switcher, at their sizes.
 icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
 for size in 16 32 48 64; do
@@ -54,4 +71,15 @@ xdotool windowminimize "$window"
 wait_for 3 is_iconic || fail "the window manager did not minimise the window again"
 tray_menu_click "Show Window"
 wait_for 3 is_normal || fail "Show Window left the window $(wm_state "$window")"
+
+# The maximise request of a title-bar button or a key binding leaves the read-out its size.
+wait_for 5 in_corner || fail "the window came back at $(frame_geometry "$window")"
+place=$(frame_geometry "$window")
+wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+sleep 1
+not_maximised() {
+    ! has_state "$window" _NET_WM_STATE_MAXIMIZED_VERT && [[ "$(frame_geometry "$window")" == "$place" ]]
+}
+wait_for 5 not_maximised ||
+    fail "maximised: $(frame_geometry "$window") instead of $place, $(net_wm_state "$window")"
 echo "PASS"

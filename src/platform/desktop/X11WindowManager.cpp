@@ -20,6 +20,7 @@ constexpr long kAdd = 1;
 constexpr long kFromApplication = 1;
 constexpr long kFromPager = 2;
 constexpr unsigned long kAllWorkspaces = 0xFFFFFFFFUL;
+constexpr unsigned long kIconicState = 3;
 
 // _MOTIF_WM_HINTS: functions and decorations given, only "move" allowed, border and title.
 constexpr unsigned long kMotifFunctionsAndDecorations = 0x1 | 0x2;
@@ -43,7 +44,7 @@ struct X11WindowManager::Connection {
         "_NET_WM_STATE",       "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
         "_NET_WM_DESKTOP",     "_NET_WM_STATE_STICKY",       "_MOTIF_WM_HINTS",
         "_NET_RESTACK_WINDOW", "_NET_FRAME_EXTENTS",         "_NET_CURRENT_DESKTOP",
-        "_NET_WORKAREA",       "_NET_SUPPORTING_WM_CHECK"};
+        "_NET_WORKAREA",       "_NET_SUPPORTING_WM_CHECK",   "WM_STATE"};
     Atom atoms[std::size(kAtomNames)] = {};
 
     void internAtoms() {
@@ -112,9 +113,26 @@ struct X11WindowManager::Connection {
         XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     }
 
-    // The hints live in the window's own properties until it is mapped; after that the window
-    // manager owns them and takes changes only as requests.
-    bool askManager(Window window) const { return isMapped(window) && managerRuns(); }
+    // ICCCM's WM_STATE, which the manager keeps on every window it manages.
+    bool isIconic(Window window) const {
+        const Atom wmState = atom("WM_STATE");
+        const std::vector<unsigned long> state = longs(window, wmState, wmState);
+        return !state.empty() && state[0] == kIconicState;
+    }
+
+    // The hints live in the window's own properties until the manager takes the window on;
+    // after that it owns them, writes them back from its own idea of the window at its next
+    // change, and takes changes only as requests. A minimised window is not mapped, yet
+    // managed all the same; one that was minimised and has just been hidden may be either,
+    // until the manager gets round to letting it go, and is told both ways.
+    struct Route {
+        bool ask = false;
+        bool write = false;
+    };
+    Route routeFor(Window window) const {
+        const bool mapped = isMapped(window);
+        return {managerRuns() && (mapped || isIconic(window)), !mapped};
+    }
 };
 
 X11WindowManager::X11WindowManager() = default;
@@ -141,10 +159,12 @@ void X11WindowManager::setSkipTaskbar(quintptr window, bool skip) {
     const Atom state = x->atom("_NET_WM_STATE");
     const Atom skipTaskbar = x->atom("_NET_WM_STATE_SKIP_TASKBAR");
     const Atom skipPager = x->atom("_NET_WM_STATE_SKIP_PAGER");
-    if (x->askManager(window)) {
+    const Connection::Route route = x->routeFor(window);
+    if (route.ask) {
         x->sendToRoot(window, state, skip ? kAdd : kRemove, long(skipTaskbar), long(skipPager),
                       kFromApplication);
-    } else {
+    }
+    if (route.write) {
         std::vector<unsigned long> atoms = x->longs(window, state, XA_ATOM);
         std::erase_if(atoms, [&](unsigned long a) { return a == skipTaskbar || a == skipPager; });
         if (skip) {
@@ -166,10 +186,12 @@ void X11WindowManager::setOnAllWorkspaces(quintptr window) {
     const Atom desktop = x->atom("_NET_WM_DESKTOP");
     const Atom state = x->atom("_NET_WM_STATE");
     const Atom sticky = x->atom("_NET_WM_STATE_STICKY");
-    if (x->askManager(window)) {
+    const Connection::Route route = x->routeFor(window);
+    if (route.ask) {
         x->sendToRoot(window, desktop, long(kAllWorkspaces), kFromApplication, 0, 0);
         x->sendToRoot(window, state, kAdd, long(sticky), 0, kFromApplication);
-    } else {
+    }
+    if (route.write) {
         x->setLongs(window, desktop, XA_CARDINAL, {kAllWorkspaces});
         std::vector<unsigned long> atoms = x->longs(window, state, XA_ATOM);
         if (std::find(atoms.begin(), atoms.end(), sticky) == atoms.end()) {
@@ -203,6 +225,19 @@ void X11WindowManager::acceptFocusOnClick(quintptr window) {
     changed.flags |= InputHint;
     changed.input = True;
     XSetWMHints(x->display, window, &changed);
+    XFlush(x->display);
+}
+
+void X11WindowManager::restoreFromMaximised(quintptr window) {
+    Connection* x = connection();
+    if (!x || !window || !x->managerRuns())
+        return;
+    X11ErrorTrap trap(x->display);
+    const Atom state = x->atom("_NET_WM_STATE");
+    x->sendToRoot(window, state, kRemove, long(x->atom("_NET_WM_STATE_MAXIMIZED_VERT")),
+                  long(x->atom("_NET_WM_STATE_MAXIMIZED_HORZ")), kFromApplication);
+    x->sendToRoot(window, state, kRemove, long(x->atom("_NET_WM_STATE_FULLSCREEN")), 0,
+                  kFromApplication);
     XFlush(x->display);
 }
 
