@@ -75,6 +75,11 @@ int createTemporary(const QString& target, QByteArray& temporaryPath) {
 bool writeFileWhole(const QString& fileName, const QByteArray& bytes) {
     const QString target = replacedPath(fileName);
     const QByteArray targetPath = QFile::encodeName(target);
+    // The rename needs only the folder's permission: a file the user made read-only, or one
+    // that belongs to somebody else, would be replaced past its own. Such a file is not ours
+    // to write.
+    if (::access(targetPath.constData(), F_OK) == 0 && ::access(targetPath.constData(), W_OK) != 0)
+        return false;
     QByteArray temporaryPath;
     const int fd = createTemporary(target, temporaryPath);
     if (fd < 0)

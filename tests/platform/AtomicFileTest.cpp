@@ -2,11 +2,15 @@
 
 #include "support/FullDisk.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tessaro::platform {
 namespace {
@@ -25,6 +29,48 @@ void writeAll(const QString& fileName, const QByteArray& bytes) {
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                   QDir::Name);
+}
+
+// Runs `step` as a user without privileges: root may write any file, whatever its permissions
+// say, so a test of what a user may not write runs it in a child that has given root up.
+bool asUnprivilegedUser(const std::function<bool()>& step) {
+    if (::geteuid() != 0)
+        return step();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(2);
+        ::_exit(step() ? 0 : 1);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 2) << "could not become an unprivileged user";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(AtomicFile, AFileTheUserMayNotWriteIsLeftAsItIs) {
+    QTemporaryDir folder;
+    // The folder is the user's to write in; only the file is protected.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    const QString target = folder.filePath(QStringLiteral("settings.ini"));
+    const QByteArray old = "[Settings]\nMinutes=20\n";
+    writeAll(target, old);
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0444), 0);
+
+    EXPECT_FALSE(asUnprivilegedUser(
+        [&] { return writeFileWhole(target, old + "Left=10\nTop=20\nWidth=1\nHeight=2\n"); }));
+    EXPECT_EQ(readAll(target), old);
+    QFileInfo info(target);
+    EXPECT_EQ(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("settings.ini")});
+
+    // Writable again, the same user's write goes through.
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
+    EXPECT_TRUE(asUnprivilegedUser([&] { return writeFileWhole(target, old + "Left=10\n"); }));
+    EXPECT_EQ(readAll(target), old + "Left=10\n");
 }
 
 TEST(AtomicFile, AFullDiskLeavesTheOldFileByteForByteAndSaysSo) {
