@@ -95,8 +95,9 @@ int runCommandLine(const CommandLine& commandLine, int& argc, char** argv) {
         out << CommandLine::helpText(program);
         return 0;
     case CommandLine::Action::version: {
-        const VersionRecord version = readVersionRecord();
-        out << version.productName << ' ' << version.fileVersion << '\n';
+        // The version as the about box and the update check give it.
+        out << readVersionRecord().productName << ' '
+            << formatShortVersion(executableFileVersion()) << '\n';
         return 0;
     }
     case CommandLine::Action::error:

@@ -33,6 +33,9 @@ QString languageNameOf(const QString& fileName) {
     return ending < 0 ? QString() : fileName.left(ending);
 }
 
+// The language file name (without ".lang.txt") that a list row stands for.
+constexpr int kFileNameRole = Qt::UserRole;
+
 // The list's order: letter case decides only between names that are otherwise equal, so the
 // order does not depend on the locale.
 bool listsBefore(const QString& a, const QString& b) {
@@ -67,6 +70,25 @@ QStringList translatorLines(const QString& names) {
     return lines;
 }
 
+QString readableLanguageName(const QString& fileName) {
+    qsizetype variantStart = -1;
+    for (qsizetype i = 1; i < fileName.size(); ++i) {
+        if (fileName[i].isUpper() && fileName[i - 1].isLower()) {
+            variantStart = i;
+            break;
+        }
+    }
+    if (variantStart < 0)
+        return fileName;
+    QString variant;
+    for (qsizetype i = variantStart; i < fileName.size(); ++i) {
+        if (i > variantStart && fileName[i].isUpper() && fileName[i - 1].isLower())
+            variant += u' ';
+        variant += fileName[i];
+    }
+    return fileName.left(variantStart) + QStringLiteral(" (") + variant + u')';
+}
+
 LanguageWindow::LanguageWindow(LanguageWindowServices services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
     // Without a parent, QDialog centres the window on the screen when it is first shown.
@@ -87,7 +109,7 @@ LanguageWindow::LanguageWindow(LanguageWindowServices services, QWidget* parent)
     // The rows are short names; a horizontal scroll bar would only take a row's room.
     languageList->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     languageList->addItem(languageIcon(flagImageName(QStringLiteral("English"))),
-                          QStringLiteral("English"));
+                          QStringLiteral("English"), QStringLiteral("English"));
     languageList->setCurrentIndex(0);
 
     translatorsCaption = new QLabel(this);
@@ -189,26 +211,32 @@ void LanguageWindow::populate() {
         addLanguage(languageNameOf(file));
     if (catalogue.isActive()) {
         for (int i = 0; i < languageList->count(); ++i) {
-            if (languageList->itemText(i) == catalogue.activeLanguageName()) {
+            if (languageAt(i) == catalogue.activeLanguageName()) {
                 languageList->setCurrentIndex(i);
                 break;
             }
         }
     }
     showTranslators();
-    initialLanguage_ = languageList->currentText();
+    initialLanguage_ = languageAt(languageList->currentIndex());
+}
+
+QString LanguageWindow::languageAt(int index) const {
+    return languageList->itemData(index, kFileNameRole).toString();
 }
 
 void LanguageWindow::addLanguage(const QString& name) {
+    const QString shown = readableLanguageName(name);
     int position = 0;
-    while (position < languageList->count() && !listsBefore(name, languageList->itemText(position)))
+    while (position < languageList->count() &&
+           !listsBefore(shown, languageList->itemText(position)))
         ++position;
     // The icon is for the closed box's face; the open list draws its rows itself.
-    languageList->insertItem(position, languageIcon(flagImageName(name)), name);
+    languageList->insertItem(position, languageIcon(flagImageName(name)), shown, name);
 }
 
 void LanguageWindow::showTranslators() {
-    const QString item = languageList->currentText();
+    const QString item = languageAt(languageList->currentIndex());
     QString names;
     if (item == u"English") {
         names = QStringLiteral("Quelima");
@@ -225,8 +253,8 @@ void LanguageWindow::showTranslators() {
 void LanguageWindow::drawLanguageRow(QPainter& painter, int index, const QRect& rect,
                                      QStyle::State state) const {
     const QString text = languageList->itemText(index);
-    painter.drawImage(rect.topLeft(),
-                      drawLanguageImage(flagImageName(text), painter.device()->devicePixelRatio()));
+    painter.drawImage(rect.topLeft(), drawLanguageImage(flagImageName(languageAt(index)),
+                                                        painter.device()->devicePixelRatio()));
     // The text in the list's colours, the selection's on the selected row, and only the text:
     // the rest of the row stays as the list painted it.
     const QPalette& colours = languageList->view()->palette();
@@ -246,7 +274,7 @@ void LanguageWindow::drawLanguageRow(QPainter& painter, int index, const QRect& 
 }
 
 void LanguageWindow::applyChoice() {
-    const QString chosen = languageList->currentText();
+    const QString chosen = languageAt(languageList->currentIndex());
     if (chosen == initialLanguage_) {
         accept();
         return;

@@ -45,6 +45,10 @@ struct LanguageWindowServices {
 // one line each.
 QStringList translatorLines(const QString& names);
 
+// How a language file's name reads in the list: a name that joins a language and its variant
+// ("PortugueseBrazil") shows them apart, "Portuguese (Brazil)"; a plain name stays as it is.
+QString readableLanguageName(const QString& fileName);
+
 // The language window: the interface language chosen among the language files found at
 // start-up, who translated each, and a link to the page where users contribute translations.
 // A changed choice is stored and the program restarts, so that every window is built again in
@@ -69,6 +73,8 @@ public:
 
     // The item selected when the window was filled; OK compares the selection with it.
     const QString& initialLanguage() const { return initialLanguage_; }
+    // The language file name (without its ending) of a row of the list.
+    QString languageAt(int index) const;
 
     QLabel* languageCaption = nullptr;
     QComboBox* languageList = nullptr;

@@ -21,7 +21,8 @@ run_cli 0 --help
 [[ "$out" == "Usage: tessaro [COMMAND]"* ]] || fail "--help printed: $out"
 [[ -z "$err" ]] || fail "--help wrote errors: $err"
 run_cli 0 --version
-[[ "$out" == "Tessaro 1.8.0.0" ]] || fail "--version printed: $out"
+# The same version text as the about box.
+[[ "$out" == "Tessaro 1.8" ]] || fail "--version printed: $out"
 run_cli 2 --frobnicate
 [[ -z "$out" && "$(wc -l <<<"$err")" -eq 1 && "$err" == *"unknown option '--frobnicate'"* ]] ||
     fail "an unknown option printed: $out / $err"

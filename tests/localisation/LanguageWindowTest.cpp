@@ -314,6 +314,43 @@ TEST_F(LanguageWindowTest, DrawsEachRowWithItsFlagAndItsText) {
     }
 }
 
+TEST(ReadableLanguageName, ShowsALanguageAndItsVariantApart) {
+    const std::pair<QString, QString> cases[] = {
+        {u"PortugueseBrazil"_qs, u"Portuguese (Brazil)"_qs},
+        {u"ChineseTraditional"_qs, u"Chinese (Traditional)"_qs},
+        {u"SerbianLatinMontenegro"_qs, u"Serbian (Latin Montenegro)"_qs},
+        {u"German"_qs, u"German"_qs},
+        {u"dutch"_qs, u"dutch"_qs},
+        {u"UK"_qs, u"UK"_qs},
+        {u""_qs, u""_qs},
+    };
+    for (const auto& [fileName, shown] : cases)
+        EXPECT_EQ(readableLanguageName(fileName), shown) << fileName.toStdString();
+}
+
+TEST_F(LanguageWindowTest, AVariantShowsItsReadableNameAndStoresItsFileName) {
+    writeLanguage(u"PortugueseBrazil.lang.txt"_qs, u"{INFO:Translated By}Ana\n"_qs);
+    writeLanguage(u"PortuguesePortugal.lang.txt"_qs);
+    writeLanguage(u"Polish.lang.txt"_qs);
+    const auto window = makeWindow(u"PortugueseBrazil.lang.txt"_qs);
+
+    EXPECT_EQ(items(*window), (QStringList{u"English"_qs, u"Polish"_qs, u"Portuguese (Brazil)"_qs,
+                                           u"Portuguese (Portugal)"_qs}));
+    EXPECT_EQ(window->languageList->currentText(), u"Portuguese (Brazil)"_qs);
+    EXPECT_EQ(window->initialLanguage(), u"PortugueseBrazil"_qs);
+    EXPECT_EQ(window->translatorsField->toPlainText(), u"Ana"_qs);
+    // The flag goes by the file's name.
+    const int brazil = window->languageList->currentIndex();
+    EXPECT_EQ(window->languageList->itemIcon(brazil).pixmap(16, 16).toImage().convertToFormat(
+                  QImage::Format_ARGB32_Premultiplied),
+              drawLanguageImage(u"br"_qs));
+
+    select(*window, u"Portuguese (Portugal)"_qs);
+    Answerer answerer(u"Yes"_qs);
+    window->okButton->click();
+    EXPECT_EQ(stored_, QStringList{u"PortuguesePortugal.lang.txt"_qs});
+}
+
 TEST_F(LanguageWindowTest, WithOnlyEnglishOkJustCloses) {
     const auto window = makeWindow({}, root_.filePath(u"no such folder"_qs));
     EXPECT_EQ(items(*window), QStringList{u"English"_qs});
