@@ -34,7 +34,20 @@ int post() {
     return answerPostRequest(input, output);
 }
 
+// The media back-ends warn on the terminal about what the exit status reports anyway (no sound
+// server, a device that went away); the program that started the helper deals with the
+// outcome, and a user sees the warnings only as noise at every alert. Only what is worse than
+// a warning gets through.
+QtMessageHandler toolkitMessages = nullptr;
+
+void passOnlyCriticalMessages(QtMsgType type, const QMessageLogContext& context,
+                              const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        toolkitMessages(type, context, message);
+}
+
 int play(const QString& command, const QString& file) {
+    toolkitMessages = qInstallMessageHandler(passOnlyCriticalMessages);
     int exitCode = 0;
     SoundPlayback playback([&exitCode](PlaybackEnd how) {
         exitCode = static_cast<int>(how);

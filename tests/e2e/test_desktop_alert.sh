@@ -1,7 +1,8 @@
 # Under a window manager and panel: the break alert comes up on top without taking the keyboard,
 # so what the user is typing keeps reaching their own window and an Enter meant for that window
 # does not end the break; its title bar offers no minimise or maximise, and it does not stay
-# minimised; a click on it and a key a second later end the break.
+# minimised; a click on it and a key a second later end the break. In all that, with no sound
+# server to play on, the program writes nothing to the terminal.
 source "$(dirname "$0")/lib.sh"
 
 start_desktop openbox
@@ -63,4 +64,5 @@ click_to_focus "$alert"
 sleep 1.3
 xdotool key space
 wait_for 3 alert_gone || fail "Space on the focused alert did not start work"
+[[ ! -s "$SCRATCH/tessaro.out" ]] || fail "the program wrote to the terminal: $(cat "$SCRATCH/tessaro.out")"
 echo "PASS"
