@@ -6,6 +6,7 @@
 #include "ui/TrayImages.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
@@ -41,6 +42,8 @@ void showNoticeWindow(const QString& title, const QString& text) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setAttribute(Qt::WA_ShowWithoutActivating);
     box->setModal(false);
+    // An address or a path in the text is there to be copied.
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box->show();
 }
 
@@ -81,6 +84,7 @@ void MainController::startUp() {
     setObjectName(titleText_);
 
     createTray();
+    environment_.shell->whenUnopened([this](const QUrl& url) { tellUnopened(url); });
 
     locations_ = environment_.locations;
     dataFolder_ = chooseDataFolder(locations_, environment_.perUserBase, versionRecord_.companyName,
@@ -217,6 +221,21 @@ void MainController::watchForTray(bool trayShown) {
             view_->setTrayAvailable(true);
     });
     trayWatch_.start();
+}
+
+void MainController::tellUnopened(const QUrl& url) {
+    // The user asked for the page or file; where nothing opens it, they can still copy it.
+    const QString text =
+        url.isLocalFile()
+            ? translate(QStringLiteral("No program on this desktop could open the file:")) +
+                  QStringLiteral("\n\n") + QDir::toNativeSeparators(url.toLocalFile())
+            : translate(QStringLiteral("No web browser could be opened. Copy this address into "
+                                       "your browser:")) +
+                  QStringLiteral("\n\n") + url.toString();
+    if (environment_.showNotice)
+        environment_.showNotice(text);
+    else
+        showNoticeWindow(titleText_, text);
 }
 
 void MainController::tellIfActivityUnseen() {

@@ -169,6 +169,7 @@ private:
     void createTray();
     void watchForTray(bool trayShown);
     void tellIfActivityUnseen();
+    void tellUnopened(const QUrl& url);
     bool trayAvailable() const;
     void onTick();
 

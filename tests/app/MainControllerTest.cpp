@@ -460,6 +460,25 @@ TEST_F(MainControllerTest, OnlineHelpOpensTheProductsHelpPage) {
               QUrl(QStringLiteral("http://h.example/help/break-time-pro/")));
 }
 
+TEST_F(MainControllerTest, AnAddressOrFileNothingCouldOpenIsShownToCopy) {
+    auto controller = startUp();
+    controller->tray().helpItem->trigger();
+    ASSERT_EQ(shell_->opened.size(), 1);
+    EXPECT_TRUE(notices_.isEmpty());
+
+    shell_->reportNothingOpened(shell_->opened[0]);
+    ASSERT_EQ(notices_.size(), 1);
+    EXPECT_TRUE(notices_[0].startsWith(QStringLiteral("No web browser could be opened.")));
+    EXPECT_TRUE(
+        notices_[0].endsWith(QStringLiteral("\n\nhttp://www.quelima.example:8080/help/tessaro/")))
+        << notices_[0].toStdString();
+
+    shell_->reportNothingOpened(QUrl::fromLocalFile(QStringLiteral("/opt/Tessaro/license.txt")));
+    ASSERT_EQ(notices_.size(), 2);
+    EXPECT_EQ(notices_[1], QStringLiteral("No program on this desktop could open the file:\n\n"
+                                          "/opt/Tessaro/license.txt"));
+}
+
 TEST_F(MainControllerTest, PlaySoundPlaysThroughTheSharedPlayerAndRaisesForAMissingFile) {
     auto controller = startUp();
     sounds_->unopenable = {QStringLiteral("/nowhere/x.mp3")};

@@ -18,6 +18,8 @@ public:
     bool startSucceeds = true;
 
     void openUrl(const QUrl& url) override { opened.append(url); }
+    // What the desktop reports a moment after an address that nothing could open.
+    void reportNothingOpened(const QUrl& url) const { reportUnopened(url); }
     bool startDetached(const QString& program, const QStringList& arguments,
                        const QString& workingFolder) override {
         started.append({program, arguments, workingFolder});
