@@ -22,7 +22,10 @@ struct DesignFont {
 };
 
 constexpr DesignFont kDesignFonts[] = {
-    {u"Tahoma", {u"tahoma.ttf", u"tahomabd.ttf"}},
+    // The free Tahoma's bold face draws no heavier than its regular one (at large sizes even
+    // lighter), so bold text in it looked regular; without it, bold Tahoma is the regular face
+    // made bold by the renderer, which keeps the design's shapes and widths nearly as they are.
+    {u"Tahoma", {u"tahoma.ttf", nullptr}},
     {u"MS Sans Serif", {u"ms_sans_serif.ttf", nullptr}},
 };
 
