@@ -175,8 +175,15 @@ void TimeLeftWindow::setScreenSnap(bool on) {
 }
 
 void TimeLeftWindow::restorePlacement(qint64 minutes) {
-    resize(settings_.savedWidth().value_or(scaleDimension(kDesignWidth)),
-           settings_.savedHeight().value_or(scaleDimension(kDesignHeight)));
+    // The settings hold the outer size; until the manager has framed the window the inside
+    // takes it, and gives up the frame's share once that is known. A first start keeps the
+    // design size for the inside.
+    const std::optional<int> savedWidth = settings_.savedWidth();
+    const std::optional<int> savedHeight = settings_.savedHeight();
+    resize(savedWidth.value_or(scaleDimension(kDesignWidth)),
+           savedHeight.value_or(scaleDimension(kDesignHeight)));
+    if (savedWidth || savedHeight)
+        pendingOuterSize_ = QSize(savedWidth.value_or(0), savedHeight.value_or(0));
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QPoint unsavedPlace =
         primary ? defaultPlace(frameSize(), primary->availableGeometry()) : QPoint();
@@ -213,7 +220,7 @@ void TimeLeftWindow::resetDisplay(qint64 minutes) {
 void TimeLeftWindow::layOut() {
     const TimeLeftLayout layout =
         layOutTimeLeft({size(), idleRowShown_, labelColumnWidth, screenDpi()});
-    settings_.recordResize(size());
+    settings_.recordResize(outerSize());
     workPanel->setGeometry(layout.workPanel);
     separator->setGeometry(layout.separator);
     idlePanel->setGeometry(layout.idlePanel);
@@ -286,11 +293,10 @@ void TimeLeftWindow::showEvent(QShowEvent* event) {
     hintsAwaitManager_ = true;
     if (QWindow* window = windowHandle())
         window->installEventFilter(this);
-    if (corner_.keeping()) {
+    if (corner_.keeping())
         corner_.shownAgain();
-        frameWaitTicks_ = 0;
-        frameWait_.start();
-    }
+    frameWaitTicks_ = 0;
+    frameWait_.start();
 }
 
 void TimeLeftWindow::applyWindowManagerHints() {
@@ -300,15 +306,19 @@ void TimeLeftWindow::applyWindowManagerHints() {
 }
 
 void TimeLeftWindow::waitForFrame() {
-    // The default place is for the whole frame, which exists only once the window manager has
-    // put it around the window; without a window manager there is none and the place stands.
+    // The default place and the saved size are for the whole frame, which exists only once the
+    // window manager has put it around the window; without a window manager there is none and
+    // place and size stand.
     if (windowManager_->frameExtents(nativeId())) {
+        frameWait_.stop();
+        takeFrame(knownFrame().value_or(QMargins()));
         placeInCorner();
         return;
     }
     if (!windowManager_->isRunning()) {
         frameWait_.stop();
         corner_.release();
+        takeFrame(knownFrame().value_or(QMargins()));
         return;
     }
     // A manager slow to adopt the window places it when its report of the framed window
@@ -324,6 +334,7 @@ void TimeLeftWindow::placeInCorner() {
     if (!frame)
         return;
     frameWait_.stop();
+    takeFrame(knownFrame().value_or(*frame));
     // The toolkit learns of the frame only when the window manager's next report of the
     // window's place comes in, and until then takes the place of the frame for that of the
     // inside; so the inside is placed, from the frame the manager has already announced.
@@ -481,6 +492,42 @@ QRect TimeLeftWindow::ownWorkArea() const {
     const std::optional<QRect> managed = windowManager_->workArea();
     const QRect area = managed ? own->geometry() & *managed : QRect();
     return area.isEmpty() ? own->availableGeometry() : area;
+}
+
+std::optional<QMargins> TimeLeftWindow::knownFrame() const {
+    // The toolkit's idea of the frame, where it has one (also a frame it draws itself, as on
+    // Wayland); until then the frame the manager has announced.
+    const QRect outer = frameGeometry();
+    const QRect inside = geometry();
+    if (outer != inside) {
+        return QMargins(inside.left() - outer.left(), inside.top() - outer.top(),
+                        outer.right() - inside.right(), outer.bottom() - inside.bottom());
+    }
+    return windowManager_->frameExtents(nativeId());
+}
+
+QSize TimeLeftWindow::outerSize() const {
+    if (pendingOuterSize_)
+        return size();
+    return size().grownBy(knownFrame().value_or(QMargins()));
+}
+
+void TimeLeftWindow::takeFrame(const QMargins& frame) {
+    if (pendingOuterSize_) {
+        const QSize outer = *pendingOuterSize_;
+        pendingOuterSize_.reset();
+        const QSize inside =
+            QSize(outer.width() > 0 ? outer.width() - frame.left() - frame.right() : width(),
+                  outer.height() > 0 ? outer.height() - frame.top() - frame.bottom() : height())
+                .expandedTo(minimumSize())
+                .expandedTo(QSize(1, 1));
+        if (inside != size()) {
+            // The resize writes the outer size.
+            resize(inside);
+            return;
+        }
+    }
+    settings_.recordResize(outerSize());
 }
 
 QPoint TimeLeftWindow::framePosition() const {

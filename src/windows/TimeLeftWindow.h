@@ -117,12 +117,22 @@ private:
     QRect ownWorkArea() const;
     // The place of the frame's top-left corner, also before the toolkit knows of the frame.
     QPoint framePosition() const;
+    // The size of the whole window, frame and all, as the settings keep it; before the frame
+    // is known, the inside's.
+    QSize outerSize() const;
+    std::optional<QMargins> knownFrame() const;
+    // The manager has framed the window: a saved outer size becomes the inside's size, and the
+    // outer size is written.
+    void takeFrame(const QMargins& frame);
 
     TimeLeftServices services_;
     TimeLeftSettings settings_;
     std::unique_ptr<ActiveWindowProbe> probe_;
     std::unique_ptr<platform::WindowManager> windowManager_;
     bool trayAvailable_ = true;
+    // The saved outer size (a side not saved is 0), until the frame it includes is known; the
+    // inside holds it meanwhile.
+    std::optional<QSize> pendingOuterSize_;
     // The window was shown anew and the manager has not taken it on yet: its hints go again as
     // requests once it has (see showEvent).
     bool hintsAwaitManager_ = false;

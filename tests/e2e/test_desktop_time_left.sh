@@ -27,6 +27,27 @@ wait_for 5 grep -q "^Top=$fy" "$folder/settings.ini" ||
     fail "the corner was not written: $(cat "$folder/settings.ini")"
 [[ "$(setting_value "$folder/settings.ini" Left)" == "$fx" ]] ||
     fail "Left is not $fx: $(cat "$folder/settings.ini")"
+# Width and Height are the whole window's, frame and all, and a restart gives it the same.
+read -r _ _ fw fh < <(frame_geometry "$window")
+outer_size_saved() {
+    [[ "$(setting_value "$folder/settings.ini" Width) $(setting_value "$folder/settings.ini" Height)" == "$fw $fh" ]]
+}
+wait_for 5 outer_size_saved || fail "the window is ${fw}x$fh, the settings hold: $(cat "$folder/settings.ini")"
+kill "$LAST_PID"
+wait_for 5 bash -c "! kill -0 $LAST_PID 2>/dev/null" || fail "the program did not end"
+start_tessaro "$exe"
+window=$(wait_for_window Tessaro)
+wait_for 5 has_frame_extents "$window" || fail "the restarted window got no frame"
+same_outer_size() {
+    local w h
+    read -r _ _ w h < <(frame_geometry "$window")
+    [[ "$w $h" == "$fw $fh" ]]
+}
+wait_for 5 same_outer_size || fail "restarted, the window is $(frame_geometry "$window"), not ${fw}x$fh"
+read -r _ _ iw ih < <(window_geometry "$window")
+[[ "$iw $ih" == "265 85" ]] || fail "restarted, the inside is ${iw}x$ih, not 265x85"
+outer_size_saved || fail "the restart changed the saved size: $(cat "$folder/settings.ini")"
+wait_for 10 tray_registered || fail "the restarted tray icon never registered"
 
 for state in _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER; do
     has_state "$window" "$state" || fail "no $state: $(net_wm_state "$window")"

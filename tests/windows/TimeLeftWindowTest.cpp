@@ -75,8 +75,9 @@ TEST_F(TimeLeftWindowTest, FirstStartPlacesTheWindowBottomRightAndSavesPlaceAndS
     timeLeft.showWindow();
     EXPECT_TRUE(timeLeft.isShown());
     EXPECT_EQ(timeLeft.pos(), expected);
-    EXPECT_EQ(file_.read(u"Width"), QString::number(designSize().width()));
-    EXPECT_EQ(file_.read(u"Height"), QString::number(designSize().height()));
+    // The settings keep the whole window's size, frame and all.
+    EXPECT_EQ(file_.read(u"Width"), QString::number(timeLeft.frameGeometry().width()));
+    EXPECT_EQ(file_.read(u"Height"), QString::number(timeLeft.frameGeometry().height()));
     EXPECT_EQ(timeLeft.windowTitle(), QStringLiteral("Tessaro"));
     EXPECT_TRUE(timeLeft.windowFlags().testFlag(Qt::Tool)) << "no taskbar entry";
     EXPECT_TRUE(timeLeft.windowFlags().testFlag(Qt::WindowCloseButtonHint));
@@ -119,6 +120,25 @@ TEST_F(TimeLeftWindowTest, SavedPlaceAndSizeComeBackAndUnreadableValuesGiveTheRu
         };
         EXPECT_EQ(nextStart(QStringLiteral("Left")), place.x());
         EXPECT_EQ(nextStart(QStringLiteral("Top")), place.y());
+    }
+}
+
+TEST_F(TimeLeftWindowTest, ASavedSizeIsTheWholeWindowsAtEveryRestart) {
+    file_.write("Left=40\nTop=50\nWidth=300\nHeight=120\n");
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        TimeLeftWindow& timeLeft = make();
+        testing::startUp(timeLeft);
+        timeLeft.showWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&timeLeft));
+        // Once the frame is known, the inside gives up the frame's share of the saved size.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return timeLeft.frameGeometry().size() == QSize(300, 120);
+        })) << "the whole window is "
+            << timeLeft.frameGeometry().width() << "x" << timeLeft.frameGeometry().height();
+        EXPECT_EQ(file_.read(u"Width"), u"300");
+        EXPECT_EQ(file_.read(u"Height"), u"120");
+        timeLeft_.reset();
     }
 }
 
@@ -181,7 +201,8 @@ TEST_F(TimeLeftWindowTest, NarrowingHidesTheCaptionsAndWideningShowsThem) {
     timeLeft.resize(limit - 1, 85);
     EXPECT_FALSE(timeLeft.workCaption->isVisible());
     EXPECT_EQ(timeLeft.workReadoutHolder->geometry(), QRect(0, 0, limit - 1, 85));
-    EXPECT_EQ(file_.read(u"Width"), QString::number(limit - 1)) << "every resize is saved";
+    EXPECT_EQ(file_.read(u"Width"), QString::number(timeLeft.frameGeometry().width()))
+        << "every resize is saved";
 
     timeLeft.resize(limit, 85);
     EXPECT_TRUE(timeLeft.workCaption->isVisible());
@@ -480,13 +501,14 @@ TEST_F(TimeLeftWindowTest, TheSettingsDialogsCallsReachBothReadoutsAndTheSize) {
     const int start = timeLeft.height();
     timeLeft.ensureHeightAtLeast(start + 15);
     EXPECT_EQ(timeLeft.height(), start + 15);
-    EXPECT_EQ(file_.read(u"Height"), QString::number(start + 15));
+    const int frameHeight = timeLeft.frameGeometry().height() - timeLeft.height();
+    EXPECT_EQ(file_.read(u"Height"), QString::number(start + 15 + frameHeight));
     timeLeft.ensureHeightAtLeast(start);
     EXPECT_EQ(timeLeft.height(), start + 15);
 
     timeLeft.stopSavingSize();
     timeLeft.resize(timeLeft.width() + 20, timeLeft.height() + 20);
-    EXPECT_EQ(file_.read(u"Height"), QString::number(start + 15));
+    EXPECT_EQ(file_.read(u"Height"), QString::number(start + 15 + frameHeight));
     EXPECT_NE(file_.read(u"Width"), QString::number(timeLeft.width()));
 }
 
