@@ -5,13 +5,17 @@
 #include "platform/Paths.h"
 #include "ui/TrayImages.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 #include <QUrl>
+#include <QWindow>
 
 namespace tessaro {
 
@@ -45,6 +49,19 @@ void showNoticeWindow(const QString& title, const QString& text) {
     // An address or a path in the text is there to be copied.
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box->show();
+}
+
+// A window the user opens comes up centred on the monitor they work on, the one holding the
+// pointer (which is where they clicked the menu), not on the primary one.
+void centreOnPointersMonitor(QWidget* window) {
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
+    window->move(screen->availableGeometry().center() -
+                 QPoint(size.width() / 2, size.height() / 2));
 }
 
 } // namespace
@@ -223,6 +240,19 @@ void MainController::watchForTray(bool trayShown) {
     trayWatch_.start();
 }
 
+void MainController::prepareOpenedWindow(QWidget* window) const {
+    centreOnPointersMonitor(window);
+    // The break alert is modal and top-most: a window opened from the tray while it is open
+    // would come up hidden under it and, blocked by it, could not even be closed. Made the
+    // alert's own, it comes above the alert and takes input.
+    QWidget* alert = alertIsMainWindow_ ? QApplication::activeModalWidget() : nullptr;
+    if (alert && alert != window && alert->windowHandle()) {
+        window->winId();
+        if (QWindow* handle = window->windowHandle())
+            handle->setTransientParent(alert->windowHandle());
+    }
+}
+
 void MainController::tellUnopened(const QUrl& url) {
     // The user asked for the page or file; where nothing opens it, they can still copy it.
     const QString text =
@@ -323,6 +353,7 @@ void MainController::sendFeedback() {
     const std::unique_ptr<QDialog> window = environment_.createFeedbackWindow(
         FeedbackInputs{productName(), titleText_, shortVersion_,
                        [this](const QString& text) { return translate(text); }});
+    prepareOpenedWindow(window.get());
     window->exec();
 }
 
@@ -344,6 +375,7 @@ void MainController::openSettings() {
         [this](const QString& text) { return isDefaultAlertText(text); },
     });
     settingsDialogs_.emplace_back(dialog);
+    prepareOpenedWindow(dialog);
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
@@ -362,6 +394,7 @@ void MainController::chooseLanguage() {
         },
         [] { QCoreApplication::quit(); },
     });
+    prepareOpenedWindow(&window);
     window.exec();
 }
 
@@ -376,6 +409,7 @@ void MainController::showAbout() {
         [this](const QString& text) { return translate(text); },
         [this](const QUrl& url) { environment_.shell->openUrl(url); },
     });
+    prepareOpenedWindow(box.get());
     box->exec();
 }
 

@@ -170,6 +170,7 @@ private:
     void watchForTray(bool trayShown);
     void tellIfActivityUnseen();
     void tellUnopened(const QUrl& url);
+    void prepareOpenedWindow(QWidget* window) const;
     bool trayAvailable() const;
     void onTick();
 

@@ -1,7 +1,8 @@
 # Two monitors side by side under a window manager: the break alert opens centred on the
 # monitor that holds the pointer, not on the primary one, and Ignore sends it to that
 # monitor's top-right corner; the time-left window snaps to the second monitor's work area, not
-# to its full edge under the panel.
+# to its full edge under the panel. Windows opened from the tray open on the pointer's monitor,
+# and while the alert is open they come above it.
 source "$(dirname "$0")/lib.sh"
 
 xrandr --setmonitor left 1920/508x1080/286+0+0 screen >/dev/null
@@ -56,5 +57,35 @@ in_right_corner() {
     ((x + w == 3840 && y == 0))
 }
 wait_for 3 in_right_corner || fail "after Ignore the alert's frame is at $(frame_geometry "$alert")"
+
+centred_on_right_monitor() {
+    local x y w h
+    read -r x y w h < <(frame_geometry "$1")
+    ((x > 1920 && x + w / 2 > 2880 - 40 && x + w / 2 < 2880 + 40))
+}
+stacked_above() {
+    local stacking
+    stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# //p' | tr -d ',')
+    local id position=0 upper=-1 lower=-1
+    for id in $stacking; do
+        id=$(decimal_id "$id")
+        [[ "$id" == "$1" ]] && upper=$position
+        [[ "$id" == "$2" ]] && lower=$position
+        position=$((position + 1))
+    done
+    ((upper > lower && lower >= 0))
+}
+xdotool mousemove --sync 2900 500
+for item in "About" "Settings..."; do
+    tray_menu_click "$item"
+    opened=$(wait_for_window "$([[ $item == About ]] && echo 'About Tessaro' || echo Settings)")
+    wait_for 3 has_frame_extents "$opened" || fail "$item got no frame"
+    wait_for 3 centred_on_right_monitor "$opened" ||
+        fail "$item opened at $(frame_geometry "$opened"), not on the pointer's monitor"
+    wait_for 3 stacked_above "$opened" "$alert" || fail "$item is stacked under the open alert"
+    wmctrl -i -c "$opened"
+    closed() { ! xwininfo -id "$opened" 2>/dev/null | grep -q IsViewable; }
+    wait_for 5 closed || fail "$item did not close while the alert is open"
+done
 
 echo "PASS"
