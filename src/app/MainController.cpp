@@ -151,12 +151,14 @@ void MainController::startUp() {
         view_->restorePlacement(engine_->workMinutes());
         view_->showWindow();
     }
-    // Shown once its menu is translated, so the panel never sees the English captions.
-    tray_->show();
     // Asking whether a panel shows the icon waits for the session bus, so the window is shown
     // as it is where there is one, the usual case, and is put into the taskbar a moment later
-    // where there is none.
+    // where there is none. The icon is made only for a tray that is there: the toolkit picks
+    // the kind of icon it makes once, and would keep one no panel that comes later can show.
+    // Shown once its menu is translated, so the panel never sees the English captions.
     const bool trayShown = trayAvailable();
+    if (trayShown)
+        tray_->show();
     if (view_)
         view_->setTrayAvailable(trayShown);
     watchForTray(trayShown);
@@ -234,6 +236,7 @@ void MainController::watchForTray(bool trayShown) {
         if (!trayAvailable())
             return;
         trayWatch_.stop();
+        tray_->show();
         if (view_)
             view_->setTrayAvailable(true);
     });

@@ -13,6 +13,7 @@
 #include "online/UpdateNotice.h"
 #include "platform/desktop/Fonts.h"
 #include "platform/desktop/PlatformFactory.h"
+#include "platform/desktop/SystemTray.h"
 #include "platform/InputProbeOnFirstUse.h"
 #include "platform/Paths.h"
 #include "platform/RunLock.h"
@@ -128,6 +129,7 @@ int main(int argc, char* argv[]) {
             },
             platform::executableFile(),
         };
+        environment.trayAvailable = &platform::systemTrayPresent;
         MainController mainController(std::move(environment));
         ControlBusService controlBus(mainController, QDBusConnection::sessionBus());
         // Asking the bus for the name waits for its answer; the window need not wait for it.
