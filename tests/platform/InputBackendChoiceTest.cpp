@@ -37,5 +37,34 @@ INSTANTIATE_TEST_SUITE_P(
                    InputBackend::kdeIdle},
         ChoiceCase{"Weston (nothing)", {true, false, false, false}, InputBackend::alwaysActive}));
 
+struct CrossCheckCase {
+    const char* session;
+    InputFacilities facilities;
+    bool expected;
+};
+
+class CrossCheckChoiceTest : public ::testing::TestWithParam<CrossCheckCase> {};
+
+TEST_P(CrossCheckChoiceTest, ChecksAnInhibitableBackEndAgainstXWaylandWhereThereIsOne) {
+    const InputFacilities& facilities = GetParam().facilities;
+    EXPECT_EQ(crossChecksWithXWayland(chooseInputBackend(facilities), facilities),
+              GetParam().expected)
+        << GetParam().session;
+}
+
+// Fields: Wayland connected, ext-idle-notify, org_kde_kwin_idle, Mutter idle monitor,
+// ext-idle-notify's input idle notification, an X display.
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, CrossCheckChoiceTest,
+    ::testing::Values(
+        CrossCheckCase{"sway 1.7 with XWayland", {true, false, true, false, false, true}, true},
+        CrossCheckCase{"sway 1.7 alone", {true, false, true, false, false, false}, false},
+        CrossCheckCase{"KWin 5.27 with XWayland", {true, true, true, false, false, true}, true},
+        CrossCheckCase{
+            "input idle notification with XWayland", {true, true, false, false, true, true}, false},
+        CrossCheckCase{"GNOME with XWayland", {true, false, false, true, false, true}, true},
+        CrossCheckCase{"Weston with XWayland", {true, false, false, false, false, true}, false},
+        CrossCheckCase{"X11 alone", {false, false, false, false, false, true}, false}));
+
 } // namespace
 } // namespace tessaro::platform

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <QProcess>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace tessaro::platform {
 namespace {
@@ -126,6 +128,62 @@ TEST_F(X11InputProbeTest, AKeyWhoseReleaseWasNeverSeenIsDroppedAtTheNextQuestion
     spinFor(200);
     EXPECT_FALSE(probe.anyKeyDown());
     EXPECT_FALSE(probe.takeActivity());
+}
+
+// Beside a compositor's idle notification the probe tells of fresh input only: a held key
+// repeats on X, where the compositor hears its press alone.
+TEST_F(X11InputProbeTest, AsAWitnessItTellsOfFreshPressesAndMovementButNotOfAHeldKey) {
+    spinFor(100);
+    probe.takeInput();
+    EXPECT_FALSE(probe.takeInput());
+
+    xdotool({QStringLiteral("keydown"), QStringLiteral("a")});
+    ASSERT_TRUE(waitUntil([&] { return probe.anyKeyDown(); }));
+    EXPECT_TRUE(probe.takeInput());
+    // A press of a key that is down already, as the server's repeat makes them (it makes none
+    // for the test's keyboard).
+    xdotool({QStringLiteral("keydown"), QStringLiteral("a")});
+    spinFor(300);
+    EXPECT_FALSE(probe.takeInput());
+    EXPECT_TRUE(probe.anyKeyDown());
+    // Another key pressed while the first is held is fresh.
+    xdotool({QStringLiteral("key"), QStringLiteral("b")});
+    EXPECT_TRUE(waitUntil([&] { return probe.takeInput(); }));
+    xdotool({QStringLiteral("keyup"), QStringLiteral("a")});
+    EXPECT_TRUE(waitUntil([&] { return !probe.anyKeyDown(); }));
+    EXPECT_FALSE(probe.takeInput());
+
+    xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("4"),
+             QStringLiteral("4")});
+    EXPECT_TRUE(waitUntil([&] { return probe.takeInput(); }));
+    spinFor(100);
+    EXPECT_FALSE(probe.takeInput());
+}
+
+// The compositor, as XWayland's window manager, names the active X window on the root, and
+// none while a native Wayland window is active.
+TEST_F(X11InputProbeTest, FollowsWhetherTheActiveWindowIsAnXWindow) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window root = DefaultRootWindow(display);
+    const Atom activeWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    const auto setActive = [&](unsigned long window) {
+        XChangeProperty(display, root, activeWindow, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&window), 1);
+        XFlush(display);
+    };
+    setActive(0x400007);
+
+    probe.followActiveWindow();
+    EXPECT_TRUE(probe.xWindowActive());
+    setActive(0);
+    EXPECT_TRUE(waitUntil([&] { return !probe.xWindowActive(); }));
+    setActive(0x400009);
+    EXPECT_TRUE(waitUntil([&] { return probe.xWindowActive(); }));
+    XDeleteProperty(display, root, activeWindow);
+    XFlush(display);
+    EXPECT_TRUE(waitUntil([&] { return !probe.xWindowActive(); }));
+    XCloseDisplay(display);
 }
 
 // Another program holding grabs, as a VM viewer or a game does, for as long as it lives.

@@ -14,6 +14,22 @@ InputBackend chooseInputBackend(const InputFacilities& facilities) {
     return InputBackend::alwaysActive;
 }
 
+bool crossChecksWithXWayland(InputBackend backend, const InputFacilities& facilities) {
+    if (!facilities.xDisplay)
+        return false;
+    switch (backend) {
+    case InputBackend::extIdleNotify:
+        return !facilities.extInputIdleNotification;
+    case InputBackend::kdeIdle:
+    case InputBackend::mutterIdleMonitor:
+        return true;
+    case InputBackend::x11:
+    case InputBackend::alwaysActive:
+        return false;
+    }
+    return false;
+}
+
 const char* inputBackendName(InputBackend backend) {
     switch (backend) {
     case InputBackend::x11:

@@ -25,12 +25,22 @@ struct InputFacilities {
     bool kdeIdle = false;
     // GNOME's idle monitor answers on the session bus.
     bool mutterIdleMonitor = false;
+    // ext-idle-notify-v1 comes in version 2, whose input idle notification no idle inhibitor
+    // silences.
+    bool extInputIdleNotification = false;
+    // An X display is named beside the Wayland one: XWayland.
+    bool xDisplay = false;
 };
 
 // In a Wayland session the X display (if any) is XWayland, which sees only the input given to X
 // windows, so a compositor's idle protocol comes first and the X probe is never used there; on
 // X11 alone the X probe is the whole story.
 InputBackend chooseInputBackend(const InputFacilities& facilities);
+
+// Whether the back-end's word is checked against the X input XWayland passes on: where an idle
+// inhibitor can silence the back-end and XWayland is there to tell of at least the input given
+// to X windows.
+bool crossChecksWithXWayland(InputBackend backend, const InputFacilities& facilities);
 
 const char* inputBackendName(InputBackend backend);
 

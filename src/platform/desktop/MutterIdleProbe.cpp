@@ -6,6 +6,7 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDebug>
+#include <utility>
 
 namespace tessaro::platform {
 
@@ -63,13 +64,22 @@ MutterIdleProbe::~MutterIdleProbe() {
 }
 
 bool MutterIdleProbe::takeActivity() {
-    if (!isWatching())
-        return true;
+    return takeAnswer().activity;
+}
+
+CompositorIdleAnswer MutterIdleProbe::takeAnswer() {
+    CompositorIdleAnswer answer;
+    answer.listening = isWatching();
+    answer.spoke = std::exchange(firedSinceAsked_, false);
+    if (!answer.listening) {
+        answer.activity = true;
+        return answer;
+    }
     // Between the idle watch's firing and the next input the user is still; otherwise the
     // last input is less than a second old.
-    const bool active = activitySinceAsked_ || !idle_;
+    answer.activity = activitySinceAsked_ || !idle_;
     activitySinceAsked_ = false;
-    return active;
+    return answer;
 }
 
 void MutterIdleProbe::onOwnerChanged(const QString& newOwner) {
@@ -160,6 +170,7 @@ void MutterIdleProbe::onWatchFired(uint id) {
 }
 
 void MutterIdleProbe::onIdle() {
+    firedSinceAsked_ = true;
     // The idle watch fires again only after input: an input that slipped in before our
     // user-active watch was in place.
     if (idle_)
@@ -170,11 +181,12 @@ void MutterIdleProbe::onIdle() {
 }
 
 void MutterIdleProbe::onActive() {
+    firedSinceAsked_ = true;
     idle_ = false;
     activitySinceAsked_ = true;
 }
 
-std::unique_ptr<InputProbe> createMutterIdleProbe() {
+std::unique_ptr<MutterIdleProbe> createMutterIdleProbe() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface()->isServiceRegistered(MutterIdleProbe::kService))
         return nullptr;

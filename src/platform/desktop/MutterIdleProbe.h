@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CompositorIdleSource.h"
 #include "platform/InputProbe.h"
 
 #include <memory>
@@ -22,7 +23,11 @@ namespace tessaro::platform {
 //
 // While the monitor is not on the bus (gnome-shell restarting) the user counts as working, never
 // as idle; when it comes back the watches are added again.
-class MutterIdleProbe final : public QObject, public InputProbe {
+//
+// While gnome-session holds an idle inhibitor (gnome-session-inhibit, the portal's Inhibit, a
+// video playing) the monitor's idle watches do not fire: the user counts as working however long
+// they sit still, but for the input that a user-active watch added before still catches.
+class MutterIdleProbe final : public QObject, public InputProbe, public CompositorIdleSource {
     Q_OBJECT
 public:
     static const QString kService;
@@ -37,6 +42,7 @@ public:
 
     std::optional<CursorPosition> cursorPosition() override { return std::nullopt; }
     bool takeActivity() override;
+    CompositorIdleAnswer takeAnswer() override;
 
 private Q_SLOTS:
     void onWatchFired(uint id);
@@ -61,9 +67,10 @@ private:
     QSet<uint> earlyFirings_;
     bool idle_ = false;
     bool activitySinceAsked_ = false;
+    bool firedSinceAsked_ = false;
 };
 
 // The idle monitor of the session, or nullptr when no session bus or no monitor is there.
-std::unique_ptr<InputProbe> createMutterIdleProbe();
+std::unique_ptr<MutterIdleProbe> createMutterIdleProbe();
 
 } // namespace tessaro::platform

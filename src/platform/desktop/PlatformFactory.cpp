@@ -1,6 +1,7 @@
 #include "platform/desktop/PlatformFactory.h"
 
 #include "platform/AlwaysActiveProbe.h"
+#include "platform/CrossCheckedIdleProbe.h"
 #include "platform/desktop/DesktopShell.h"
 #include "platform/desktop/HelperSoundPlayer.h"
 #include "platform/desktop/InputBackendChoice.h"
@@ -29,8 +30,27 @@ InputFacilities findInputFacilities() {
         facilities.waylandConnected = offer.connected;
         facilities.extIdleNotifier = offer.extIdleNotifier;
         facilities.kdeIdle = offer.kdeIdle;
+        facilities.extInputIdleNotification = offer.extIdleNotifierVersion >= 2;
+        facilities.xDisplay = !qEnvironmentVariableIsEmpty("DISPLAY");
     }
     return facilities;
+}
+
+// The compositor's word, checked against what XWayland shows of the input given to X windows.
+std::unique_ptr<InputProbe>
+crossCheckedWithXWayland(std::unique_ptr<CompositorIdleSource> compositor) {
+    auto x11 = std::make_unique<X11InputProbe>();
+    x11->followActiveWindow();
+    qCDebug(inputLog, "input checked against XWayland: %s",
+            x11->isConnected() ? "connected" : "not connected yet");
+    return std::make_unique<CrossCheckedIdleProbe>(std::move(compositor), std::move(x11));
+}
+
+template <typename Source>
+std::unique_ptr<InputProbe> withCrossCheck(std::unique_ptr<Source> source, bool crossCheck) {
+    if (!crossCheck)
+        return source;
+    return crossCheckedWithXWayland(std::move(source));
 }
 
 std::unique_ptr<InputProbe> createX11InputProbe() {
@@ -48,20 +68,24 @@ std::unique_ptr<InputProbe> createInputProbe() {
     InputFacilities facilities = findInputFacilities();
     // GNOME's idle monitor is asked for only where the compositor offers neither idle protocol:
     // finding out costs a call on the session bus.
-    std::unique_ptr<InputProbe> mutterProbe;
+    std::unique_ptr<MutterIdleProbe> mutterProbe;
     if (facilities.waylandConnected && !facilities.extIdleNotifier && !facilities.kdeIdle) {
         mutterProbe = createMutterIdleProbe();
         facilities.mutterIdleMonitor = mutterProbe != nullptr;
     }
     const InputBackend backend = chooseInputBackend(facilities);
     qCDebug(inputLog, "input back-end: %s", inputBackendName(backend));
+    const bool crossCheck = crossChecksWithXWayland(backend, facilities);
     switch (backend) {
     case InputBackend::extIdleNotify:
-        return std::make_unique<WaylandIdleProbe>(WaylandIdleProbe::Protocol::extIdleNotify);
+        return withCrossCheck(
+            std::make_unique<WaylandIdleProbe>(WaylandIdleProbe::Protocol::extIdleNotify),
+            crossCheck);
     case InputBackend::kdeIdle:
-        return std::make_unique<WaylandIdleProbe>(WaylandIdleProbe::Protocol::kdeIdle);
+        return withCrossCheck(
+            std::make_unique<WaylandIdleProbe>(WaylandIdleProbe::Protocol::kdeIdle), crossCheck);
     case InputBackend::mutterIdleMonitor:
-        return mutterProbe;
+        return withCrossCheck(std::move(mutterProbe), crossCheck);
     case InputBackend::alwaysActive:
         // A Wayland compositor shows an X client none of the input given to native windows, so
         // the X probe would see an idle user all day there.

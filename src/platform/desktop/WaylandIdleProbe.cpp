@@ -1,5 +1,6 @@
 #include "platform/desktop/WaylandIdleProbe.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ext-idle-notify-v1-client-protocol.h>
 #include <idle-client-protocol.h>
@@ -58,11 +59,13 @@ bool named(const char* interface, const wl_interface& known) {
     return std::strcmp(interface, known.name) == 0;
 }
 
-void surveyGlobal(void* data, wl_registry*, std::uint32_t, const char* interface, std::uint32_t) {
+void surveyGlobal(void* data, wl_registry*, std::uint32_t, const char* interface,
+                  std::uint32_t version) {
     auto* offer = receiver<WaylandIdleOffer>(data);
-    if (named(interface, ext_idle_notifier_v1_interface))
+    if (named(interface, ext_idle_notifier_v1_interface)) {
         offer->extIdleNotifier = true;
-    else if (named(interface, org_kde_kwin_idle_interface))
+        offer->extIdleNotifierVersion = version;
+    } else if (named(interface, org_kde_kwin_idle_interface))
         offer->kdeIdle = true;
 }
 
@@ -71,10 +74,15 @@ void surveyGlobalRemoved(void*, wl_registry*, std::uint32_t) {}
 const wl_registry_listener kSurveyListener = {surveyGlobal, surveyGlobalRemoved};
 
 template <typename Proxy>
-Proxy* bindGlobal(wl_registry* registry, std::uint32_t name, const wl_interface& interface) {
-    // Version 1 has every request and event used here.
-    return static_cast<Proxy*>(wl_registry_bind(registry, name, &interface, 1));
+Proxy* bindGlobal(wl_registry* registry, std::uint32_t name, const wl_interface& interface,
+                  std::uint32_t version = 1) {
+    // Version 1 has every request and event used here, but for the input idle notification.
+    return static_cast<Proxy*>(wl_registry_bind(registry, name, &interface, version));
 }
+
+// The version of ext-idle-notify-v1 that brought the input idle notification.
+constexpr std::uint32_t kInputIdleVersion =
+    EXT_IDLE_NOTIFIER_V1_GET_INPUT_IDLE_NOTIFICATION_SINCE_VERSION;
 
 } // namespace
 
@@ -132,7 +140,7 @@ bool WaylandIdleProbe::isListening() const {
 }
 
 void WaylandIdleProbe::onGlobal(wl_registry* registry, std::uint32_t name, const char* interface,
-                                std::uint32_t) {
+                                std::uint32_t version) {
     if (named(interface, wl_seat_interface)) {
         // One seat is the user's keyboard and pointer; a second one is rare enough to ignore.
         if (seat_)
@@ -141,8 +149,9 @@ void WaylandIdleProbe::onGlobal(wl_registry* registry, std::uint32_t name, const
         seatName_ = name;
     } else if (protocol_ == Protocol::extIdleNotify &&
                named(interface, ext_idle_notifier_v1_interface) && !extNotifier_) {
-        extNotifier_ =
-            bindGlobal<ext_idle_notifier_v1>(registry, name, ext_idle_notifier_v1_interface);
+        extNotifierVersion_ = std::min(version, kInputIdleVersion);
+        extNotifier_ = bindGlobal<ext_idle_notifier_v1>(
+            registry, name, ext_idle_notifier_v1_interface, extNotifierVersion_);
         notifierName_ = name;
     } else if (protocol_ == Protocol::kdeIdle && named(interface, org_kde_kwin_idle_interface) &&
                !kdeIdle_) {
@@ -176,8 +185,12 @@ void WaylandIdleProbe::listenIfReady() {
     if (broken_ || !seat_ || extNotification_ || kdeTimeout_)
         return;
     if (extNotifier_) {
+        inputIdleNotification_ = extNotifierVersion_ >= kInputIdleVersion;
         extNotification_ =
-            ext_idle_notifier_v1_get_idle_notification(extNotifier_, kIdleTimeoutMs, seat_);
+            inputIdleNotification_
+                ? ext_idle_notifier_v1_get_input_idle_notification(extNotifier_, kIdleTimeoutMs,
+                                                                   seat_)
+                : ext_idle_notifier_v1_get_idle_notification(extNotifier_, kIdleTimeoutMs, seat_);
         ext_idle_notification_v1_add_listener(extNotification_, &kExtNotificationListener, this);
     } else if (kdeIdle_) {
         kdeTimeout_ = org_kde_kwin_idle_get_idle_timeout(kdeIdle_, seat_, kIdleTimeoutMs);
@@ -201,11 +214,13 @@ void WaylandIdleProbe::stopListening() {
 
 void WaylandIdleProbe::onIdle() {
     idleNow_ = true;
+    spokeSinceAsked_ = true;
 }
 
 void WaylandIdleProbe::onResumed() {
     idleNow_ = false;
     resumedSinceAsked_ = true;
+    spokeSinceAsked_ = true;
 }
 
 void WaylandIdleProbe::readEvents() {
@@ -242,14 +257,23 @@ void WaylandIdleProbe::checkConnection() {
 }
 
 bool WaylandIdleProbe::takeActivity() {
+    return takeAnswer().activity;
+}
+
+CompositorIdleAnswer WaylandIdleProbe::takeAnswer() {
     readEvents();
-    if (!isListening())
-        return true;
-    if (std::exchange(resumedSinceAsked_, false))
-        return true;
-    if (idleNow_)
-        return false;
-    return listeningSince_.hasExpired(kIdleTimeoutMs + kAnswerMarginMs);
+    CompositorIdleAnswer answer;
+    answer.listening = isListening();
+    answer.spoke = std::exchange(spokeSinceAsked_, false);
+    if (!answer.listening)
+        answer.activity = true;
+    else if (std::exchange(resumedSinceAsked_, false))
+        answer.activity = true;
+    else if (idleNow_)
+        answer.activity = false;
+    else
+        answer.activity = listeningSince_.hasExpired(kIdleTimeoutMs + kAnswerMarginMs);
+    return answer;
 }
 
 } // namespace tessaro::platform

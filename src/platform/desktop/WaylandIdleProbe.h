@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CompositorIdleSource.h"
 #include "platform/InputProbe.h"
 
 #include <cstdint>
@@ -22,6 +23,8 @@ namespace tessaro::platform {
 struct WaylandIdleOffer {
     bool connected = false;
     bool extIdleNotifier = false;
+    // The version of ext_idle_notifier_v1 offered; from 2 on it can follow input alone.
+    std::uint32_t extIdleNotifierVersion = 0;
     bool kdeIdle = false;
 };
 
@@ -40,7 +43,13 @@ struct WaylandIdleOffer {
 //
 // Whenever the probe cannot listen (no seat, the compositor gone) it reports activity, so the
 // countdown runs as if the user were at work instead of restarting unnoticed.
-class WaylandIdleProbe final : public QObject, public InputProbe {
+//
+// An idle inhibitor (a video playing, a presentation) silences org_kde_kwin_idle and the first
+// version of ext-idle-notify-v1: the compositor then says neither "idle" nor "resumed", and the
+// probe keeps reporting what it last heard. Where the compositor offers version 2 the probe asks
+// for its input idle notification, which follows the user's input alone and pays inhibitors no
+// heed.
+class WaylandIdleProbe final : public QObject, public InputProbe, public CompositorIdleSource {
     Q_OBJECT
 public:
     enum class Protocol { extIdleNotify, kdeIdle };
@@ -53,10 +62,14 @@ public:
 
     // An idle notification is set up and the connection is sound.
     bool isListening() const;
+    // The notification set up follows input alone (ext-idle-notify-v1 version 2), so no idle
+    // inhibitor can silence it.
+    bool ignoresInhibitors() const { return inputIdleNotification_; }
 
     // Wayland clients cannot read the pointer's position.
     std::optional<CursorPosition> cursorPosition() override { return std::nullopt; }
     bool takeActivity() override;
+    CompositorIdleAnswer takeAnswer() override;
 
     // Protocol callbacks; public only so the C listeners can reach them.
     void onGlobal(wl_registry* registry, std::uint32_t name, const char* interface,
@@ -81,12 +94,15 @@ private:
     org_kde_kwin_idle* kdeIdle_ = nullptr;
     org_kde_kwin_idle_timeout* kdeTimeout_ = nullptr;
     std::uint32_t notifierName_ = 0;
+    std::uint32_t extNotifierVersion_ = 0;
+    bool inputIdleNotification_ = false;
     std::unique_ptr<QSocketNotifier> notifier_;
 
     bool broken_ = false;
     QElapsedTimer listeningSince_;
     bool idleNow_ = false;
     bool resumedSinceAsked_ = false;
+    bool spokeSinceAsked_ = false;
 };
 
 } // namespace tessaro::platform

@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 #include <utility>
 #include <X11/extensions/XInput2.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace tessaro::platform {
@@ -31,6 +32,8 @@ bool X11InputProbe::connectDisplay() {
     rootWindow_ = DefaultRootWindow(display_);
     if (initialiseXInput())
         selectRawEvents(false);
+    if (followingActiveWindow_)
+        selectActiveWindowChanges();
     reconcileKeys();
     notifier_ =
         std::make_unique<QSocketNotifier>(ConnectionNumber(display_), QSocketNotifier::Read);
@@ -94,6 +97,11 @@ void X11InputProbe::drainEvents() {
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
+        if (event.type == PropertyNotify) {
+            if (event.xproperty.atom == activeWindowAtom_)
+                readActiveWindow();
+            continue;
+        }
         XGenericEventCookie* cookie = &event.xcookie;
         if (cookie->type != GenericEvent || cookie->extension != xinputOpcode_)
             continue;
@@ -105,7 +113,9 @@ void X11InputProbe::drainEvents() {
             const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
             if (raw->detail >= kFirstKeyCode && raw->detail < static_cast<int>(heldKeys_.size())) {
                 const bool down = cookie->evtype == XI_RawKeyPress;
-                heldKeys_.set(static_cast<std::size_t>(raw->detail), down);
+                const auto code = static_cast<std::size_t>(raw->detail);
+                freshKeyPress_ = freshKeyPress_ || (down && !heldKeys_.test(code));
+                heldKeys_.set(code, down);
                 keyWentDown_ = keyWentDown_ || down;
             }
         }
@@ -209,6 +219,46 @@ bool X11InputProbe::takeActivity() {
     reconcileKeys();
     listenWhileNoKeyIsHeld();
     return std::exchange(keyWentDown_, false) || heldKeys_.any();
+}
+
+void X11InputProbe::followActiveWindow() {
+    followingActiveWindow_ = true;
+    if (display_)
+        selectActiveWindowChanges();
+}
+
+void X11InputProbe::selectActiveWindowChanges() {
+    activeWindowAtom_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    // Our own connection's mask on the root: the program's windows keep theirs.
+    XSelectInput(display_, rootWindow_, PropertyChangeMask);
+    readActiveWindow();
+}
+
+void X11InputProbe::readActiveWindow() {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    xWindowActive_ = false;
+    if (XGetWindowProperty(display_, rootWindow_, activeWindowAtom_, 0, 1, False, XA_WINDOW, &type,
+                           &format, &count, &after, &data) == Success &&
+        data) {
+        xWindowActive_ = type == XA_WINDOW && format == 32 && count == 1 &&
+                         *reinterpret_cast<const unsigned long*>(data) != 0;
+    }
+    if (data)
+        XFree(data);
+}
+
+bool X11InputProbe::takeInput() {
+    const std::optional<CursorPosition> position = cursorPosition();
+    const bool moved = position && witnessedPosition_ && *position != *witnessedPosition_;
+    if (position)
+        witnessedPosition_ = position;
+    // Reads the waiting events and keeps the table of held keys true, as at every question.
+    takeActivity();
+    return std::exchange(freshKeyPress_, false) || moved;
 }
 
 void X11InputProbe::listenWhileNoKeyIsHeld() {
