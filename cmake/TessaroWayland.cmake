@@ -37,3 +37,28 @@ function(tessaro_wayland_protocols target)
     target_include_directories(${target} SYSTEM PUBLIC ${TESSARO_WAYLAND_GENERATED_DIR})
     target_link_libraries(${target} PUBLIC PkgConfig::WaylandClient)
 endfunction()
+
+# tessaro_wayland_server_headers(target xml...): the compositor side of the given protocol files,
+# for test compositors: headers named <protocol>-server-protocol.h, whose interfaces come from
+# the client library of the same files (tessaro_wayland_protocols), which the user links too.
+function(tessaro_wayland_server_headers target)
+    set(headers)
+    foreach(xml ${ARGN})
+        get_filename_component(base ${xml} NAME_WE)
+        set(header ${TESSARO_WAYLAND_GENERATED_DIR}/${base}-server-protocol.h)
+        add_custom_command(
+            OUTPUT ${header}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${TESSARO_WAYLAND_GENERATED_DIR}
+            COMMAND ${WAYLAND_SCANNER} server-header ${xml} ${header}
+            DEPENDS ${xml}
+            COMMENT "Generating the Wayland server header for ${base}"
+            VERBATIM)
+        list(APPEND headers ${header})
+    endforeach()
+    pkg_check_modules(WaylandServer REQUIRED IMPORTED_TARGET wayland-server)
+    add_custom_target(${target}_generated DEPENDS ${headers})
+    add_library(${target} INTERFACE)
+    add_dependencies(${target} ${target}_generated)
+    target_include_directories(${target} SYSTEM INTERFACE ${TESSARO_WAYLAND_GENERATED_DIR})
+    target_link_libraries(${target} INTERFACE PkgConfig::WaylandServer)
+endfunction()
