@@ -173,6 +173,45 @@ TEST_F(MutterIdleProbeTest, TheFactoryOffersTheProbeOnlyWhenTheMonitorIsOnTheBus
     EXPECT_TRUE(probe->followsActivity());
 }
 
+// gnome-session's side of its idle inhibitors, as mutter reads it: the InhibitedActions
+// property, whose bit 8 is "idle", which gnome-session-inhibit, the portal's Inhibit and a
+// browser playing a video set.
+class StandInSessionManager final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.gnome.SessionManager")
+    Q_PROPERTY(uint InhibitedActions READ inhibitedActions)
+public:
+    static constexpr uint kIdle = 8;
+
+    StandInSessionManager() {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        registered_ = bus.registerObject(kPath, this, QDBusConnection::ExportAllProperties) &&
+                      bus.registerService(kService);
+    }
+    ~StandInSessionManager() override {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bus.unregisterService(kService);
+        bus.unregisterObject(kPath);
+    }
+    bool isRegistered() const { return registered_; }
+    uint inhibitedActions() const { return actions_; }
+    void setInhibitedActions(uint actions) {
+        actions_ = actions;
+        QDBusMessage changed =
+            QDBusMessage::createSignal(kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                       QStringLiteral("PropertiesChanged"));
+        changed << kService << QVariantMap{{QStringLiteral("InhibitedActions"), actions}}
+                << QStringList{};
+        QDBusConnection::sessionBus().send(changed);
+    }
+
+private:
+    static inline const QString kService = QStringLiteral("org.gnome.SessionManager");
+    static inline const QString kPath = QStringLiteral("/org/gnome/SessionManager");
+    uint actions_ = 0;
+    bool registered_ = false;
+};
+
 // The real GNOME compositor, headless, with input made through its remote-desktop interface,
 // which goes the way of a real keyboard and mouse.
 class RealMutter {
@@ -261,5 +300,33 @@ TEST_F(MutterIdleProbeTest, FollowsTheRealCompositorsIdleMonitor) {
     mutter.key(false);
 }
 
+// An idle inhibitor holds the real compositor's idle watch back: the user counts as working
+// however long they sit still, and the probe hears no word of it. Only the cross-check with
+// XWayland, where there is one, tells their stillness then.
+TEST_F(MutterIdleProbeTest, AnIdleInhibitorKeepsTheRealCompositorFromCallingTheUserIdle) {
+    // mutter reads the session manager's inhibitors from its start.
+    StandInSessionManager session;
+    ASSERT_TRUE(session.isRegistered());
+    RealMutter mutter;
+    ASSERT_TRUE(mutter.isStarted()) << "mutter did not start: " << qPrintable(mutter.output());
+    ASSERT_TRUE(mutter.startInputSession()) << "no remote-desktop session for input";
+    auto probe = watchingProbe();
+    ASSERT_TRUE(becomesIdle(*probe));
+
+    session.setInhibitedActions(StandInSessionManager::kIdle);
+    // The watch for the user's return still fires.
+    mutter.moveMouse();
+    EXPECT_TRUE(waitUntil([&] { return probe->takeActivity(); })) << "a mouse move was not seen";
+    spinFor(3000);
+    const CompositorIdleAnswer stillHands = probe->takeAnswer();
+    EXPECT_TRUE(stillHands.activity) << "the idle watch fired under the inhibitor";
+    EXPECT_FALSE(stillHands.spoke);
+
+    session.setInhibitedActions(0);
+    EXPECT_TRUE(becomesIdle(*probe)) << "the idle watch did not come back with the inhibitor gone";
+}
+
 } // namespace
 } // namespace tessaro::platform
+
+#include "MutterIdleProbeTest.moc"
