@@ -194,7 +194,7 @@ void MainController::finishStartUp() {
 }
 
 void MainController::createTray() {
-    tray_ = std::make_unique<TrayMenu>();
+    tray_ = std::make_unique<TrayMenu>(environment_.trayMenuRequests.get());
     tray_->setHint(QCoreApplication::applicationName());
     connect(tray_->enableItem, &QAction::triggered, this, [this] { engine_->toggleCounting(); });
     connect(tray_->resetWorkTimeItem, &QAction::triggered, this,

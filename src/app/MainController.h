@@ -14,6 +14,7 @@
 #include "platform/PowerEvents.h"
 #include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
+#include "platform/TrayMenuRequests.h"
 #include "ui/BreakAlertView.h"
 #include "ui/CommandWindows.h"
 #include "ui/OnlineWindows.h"
@@ -72,6 +73,9 @@ struct StartupEnvironment {
     // Shows a message in a window of its own that leaves the keyboard where it is; the main
     // controller makes one when none is given.
     std::function<void(const QString& text)> showNotice = {};
+    // Where a panel asks for the tray menu at a point; without it only the panel's own menu and
+    // the right button on the window open it.
+    std::unique_ptr<platform::TrayMenuRequests> trayMenuRequests = {};
 };
 
 // Reads the work and idle minutes as start-up does: any failure, and a work period shorter

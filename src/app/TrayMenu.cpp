@@ -12,7 +12,8 @@ constexpr qsizetype kMaxHintLength = 127;
 
 } // namespace
 
-TrayMenu::TrayMenu(QObject* parent) : QObject(parent) {
+TrayMenu::TrayMenu(platform::TrayMenuRequests* menuRequests, QObject* parent)
+    : QObject(parent), menuRequests_(menuRequests) {
     enableItem = addItem(QStringLiteral("Enable"));
     enableItem->setCheckable(true);
     enableItem->setChecked(true);
@@ -65,17 +66,27 @@ void TrayMenu::show() {
     if (!icon_) {
         icon_ = std::make_unique<QSystemTrayIcon>(image_);
         icon_->setToolTip(hint_);
-        connect(icon_.get(), &QSystemTrayIcon::activated, this,
-                [this](QSystemTrayIcon::ActivationReason reason) {
-                    if (reason == QSystemTrayIcon::Trigger)
-                        Q_EMIT clicked();
-                });
+        connect(icon_.get(), &QSystemTrayIcon::activated, this, &TrayMenu::onActivated);
         // A menu handed to the tray icon is mirrored for the panel, and every later change to
         // an item (its caption included) is sent with the item's picture, drawn for it; handed
         // over last, the menu goes once, as it stays.
         icon_->setContextMenu(&menu);
     }
     icon_->show();
+}
+
+void TrayMenu::onActivated(QSystemTrayIcon::ActivationReason reason) {
+    // Taken at every activation, so that a request Qt did not pass on is not answered later.
+    const std::optional<QPoint> requestedAt =
+        menuRequests_ ? menuRequests_->takeMenuRequest() : std::nullopt;
+    if (reason == QSystemTrayIcon::Trigger) {
+        Q_EMIT clicked();
+        return;
+    }
+    // An XEmbed tray's right button opens the menu in Qt itself, and names no point here.
+    if ((reason == QSystemTrayIcon::Context || reason == QSystemTrayIcon::MiddleClick) &&
+        requestedAt)
+        popupAt(*requestedAt);
 }
 
 void TrayMenu::showMessage(const QString& title, const QString& text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TrayMenuRequests.h"
+
 #include <functional>
 #include <memory>
 #include <QAction>
@@ -15,7 +17,10 @@ namespace tessaro {
 class TrayMenu final : public QObject {
     Q_OBJECT
 public:
-    explicit TrayMenu(QObject* parent = nullptr);
+    // A panel's requests for the menu at a point of the screen (the right or middle button on
+    // an icon whose panel draws no menu itself) come through `menuRequests`, when given.
+    explicit TrayMenu(platform::TrayMenuRequests* menuRequests = nullptr,
+                      QObject* parent = nullptr);
     ~TrayMenu() override;
 
     // Makes the icon (the first time), hands it the menu and shows it; the menu is complete
@@ -63,6 +68,8 @@ private:
 
     QAction* addItem(const QString& english);
     void showMessageOncePlaced(const QString& title, const QString& text, int checksLeft);
+    void onActivated(QSystemTrayIcon::ActivationReason reason);
+    platform::TrayMenuRequests* menuRequests_;
     QList<std::pair<QAction*, QString>> englishCaptions_;
     QString hint_;
     QIcon image_;

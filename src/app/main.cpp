@@ -130,6 +130,7 @@ int main(int argc, char* argv[]) {
             platform::executableFile(),
         };
         environment.trayAvailable = &platform::systemTrayPresent;
+        environment.trayMenuRequests = platform::createTrayMenuRequests();
         MainController mainController(std::move(environment));
         ControlBusService controlBus(mainController, QDBusConnection::sessionBus());
         // Asking the bus for the name waits for its answer; the window need not wait for it.

@@ -3,7 +3,9 @@
 #include "ui/TrayImages.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <QImage>
+#include <utility>
 
 namespace tessaro {
 namespace {
@@ -43,6 +45,50 @@ TEST(TrayMenu, TheIconMadeAtShowCarriesWhatWasSetBefore) {
     QObject::connect(&tray, &TrayMenu::clicked, [&clicks] { ++clicks; });
     Q_EMIT icon->activated(QSystemTrayIcon::Context);
     Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+    EXPECT_EQ(clicks, 1);
+}
+
+class ScriptedMenuRequests final : public platform::TrayMenuRequests {
+public:
+    std::optional<QPoint> next;
+    std::optional<QPoint> takeMenuRequest() override { return std::exchange(next, std::nullopt); }
+};
+
+// A panel that draws no menu asks for it at a point: the request comes in beside Qt's activation,
+// which names no point.
+TEST(TrayMenu, OpensTheMenuWhereAPanelAsksForItAndOnlyThen) {
+    ScriptedMenuRequests requests;
+    TrayMenu tray(&requests);
+    tray.show();
+    QSystemTrayIcon* icon = tray.icon();
+    ASSERT_NE(icon, nullptr);
+    int clicks = 0;
+    QObject::connect(&tray, &TrayMenu::clicked, [&clicks] { ++clicks; });
+
+    struct Case {
+        const char* name;
+        QSystemTrayIcon::ActivationReason reason;
+        std::optional<QPoint> request;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"right button, at a point", QSystemTrayIcon::Context, QPoint(120, 80), true},
+        {"middle button, at a point", QSystemTrayIcon::MiddleClick, QPoint(60, 40), true},
+        // An XEmbed tray: Qt opens the menu itself, at the pointer.
+        {"right button, no point", QSystemTrayIcon::Context, std::nullopt, false},
+        {"left button, at a point", QSystemTrayIcon::Trigger, QPoint(640, 300), false},
+    };
+    for (const Case& activation : cases) {
+        SCOPED_TRACE(activation.name);
+        requests.next = activation.request;
+        Q_EMIT icon->activated(activation.reason);
+        EXPECT_EQ(tray.menu.isVisible(), activation.opens);
+        if (activation.opens) {
+            EXPECT_EQ(tray.menu.pos(), *activation.request);
+        }
+        EXPECT_FALSE(requests.next.has_value()) << "the request was left for a later click";
+        tray.menu.hide();
+    }
     EXPECT_EQ(clicks, 1);
 }
 

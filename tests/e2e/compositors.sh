@@ -31,11 +31,41 @@ take_compositor_environment() {
     fi
 }
 
-# start_sway xwayland|no-xwayland: sway headless, with or without XWayland. sway refuses to run
-# as root, so a root test starts it as nobody in a runtime folder of that user's own; the
-# program and the input tools stay root and reach its sockets by their full paths.
+# start_session_bus_for_all: a session bus of the test's own that every user may join, for a
+# root test whose sway (and its bar) runs as nobody; the program and the test use it too.
+start_session_bus_for_all() {
+    local folder="$SCRATCH/bus"
+    mkdir -p "$folder"
+    chmod 755 "$folder"
+    chmod 711 "$SCRATCH"
+    cat >"$folder/config" <<CONFIG
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$folder/socket</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONFIG
+    dbus-daemon --config-file="$folder/config" --nofork --nopidfile >"$SCRATCH/bus.out" 2>&1 &
+    PIDS+=($!)
+    wait_for 10 test -S "$folder/socket" || fail "the bus did not start: $(cat "$SCRATCH/bus.out")"
+    chmod 777 "$folder/socket"
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$folder/socket"
+}
+
+# start_sway xwayland|no-xwayland [tray]: sway headless, with or without XWayland; with "tray",
+# with a bar at the top whose tray shows the icons of the session bus. sway refuses to run as
+# root, so a root test starts it as nobody in a runtime folder of that user's own; the program
+# and the input tools stay root and reach its sockets by their full paths.
 start_sway() {
-    local xwayland=$1 runtime="$SCRATCH/sway"
+    local xwayland=$1 bar=${2:-} runtime="$SCRATCH/sway"
     mkdir -p "$runtime"
     chmod 700 "$runtime"
     local as_user=()
@@ -56,9 +86,15 @@ start_sway() {
 xwayland $setting
 exec sh -c '${admit}env >$runtime/env.part && mv $runtime/env.part $runtime/env'
 CONFIG
+    local bus=()
+    if [[ $bar == tray ]]; then
+        printf 'bar {\n    position top\n    status_command echo\n    tray_output *\n}\n' \
+            >>"$runtime/config"
+        bus=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
+    fi
     chmod 644 "$runtime/config"
     env -i PATH="$PATH" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless \
-        WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman "${as_user[@]}" \
+        WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman "${bus[@]}" "${as_user[@]}" \
         sway -c "$runtime/config" >"$SCRATCH/sway.out" 2>&1 &
     PIDS+=($!)
     take_compositor_environment "$runtime" "$xwayland" "$SCRATCH/sway.out"

@@ -7,6 +7,7 @@
 #include "platform/desktop/InputBackendChoice.h"
 #include "platform/desktop/LogindPowerEvents.h"
 #include "platform/desktop/MutterIdleProbe.h"
+#include "platform/desktop/StatusNotifierMenuRequests.h"
 #include "platform/desktop/WaylandIdleProbe.h"
 #include "platform/desktop/X11InputProbe.h"
 #include "platform/desktop/X11WindowManager.h"
@@ -112,6 +113,10 @@ std::unique_ptr<SoundPlayer> createSoundPlayer() {
 
 std::unique_ptr<WindowManager> createWindowManager() {
     return std::make_unique<X11WindowManager>();
+}
+
+std::unique_ptr<TrayMenuRequests> createTrayMenuRequests() {
+    return std::make_unique<StatusNotifierMenuRequests>();
 }
 
 std::unique_ptr<TileBlitter> createTileBlitter(quintptr window) {

@@ -5,6 +5,7 @@
 #include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
 #include "platform/TileBlitter.h"
+#include "platform/TrayMenuRequests.h"
 #include "platform/WindowManager.h"
 
 #include <memory>
@@ -17,6 +18,7 @@ std::unique_ptr<PowerEvents> createPowerEvents();
 std::unique_ptr<Shell> createShell();
 std::unique_ptr<SoundPlayer> createSoundPlayer();
 std::unique_ptr<WindowManager> createWindowManager();
+std::unique_ptr<TrayMenuRequests> createTrayMenuRequests();
 // Draws onto the native window straight through the display server; null where that is not
 // possible (not X11, an unusual visual), and the window is painted the toolkit's way.
 std::unique_ptr<TileBlitter> createTileBlitter(quintptr window);
