@@ -10,7 +10,8 @@ struct CompositorIdleAnswer {
     // Input within the second, as the source's own probe reports it.
     bool activity = false;
     // The compositor said "idle" or "resumed" since the last question. One held back by an idle
-    // inhibitor (a video playing, a presentation) says neither, whatever the user does.
+    // inhibitor (a video playing, a presentation) never says "idle", and may not say "resumed"
+    // either, whatever the user does.
     bool spoke = false;
 };
 

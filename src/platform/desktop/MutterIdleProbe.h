@@ -25,8 +25,8 @@ namespace tessaro::platform {
 // as idle; when it comes back the watches are added again.
 //
 // While gnome-session holds an idle inhibitor (gnome-session-inhibit, the portal's Inhibit, a
-// video playing) the monitor's idle watches do not fire: the user counts as working however long
-// they sit still, but for the input that a user-active watch added before still catches.
+// browser playing a video) the monitor's idle watch does not fire; a user-active watch still
+// does. So once the user is back they count as working however long they then sit still.
 class MutterIdleProbe final : public QObject, public InputProbe, public CompositorIdleSource {
     Q_OBJECT
 public:

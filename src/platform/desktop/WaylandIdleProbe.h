@@ -44,11 +44,11 @@ struct WaylandIdleOffer {
 // Whenever the probe cannot listen (no seat, the compositor gone) it reports activity, so the
 // countdown runs as if the user were at work instead of restarting unnoticed.
 //
-// An idle inhibitor (a video playing, a presentation) silences org_kde_kwin_idle and the first
-// version of ext-idle-notify-v1: the compositor then says neither "idle" nor "resumed", and the
-// probe keeps reporting what it last heard. Where the compositor offers version 2 the probe asks
-// for its input idle notification, which follows the user's input alone and pays inhibitors no
-// heed.
+// An idle inhibitor (a video playing, a presentation) holds back org_kde_kwin_idle and the first
+// version of ext-idle-notify-v1: the compositor never says "idle" while it holds, and sway 1.7
+// does not say "resumed" either, so the probe keeps reporting what it last heard. Where the
+// compositor offers version 2 the probe asks for its input idle notification, which follows the
+// user's input alone and pays inhibitors no heed.
 class WaylandIdleProbe final : public QObject, public InputProbe, public CompositorIdleSource {
     Q_OBJECT
 public:
