@@ -6,7 +6,7 @@
 namespace tessaro::platform {
 
 // A panel's requests to open the tray icon's menu at a point of the screen. A panel that draws
-// no menu of its own (swaybar before sway 1.10) asks the program to open it, and Qt passes the
+// no menu of its own (swaybar of sway 1.7) asks the program to open it, and Qt passes the
 // request on without the point.
 class TrayMenuRequests {
 public:

@@ -1,4 +1,4 @@
-# A panel whose tray shows no menu of its own (swaybar before sway 1.10) asks the program to open
+# A panel whose tray shows no menu of its own (swaybar of sway 1.7) asks the program to open
 # it: the StatusNotifierItem's ContextMenu(x, y) for the right button, SecondaryActivate(x, y) for
 # the middle one. Either opens the tray menu at the place the panel names, and it is the menu
 # whose Exit ends the program.
