@@ -471,7 +471,9 @@ void MainController::pollUpdateCheck() {
         return;
     updateCheckTimer_.stop();
     const CheckResults results = checker_->results();
-    if (results.succeeded) {
+    // The switch is the user's, whatever the server did: a check that got no reply (no
+    // network, a server that is down) still leaves it to be changed for the next start.
+    if (results.succeeded || results.switchUsable) {
         tray_->updateNotificationsItem->setEnabled(true);
         if (results.showUpdate == 0)
             tray_->updateNotificationsItem->setChecked(false);

@@ -14,6 +14,9 @@ struct CheckResults {
     QString serverVersion;
     QString downloadUrl;
     int howMany = 0;
+    // The check's state could be read and written, so the user's switch can be kept: true also
+    // when the server gave no usable reply.
+    bool switchUsable = false;
 };
 
 // The once-per-run update check, done away from the user-interface thread. The main controller

@@ -62,6 +62,7 @@ CheckResults runUpdateCheck(const CheckEnvironment& environment) {
         results.downloadUrl = safeDownloadUrl(unscrambleText(storedUrl));
 
     results.showUpdate = readInteger(store, QStringLiteral("ShowUpdate"), 1);
+    results.switchUsable = true;
     if (results.showUpdate == 0) {
         results.succeeded = true;
         return results;

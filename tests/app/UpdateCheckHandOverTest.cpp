@@ -88,6 +88,7 @@ TEST_F(UpdateCheckHandOverTest, TheFirstRealTickStartsTheCheckOnceWithTheStartUp
 struct HandOverCase {
     const char* name;
     bool succeeded;
+    bool switchUsable;
     int showUpdate;
     bool enabled;
     bool checked;
@@ -99,6 +100,7 @@ class HandOverTest : public UpdateCheckHandOverTest,
 TEST_P(HandOverTest, TakesTheResultsOverOnceTheCheckIsDone) {
     controller->pollUpdateCheck();
     check.results.succeeded = GetParam().succeeded;
+    check.results.switchUsable = GetParam().switchUsable;
     check.results.showUpdate = GetParam().showUpdate;
     check.done = true;
 
@@ -112,10 +114,14 @@ TEST_P(HandOverTest, TakesTheResultsOverOnceTheCheckIsDone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HandOverTest,
-    ::testing::Values(HandOverCase{"succeeded_on", true, 1, true, true},
-                      HandOverCase{"succeeded_off", true, 0, true, false},
-                      HandOverCase{"failed", false, 1, false, true},
-                      HandOverCase{"failed_off_is_not_shown", false, 0, false, true}),
+    ::testing::Values(HandOverCase{"succeeded_on", true, true, 1, true, true},
+                      HandOverCase{"succeeded_off", true, true, 0, true, false},
+                      // No reply from the server: the switch can still be changed.
+                      HandOverCase{"no_reply", false, true, 1, true, true},
+                      // The check's state cannot be kept: neither can the switch.
+                      HandOverCase{"state_unusable", false, false, 1, false, true},
+                      HandOverCase{"state_unusable_off_is_not_shown", false, false, 0, false,
+                                   true}),
     [](const ::testing::TestParamInfo<HandOverCase>& param) { return param.param.name; });
 
 TEST_F(UpdateCheckHandOverTest, ANewVersionBringsTheNoticeOnceWithTheCheckedValues) {

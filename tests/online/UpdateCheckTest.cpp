@@ -182,6 +182,7 @@ TEST_F(UpdateCheckTest, AFailedExchangeUsesNothingButCountsForTheDay) {
         const CheckResults results = run();
         EXPECT_EQ(requests.size(), 1);
         EXPECT_FALSE(results.succeeded);
+        EXPECT_TRUE(results.switchUsable) << "the user's switch does not need the server";
         EXPECT_FALSE(results.newVersionAvailable);
         EXPECT_TRUE(results.serverVersion.isEmpty());
         EXPECT_EQ(unscrambleText(store.values[u"CurrentURL"_qs]), u"https://old.example/"_qs);
@@ -190,8 +191,13 @@ TEST_F(UpdateCheckTest, AFailedExchangeUsesNothingButCountsForTheDay) {
 }
 
 TEST_F(UpdateCheckTest, AStateThatCannotBeWrittenMakesNoRequestAndAnnouncesNothing) {
-    for (const QString& name : {u"HowMany"_qs, u"InstalledVersion"_qs, u"LastUpdateCheck"_qs,
-                                u"LastUpdateCheckCount"_qs}) {
+    // The run counter's keys come before the switch is read: a store that takes neither
+    // could not keep the switch either.
+    const std::pair<QString, bool> cases[] = {{u"HowMany"_qs, false},
+                                              {u"InstalledVersion"_qs, false},
+                                              {u"LastUpdateCheck"_qs, true},
+                                              {u"LastUpdateCheckCount"_qs, true}};
+    for (const auto& [name, switchUsable] : cases) {
         SCOPED_TRACE(name.toStdString());
         store.values.clear();
         store.unwritable = {name};
@@ -199,6 +205,7 @@ TEST_F(UpdateCheckTest, AStateThatCannotBeWrittenMakesNoRequestAndAnnouncesNothi
         const CheckResults results = run();
         EXPECT_TRUE(requests.isEmpty());
         EXPECT_FALSE(results.succeeded);
+        EXPECT_EQ(results.switchUsable, switchUsable);
         EXPECT_FALSE(results.newVersionAvailable);
     }
 }
