@@ -25,6 +25,9 @@ public:
     // Lets the window take the keyboard focus when the user clicks it, after it was shown
     // with the hint that it takes none (so that the manager did not give it the focus).
     virtual void acceptFocusOnClick(quintptr window) = 0;
+    // Keeps the window above every ordinary window, or lets it go back among them. Best
+    // called while the window is not shown; a shown window is asked through the manager.
+    virtual void setAbove(quintptr window, bool above) = 0;
     // Asks the manager to take the window out of its maximised or full-screen state, back to
     // the place and size the manager kept from before.
     virtual void restoreFromMaximised(quintptr window) = 0;

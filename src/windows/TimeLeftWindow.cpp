@@ -204,6 +204,7 @@ void TimeLeftWindow::restorePlacement(qint64 minutes) {
         corner_.keep(true, true);
         moveWindowTo(unsavedPlace);
     }
+    askedFramePlace_ = pos();
 }
 
 void TimeLeftWindow::resetDisplay(qint64 minutes) {
@@ -253,7 +254,13 @@ void TimeLeftWindow::setCountingColours(bool enabled) {
 }
 
 void TimeLeftWindow::setStayOnTop(bool on) {
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != on) {
+    stayOnTop_ = on;
+    if (windowManager_->isRunning()) {
+        // Asked of the manager, the window stays as it is; a change of the toolkit's flags
+        // would take it off the screen and map it anew, which the manager may place elsewhere
+        // and strip of its other hints.
+        windowManager_->setAbove(nativeId(), on);
+    } else if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != on) {
         const bool wasVisible = isVisible();
         setWindowFlag(Qt::WindowStaysOnTopHint, on);
         // Changing the flags of a window takes it off the screen.
@@ -295,6 +302,7 @@ void TimeLeftWindow::showEvent(QShowEvent* event) {
         window->installEventFilter(this);
     if (corner_.keeping())
         corner_.shownAgain();
+    frameTaken_ = false;
     frameWaitTicks_ = 0;
     frameWait_.start();
 }
@@ -303,21 +311,24 @@ void TimeLeftWindow::applyWindowManagerHints() {
     // Without a tray the taskbar entry is the way back to a minimised window.
     windowManager_->setSkipTaskbar(nativeId(), trayAvailable_);
     windowManager_->setOnAllWorkspaces(nativeId());
+    if (windowManager_->isRunning())
+        windowManager_->setAbove(nativeId(), stayOnTop_);
 }
 
 void TimeLeftWindow::waitForFrame() {
     // The default place and the saved size are for the whole frame, which exists only once the
     // window manager has put it around the window; without a window manager there is none and
     // place and size stand.
-    if (windowManager_->frameExtents(nativeId())) {
+    if (const std::optional<QMargins> frame = windowManager_->frameExtents(nativeId())) {
         frameWait_.stop();
-        takeFrame(knownFrame().value_or(QMargins()));
+        takeFrameOnce(*frame);
         placeInCorner();
         return;
     }
     if (!windowManager_->isRunning()) {
         frameWait_.stop();
         corner_.release();
+        frameTaken_ = true;
         takeFrame(knownFrame().value_or(QMargins()));
         return;
     }
@@ -334,7 +345,7 @@ void TimeLeftWindow::placeInCorner() {
     if (!frame)
         return;
     frameWait_.stop();
-    takeFrame(knownFrame().value_or(*frame));
+    takeFrameOnce(*frame);
     // The toolkit learns of the frame only when the window manager's next report of the
     // window's place comes in, and until then takes the place of the frame for that of the
     // inside; so the inside is placed, from the frame the manager has already announced.
@@ -512,6 +523,13 @@ QSize TimeLeftWindow::outerSize() const {
     return size().grownBy(knownFrame().value_or(QMargins()));
 }
 
+void TimeLeftWindow::takeFrameOnce(const QMargins& frame) {
+    if (frameTaken_)
+        return;
+    frameTaken_ = true;
+    takeFrame(frame);
+}
+
 void TimeLeftWindow::takeFrame(const QMargins& frame) {
     if (pendingOuterSize_) {
         const QSize outer = *pendingOuterSize_;
@@ -522,8 +540,10 @@ void TimeLeftWindow::takeFrame(const QMargins& frame) {
                 .expandedTo(minimumSize())
                 .expandedTo(QSize(1, 1));
         if (inside != size()) {
-            // The resize writes the outer size.
-            resize(inside);
+            // The inside is placed, not only resized: the toolkit may not know the frame yet,
+            // and would take the frame's place for the inside's. The frame stays where it was
+            // put; the resize writes the outer size.
+            setGeometry(QRect(askedFramePlace_ + QPoint(frame.left(), frame.top()), inside));
             return;
         }
     }

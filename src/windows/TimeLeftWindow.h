@@ -124,15 +124,21 @@ private:
     // The manager has framed the window: a saved outer size becomes the inside's size, and the
     // outer size is written.
     void takeFrame(const QMargins& frame);
+    void takeFrameOnce(const QMargins& frame);
 
     TimeLeftServices services_;
     TimeLeftSettings settings_;
     std::unique_ptr<ActiveWindowProbe> probe_;
     std::unique_ptr<platform::WindowManager> windowManager_;
     bool trayAvailable_ = true;
+    bool stayOnTop_ = false;
     // The saved outer size (a side not saved is 0), until the frame it includes is known; the
     // inside holds it meanwhile.
     std::optional<QSize> pendingOuterSize_;
+    // The frame of the current showing has been taken into the size and the settings.
+    bool frameTaken_ = false;
+    // Where the frame was put at start-up, before the manager framed the window.
+    QPoint askedFramePlace_;
     // The window was shown anew and the manager has not taken it on yet: its hints go again as
     // requests once it has (see showEvent).
     bool hintsAwaitManager_ = false;

@@ -228,6 +228,26 @@ void X11WindowManager::acceptFocusOnClick(quintptr window) {
     XFlush(x->display);
 }
 
+void X11WindowManager::setAbove(quintptr window, bool above) {
+    Connection* x = connection();
+    if (!x || !window)
+        return;
+    X11ErrorTrap trap(x->display);
+    const Atom state = x->atom("_NET_WM_STATE");
+    const Atom aboveAtom = x->atom("_NET_WM_STATE_ABOVE");
+    const Connection::Route route = x->routeFor(window);
+    if (route.ask)
+        x->sendToRoot(window, state, above ? kAdd : kRemove, long(aboveAtom), 0, kFromApplication);
+    if (route.write) {
+        std::vector<unsigned long> atoms = x->longs(window, state, XA_ATOM);
+        std::erase(atoms, aboveAtom);
+        if (above)
+            atoms.push_back(aboveAtom);
+        x->setLongs(window, state, XA_ATOM, atoms);
+    }
+    XFlush(x->display);
+}
+
 void X11WindowManager::restoreFromMaximised(quintptr window) {
     Connection* x = connection();
     if (!x || !window || !x->managerRuns())
