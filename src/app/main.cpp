@@ -83,7 +83,8 @@ int main(int argc, char* argv[]) {
             QLocale::system(),
             userInterfaceLanguageId(),
             [&designFonts](TimeLeftServices services) -> std::unique_ptr<TimeLeftView> {
-                auto window = std::make_unique<TimeLeftWindow>(std::move(services));
+                auto window = std::make_unique<TimeLeftWindow>(std::move(services), nullptr,
+                                                               platform::createWindowManager());
                 // Its captions are measured next.
                 designFonts.wait();
                 return window;
@@ -91,7 +92,8 @@ int main(int argc, char* argv[]) {
             QString::fromUtf8(build::kWebHost),
             platform::createSoundPlayer(),
             [](BreakAlertServices services) -> std::unique_ptr<BreakAlertView> {
-                return std::make_unique<BreakAlertWindow>(std::move(services));
+                return std::make_unique<BreakAlertWindow>(std::move(services),
+                                                          platform::createWindowManager());
             },
             [&version](UpdateCheckInputs inputs) -> std::unique_ptr<UpdateChecker> {
                 UpdateCheckSetup setup{

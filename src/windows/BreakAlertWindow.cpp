@@ -37,6 +37,10 @@ constexpr int kSlideInMs = 500;
 constexpr qreal kIgnoredOpacity = 128.0 / 255.0;
 // Long enough for the window manager to have mapped the alert without focusing it.
 constexpr int kFocusOnClickDelayMs = 500;
+// How often, and how many times, an alert held without the focus looks for the manager to have
+// taken it on before it lets a click give it the focus anyway.
+constexpr int kFocusWaitInterval = 50;
+constexpr int kFocusWaitTicks = 60;
 
 } // namespace
 
@@ -48,6 +52,9 @@ BreakAlertWindow::BreakAlertWindow(BreakAlertServices services,
     if (!windowManager_)
         windowManager_ = std::make_unique<platform::X11WindowManager>();
     keyClock_.start();
+    placeClock_.start();
+    focusWait_.setInterval(kFocusWaitInterval);
+    connect(&focusWait_, &QTimer::timeout, this, [this] { waitToAcceptFocus(); });
     setUp();
 }
 
@@ -150,12 +157,25 @@ void BreakAlertWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Before the window is mapped, so that the window manager reads it from the start.
     windowManager_->offerOnlyMove(winId());
-    QTimer::singleShot(kFocusOnClickDelayMs, this,
-                       [this] { windowManager_->acceptFocusOnClick(winId()); });
+    if (windowManager_->showWithoutFocus(winId())) {
+        focusWaitTicks_ = 0;
+        focusWait_.start();
+    } else {
+        QTimer::singleShot(kFocusOnClickDelayMs, this,
+                           [this] { windowManager_->acceptFocusOnClick(winId()); });
+    }
     if (!shownOnce_) {
         shownOnce_ = true;
         announceBreak();
     }
+}
+
+void BreakAlertWindow::waitToAcceptFocus() {
+    // Framed, the alert has been taken on, and the manager's choice of focus is behind it.
+    if (!windowManager_->frameExtents(winId()) && ++focusWaitTicks_ < kFocusWaitTicks)
+        return;
+    focusWait_.stop();
+    windowManager_->acceptFocusOnClick(winId());
 }
 
 void BreakAlertWindow::announceBreak() {
@@ -191,6 +211,12 @@ void BreakAlertWindow::startWorking() {
 
 void BreakAlertWindow::ignore() {
     ignoreButton->hide();
+    // A manager that places windows itself would put every step of a slide in the middle of the
+    // screen: the alert goes to its corner in one move.
+    if (windowManager_->placesWindowsItself()) {
+        shrinkIntoCorner();
+        return;
+    }
     slideOut.setStartValue(pos());
     slideOut.setEndValue(pos() - QPoint(0, frameGeometry().height()));
     slideOut.start();
@@ -198,14 +224,25 @@ void BreakAlertWindow::ignore() {
 
 void BreakAlertWindow::shrinkIntoCorner() {
     // Hiding would end the modal loop; above the screen's top edge the window is out of sight.
-    const QSize frame = frameGeometry().size() - size();
+    const bool managerPlaces = windowManager_->placesWindowsItself();
+    const std::optional<QMargins> managersFrame =
+        managerPlaces ? windowManager_->frameExtents(winId()) : std::nullopt;
+    const QSize frame = managersFrame ? QSize(managersFrame->left() + managersFrame->right(),
+                                              managersFrame->top() + managersFrame->bottom())
+                                      : frameGeometry().size() - size();
     if (screenGeometry_.isNull())
         screenGeometry_ = screen()->geometry();
-    const QRect outer = ignoredAlertFrame(frameGeometry().size(), screenGeometry_);
+    const QRect outer = ignoredAlertFrame(size() + frame, screenGeometry_);
     setFixedSize(outer.size() - frame);
     QFont font = alertText->font();
     font.setPixelSize(font.pixelSize() / 2);
     alertText->setFont(font);
+    if (managerPlaces) {
+        // Sway puts the shrunk window in the middle first; it is asked again when it says so.
+        moveFrameTo(outer.topLeft());
+        becomeTranslucent();
+        return;
+    }
     // The slide comes down from above the screen's top edge to the corner.
     slideIn.setStartValue(outer.topLeft() - QPoint(0, outer.height()));
     slideIn.setEndValue(outer.topLeft());
@@ -287,8 +324,35 @@ void BreakAlertWindow::beginDrag(QMouseEvent* event) {
 }
 
 void BreakAlertWindow::continueDrag(QMouseEvent* event) {
-    if (const std::optional<QPoint> target = drag_.step(pos(), *event))
-        move(*target);
+    const QPoint from = windowManager_->placesWindowsItself()
+                            ? awaited_.awaited().value_or(framePosition())
+                            : pos();
+    if (const std::optional<QPoint> target = drag_.step(from, *event))
+        moveFrameTo(*target);
+}
+
+void BreakAlertWindow::moveFrameTo(QPoint topLeft) {
+    if (!windowManager_->placesWindowsItself()) {
+        move(topLeft);
+        return;
+    }
+    awaited_.await(topLeft, placeClock_.elapsed());
+    windowManager_->moveFrame(winId(), topLeft);
+}
+
+QPoint BreakAlertWindow::framePosition() {
+    if (const std::optional<QMargins> frame = windowManager_->frameExtents(winId()))
+        return geometry().topLeft() - QPoint(frame->left(), frame->top());
+    return pos();
+}
+
+void BreakAlertWindow::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    if (!event->spontaneous() || !windowManager_->placesWindowsItself())
+        return;
+    // The manager's own moves on the way (sway's into the middle after a resize) are undone.
+    if (awaited_.reported(framePosition(), placeClock_.elapsed()) == AwaitedPlace::Report::onTheWay)
+        windowManager_->moveFrame(winId(), *awaited_.awaited());
 }
 
 void BreakAlertWindow::endDrag(QMouseEvent* /*event*/) {

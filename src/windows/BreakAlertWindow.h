@@ -2,6 +2,7 @@
 
 #include "platform/WindowManager.h"
 #include "ui/BreakAlertView.h"
+#include "windows/AwaitedPlace.h"
 #include "windows/BreakAlertRules.h"
 #include "windows/WindowDrag.h"
 
@@ -53,6 +54,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -71,11 +73,22 @@ private:
     void layOut();
     void shrinkIntoCorner();
     void becomeTranslucent();
+    void waitToAcceptFocus();
+    // Moves the frame's top-left corner there, through the manager where it places windows
+    // itself (sway).
+    void moveFrameTo(QPoint topLeft);
+    QPoint framePosition();
 
     BreakAlertServices services_;
     std::unique_ptr<platform::WindowManager> windowManager_;
     DeliberateKeyRule keyRule_;
     QElapsedTimer keyClock_;
+    // Shown without the focus, the window waits for the manager to take it on before it lets a
+    // click give it the focus.
+    QTimer focusWait_;
+    int focusWaitTicks_ = 0;
+    AwaitedPlace awaited_;
+    QElapsedTimer placeClock_;
     // The screen the alert opened on: the one the user was working on.
     QRect screenGeometry_;
     qint64 elapsedSeconds_ = 0;

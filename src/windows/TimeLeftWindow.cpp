@@ -39,6 +39,9 @@ constexpr int kStayOnTopInterval = 500;
 // How often, and how many times, the first placement looks for the window manager's frame.
 constexpr int kFrameWaitInterval = 50;
 constexpr int kFrameWaitTicks = 60;
+// How long after its first frame a window whose size was fixed for the mapping keeps it fixed:
+// the frame is on its way to the compositor, and the freed size goes after it.
+constexpr int kUnpinDelay = 500;
 
 void setBackground(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -300,6 +303,13 @@ void TimeLeftWindow::showEvent(QShowEvent* event) {
     hintsAwaitManager_ = true;
     if (QWindow* window = windowHandle())
         window->installEventFilter(this);
+    focusHeldBack_ = windowManager_->showWithoutFocus(nativeId());
+    if (windowManager_->floatsOnlyFixedSizes())
+        pinSizeWhileMapping();
+    // A manager that places windows itself puts a window it maps where it likes; the place the
+    // window had is asked for again once the manager has taken it on.
+    if (windowManager_->placesWindowsItself())
+        awaited_.await(lastRecordedPosition_, clock_.elapsed());
     if (corner_.keeping())
         corner_.shownAgain();
     frameTaken_ = false;
@@ -321,21 +331,73 @@ void TimeLeftWindow::waitForFrame() {
     // place and size stand.
     if (const std::optional<QMargins> frame = windowManager_->frameExtents(nativeId())) {
         frameWait_.stop();
+        // Framed, the window has been taken on: the manager's choice of focus is behind it.
+        acceptFocusIfHeldBack();
         takeFrameOnce(*frame);
-        placeInCorner();
+        if (corner_.keeping())
+            placeInCorner();
+        else if (const std::optional<QPoint> place = awaited_.awaited())
+            windowManager_->moveFrame(nativeId(), *place);
         return;
     }
     if (!windowManager_->isRunning()) {
         frameWait_.stop();
         corner_.release();
+        awaited_.forget();
+        acceptFocusIfHeldBack();
         frameTaken_ = true;
         takeFrame(knownFrame().value_or(QMargins()));
         return;
     }
     // A manager slow to adopt the window places it when its report of the framed window
     // comes in.
-    if (++frameWaitTicks_ >= kFrameWaitTicks)
+    if (++frameWaitTicks_ >= kFrameWaitTicks) {
         frameWait_.stop();
+        acceptFocusIfHeldBack();
+    }
+}
+
+void TimeLeftWindow::acceptFocusIfHeldBack() {
+    if (!focusHeldBack_)
+        return;
+    focusHeldBack_ = false;
+    windowManager_->acceptFocusOnClick(nativeId());
+}
+
+void TimeLeftWindow::askManagerFor(QPoint frame) {
+    awaited_.await(frame, clock_.elapsed());
+    windowManager_->moveFrame(nativeId(), frame);
+}
+
+bool TimeLeftWindow::followManagersReport() {
+    switch (awaited_.reported(framePosition(), clock_.elapsed())) {
+    case AwaitedPlace::Report::onTheWay:
+        if (corner_.keeping())
+            placeInCorner();
+        else if (const std::optional<QPoint> place = awaited_.awaited())
+            windowManager_->moveFrame(nativeId(), *place);
+        return false;
+    case AwaitedPlace::Report::usersMove:
+        corner_.release();
+        return true;
+    case AwaitedPlace::Report::arrived:
+        break;
+    }
+    return true;
+}
+
+void TimeLeftWindow::pinSizeWhileMapping() {
+    sizePinned_ = true;
+    setMinimumSize(size());
+    setMaximumSize(size());
+}
+
+void TimeLeftWindow::unpinSize() {
+    if (!sizePinned_)
+        return;
+    sizePinned_ = false;
+    setMinimumSize(scaleDimension(kMinimumWidth), 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 void TimeLeftWindow::placeInCorner() {
@@ -345,12 +407,17 @@ void TimeLeftWindow::placeInCorner() {
     if (!frame)
         return;
     frameWait_.stop();
+    acceptFocusIfHeldBack();
     takeFrameOnce(*frame);
     // The toolkit learns of the frame only when the window manager's next report of the
     // window's place comes in, and until then takes the place of the frame for that of the
     // inside; so the inside is placed, from the frame the manager has already announced.
     if (const std::optional<QPoint> inside = corner_.placeFor(geometry().topLeft(), size(), *frame,
                                                               ownWorkArea(), clock_.elapsed())) {
+        if (windowManager_->placesWindowsItself()) {
+            askManagerFor(*inside - QPoint(frame->left(), frame->top()));
+            return;
+        }
         setGeometry(QRect(*inside, size()));
         recordPositionUnlessDragging();
     }
@@ -373,12 +440,22 @@ void TimeLeftWindow::setTrayAvailable(bool available) {
 }
 
 void TimeLeftWindow::bringToFront() {
-    if (isVisible())
+    // A manager that places windows itself keeps floating windows on top by itself.
+    if (isVisible() && !windowManager_->placesWindowsItself())
         raise();
 }
 
 void TimeLeftWindow::showWindow() {
-    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary && windowManager_->placesWindowsItself()) {
+        // The manager reports the frame late, or not at all while the window is hidden: the
+        // place asked for last is where it is going.
+        const QPoint at = awaited_.awaited().value_or(framePosition());
+        const QPoint back = bringBackOnScreen(at, frameRect().size(), primary->virtualGeometry(),
+                                              primary->availableGeometry());
+        if (back != at)
+            moveWindowTo(back);
+    } else if (primary) {
         const QPoint back = bringBackOnScreen(pos(), frameSize(), primary->virtualGeometry(),
                                               primary->availableGeometry());
         if (back.x() != pos().x())
@@ -393,7 +470,8 @@ void TimeLeftWindow::showWindow() {
         setWindowState(windowState() & ~Qt::WindowMinimized);
     }
     show();
-    raise();
+    if (!windowManager_->placesWindowsItself())
+        raise();
 }
 
 void TimeLeftWindow::closeWindow() {
@@ -471,8 +549,12 @@ void TimeLeftWindow::resizeEvent(QResizeEvent* event) {
     layOut();
     // The program's own resizing keeps the corner; one through the frame is the user's, and if
     // it moves the window, the move ends the keeping.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        // Sway puts a window whose size the program changes in the middle of the output.
+        if (isVisible() && windowManager_->placesWindowsItself() && !corner_.keeping())
+            awaited_.await(lastRecordedPosition_, clock_.elapsed());
         placeInCorner();
+    }
 }
 
 void TimeLeftWindow::changeEvent(QEvent* event) {
@@ -488,6 +570,12 @@ void TimeLeftWindow::changeEvent(QEvent* event) {
 }
 
 void TimeLeftWindow::moveWindowTo(QPoint requested) {
+    if (isVisible() && windowManager_->placesWindowsItself()) {
+        // Sway takes no place from the window itself once it is shown.
+        askManagerFor(screenSnap_ ? snapToWorkArea(requested, frameRect().size(), ownWorkArea())
+                                  : requested);
+        return;
+    }
     move(screenSnap_ ? snapToWorkArea(requested, frameSize(), ownWorkArea()) : requested);
     // Some platforms report the move before move() returns, others only once the window
     // system has done it; either way it is written once, and not at all when nothing moved.
@@ -552,7 +640,8 @@ void TimeLeftWindow::takeFrame(const QMargins& frame) {
 
 QPoint TimeLeftWindow::framePosition() const {
     // Until the toolkit has heard of the frame its own idea of the frame's place is the inside's;
-    // the place written must be the frame's, which the next start puts back as such.
+    // the place written must be the frame's, which the next start puts back as such. Sway never
+    // tells the toolkit of its frame at all.
     if (frameGeometry() == geometry()) {
         if (const std::optional<QMargins> frame = windowManager_->frameExtents(nativeId()))
             return geometry().topLeft() - QPoint(frame->left(), frame->top());
@@ -560,8 +649,22 @@ QPoint TimeLeftWindow::framePosition() const {
     return pos();
 }
 
+QRect TimeLeftWindow::frameRect() const {
+    if (frameGeometry() == geometry()) {
+        if (const std::optional<QMargins> frame = windowManager_->frameExtents(nativeId()))
+            return geometry().marginsAdded(*frame);
+    }
+    return QRect(pos(), frameSize());
+}
+
 void TimeLeftWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
+    if (windowManager_->placesWindowsItself()) {
+        // The manager's reports on the way to the place asked for are not written down.
+        if (!event->spontaneous() || followManagersReport())
+            recordPositionUnlessDragging();
+        return;
+    }
     // Only the window system's reports say where the window is; the toolkit's own echo of a
     // move asked for comes before the window system has carried it out.
     if (corner_.keeping() && event->spontaneous()) {
@@ -597,7 +700,11 @@ void TimeLeftWindow::openMenuOrBeginDrag(QMouseEvent* event) {
 }
 
 void TimeLeftWindow::continueDrag(QMouseEvent* event) {
-    if (const std::optional<QPoint> requested = drag_.step(pos(), *event)) {
+    // Where the manager reports the window late, the drag goes on from the place last asked for.
+    const QPoint from = windowManager_->placesWindowsItself()
+                            ? awaited_.awaited().value_or(framePosition())
+                            : pos();
+    if (const std::optional<QPoint> requested = drag_.step(from, *event)) {
         corner_.release();
         moveWindowTo(*requested);
     }
@@ -616,6 +723,10 @@ bool TimeLeftWindow::eventFilter(QObject* watched, QEvent* event) {
             hintsAwaitManager_ = false;
             applyWindowManagerHints();
         }
+        // The first frame shown goes to the compositor as the window maps; the size it was
+        // mapped with has done its work once that frame is on its way.
+        if (event->type() == QEvent::Expose && sizePinned_ && windowHandle()->isExposed())
+            QTimer::singleShot(kUnpinDelay, this, [this] { unpinSize(); });
         return false;
     }
     switch (event->type()) {

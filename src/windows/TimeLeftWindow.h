@@ -2,6 +2,7 @@
 
 #include "platform/WindowManager.h"
 #include "ui/TimeLeftView.h"
+#include "windows/AwaitedPlace.h"
 #include "windows/CornerPlacement.h"
 #include "windows/ForegroundOverlaps.h"
 #include "windows/TimeLeftSettings.h"
@@ -108,6 +109,15 @@ private:
     void applyWindowManagerHints();
     void waitForFrame();
     void placeInCorner();
+    void acceptFocusIfHeldBack();
+    // A manager that places windows itself (sway) is asked for the frame's place and reports
+    // it back; until then its own reports are not written down.
+    void askManagerFor(QPoint frame);
+    bool followManagersReport();
+    // Fixes the size while a manager that tiles other windows (sway, native Wayland) maps the
+    // window, so that it floats at its own size; the size is freed once the window is shown.
+    void pinSizeWhileMapping();
+    void unpinSize();
     void watchWorkAreas(QScreen* screen);
     void terminateNow();
 
@@ -125,6 +135,8 @@ private:
     // outer size is written.
     void takeFrame(const QMargins& frame);
     void takeFrameOnce(const QMargins& frame);
+    // The frame's place and size, also where only the window manager knows the frame.
+    QRect frameRect() const;
 
     TimeLeftServices services_;
     TimeLeftSettings settings_;
@@ -145,6 +157,10 @@ private:
     // The sides of the place that came from the default, not from the settings: they follow
     // the frame, the work area and the size until the user moves the window.
     CornerPlacement corner_;
+    AwaitedPlace awaited_;
+    // Shown without the focus until the manager has taken the window on.
+    bool focusHeldBack_ = false;
+    bool sizePinned_ = false;
     QElapsedTimer clock_;
     QTimer frameWait_;
     int frameWaitTicks_ = 0;

@@ -179,3 +179,53 @@ restarts_when_idle() {
     restarted() { (($(status_field remaining_work_seconds) >= 299 - 3)); }
     wait_for 90 restarted || fail "a minute without input did not restart the period: $("$exe" status)"
 }
+
+# --- What sway's tree says ---------------------------------------------------------------------
+
+# One line per window in sway's tree: container id, process id, X window id (0 for a native
+# window), focused (1 or 0), floating (1 or 0), then the frame with title bar and borders as
+# x y width height, then the title.
+sway_windows() {
+    swaymsg -r -t get_tree | python3 -c '
+import json, sys
+def walk(node, floating=False):
+    if "pid" in node:
+        rect, deco = node["rect"], node["deco_rect"]
+        print(node["id"], node["pid"], node.get("window") or 0, int(node.get("focused", False)),
+              int(floating), rect["x"], rect["y"] - deco["height"], rect["width"],
+              rect["height"] + deco["height"], node.get("name") or "")
+    for child in node.get("nodes", []):
+        walk(child, False)
+    for child in node.get("floating_nodes", []):
+        walk(child, True)
+walk(json.load(sys.stdin))'
+}
+
+# The tree's line for a container, or for a process's window of a given X window id.
+sway_window_by_con() { sway_windows | awk -v con="$1" '$1 == con'; }
+sway_window_by_x11() { sway_windows | awk -v pid="$1" -v id="$2" '$2 == pid && $3 == id'; }
+# The process's containers, one id a line.
+sway_containers_of() { sway_windows | awk -v pid="$1" '$2 == pid { print $1 }'; }
+
+sway_focused_con() { sway_windows | awk '$4 == 1 { print $1 }'; }
+sway_is_focused() { [[ "$(sway_focused_con)" == "$1" ]]; }
+
+# x y width height of the focused workspace's area for windows, and of its output.
+sway_work_area() {
+    swaymsg -r -t get_workspaces | python3 -c '
+import json, sys
+r = next(w["rect"] for w in json.load(sys.stdin) if w["focused"])
+print(r["x"], r["y"], r["width"], r["height"])'
+}
+sway_output_rect() {
+    swaymsg -r -t get_outputs | python3 -c '
+import json, sys
+r = next(o["rect"] for o in json.load(sys.stdin) if o.get("focused"))
+print(r["x"], r["y"], r["width"], r["height"])'
+}
+
+# Types through sway's seat, as the user's keyboard would reach the focused window. wtype hands
+# the compositor a keymap of its own first, which XWayland takes up a moment later: without the
+# pause the first key is lost.
+sway_type() { wtype -s 150 -d 60 "$1"; }
+sway_key() { wtype -s 150 -k "$1"; }

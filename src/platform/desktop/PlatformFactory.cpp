@@ -8,12 +8,16 @@
 #include "platform/desktop/LogindPowerEvents.h"
 #include "platform/desktop/MutterIdleProbe.h"
 #include "platform/desktop/StatusNotifierMenuRequests.h"
+#include "platform/desktop/SwaySocket.h"
+#include "platform/desktop/SwayWindowManager.h"
 #include "platform/desktop/WaylandIdleProbe.h"
 #include "platform/desktop/X11InputProbe.h"
 #include "platform/desktop/X11WindowManager.h"
 #include "platform/desktop/XcbTileBlitter.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 
 namespace tessaro::platform {
@@ -112,7 +116,21 @@ std::unique_ptr<SoundPlayer> createSoundPlayer() {
 }
 
 std::unique_ptr<WindowManager> createWindowManager() {
-    return std::make_unique<X11WindowManager>();
+    // Sway's own IPC, where the session names its socket, does what the X hints cannot: for the
+    // program's X windows when sway's XWayland shows them, and for native Wayland windows.
+    const QString swaySocket = qEnvironmentVariable("SWAYSOCK");
+    if (!swaySocket.isEmpty() && QGuiApplication::platformName().startsWith(u"wayland")) {
+        return std::make_unique<SwayWindowManager>(
+            std::make_unique<SwaySocket>(swaySocket), nullptr,
+            SwayWindowManager::Windows::nativeWayland, QCoreApplication::applicationPid());
+    }
+    auto x11 = std::make_unique<X11WindowManager>();
+    if (!swaySocket.isEmpty() && x11->managedByWlroots()) {
+        return std::make_unique<SwayWindowManager>(
+            std::make_unique<SwaySocket>(swaySocket), std::move(x11),
+            SwayWindowManager::Windows::xwayland, QCoreApplication::applicationPid());
+    }
+    return x11;
 }
 
 std::unique_ptr<TrayMenuRequests> createTrayMenuRequests() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 #include <vector>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -27,6 +28,10 @@ constexpr unsigned long kMotifFunctionsAndDecorations = 0x1 | 0x2;
 constexpr unsigned long kMotifMove = 0x4;
 constexpr unsigned long kMotifBorderAndTitle = 0x2 | 0x8;
 
+// The name wlroots gives the window manager it runs for XWayland (sway, Hyprland, river, labwc,
+// wayfire...).
+constexpr std::string_view kWlrootsManagerName = "wlroots wm";
+
 } // namespace
 
 struct X11WindowManager::Connection {
@@ -40,11 +45,21 @@ struct X11WindowManager::Connection {
 
     // Every name asked for below, with one round trip to the server at the connection instead
     // of one each at first use.
-    static constexpr const char* kAtomNames[] = {
-        "_NET_WM_STATE",       "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
-        "_NET_WM_DESKTOP",     "_NET_WM_STATE_STICKY",       "_MOTIF_WM_HINTS",
-        "_NET_RESTACK_WINDOW", "_NET_FRAME_EXTENTS",         "_NET_CURRENT_DESKTOP",
-        "_NET_WORKAREA",       "_NET_SUPPORTING_WM_CHECK",   "WM_STATE"};
+    static constexpr const char* kAtomNames[] = {"_NET_WM_STATE",
+                                                 "_NET_WM_STATE_SKIP_TASKBAR",
+                                                 "_NET_WM_STATE_SKIP_PAGER",
+                                                 "_NET_WM_DESKTOP",
+                                                 "_NET_WM_STATE_STICKY",
+                                                 "_MOTIF_WM_HINTS",
+                                                 "_NET_RESTACK_WINDOW",
+                                                 "_NET_FRAME_EXTENTS",
+                                                 "_NET_CURRENT_DESKTOP",
+                                                 "_NET_WORKAREA",
+                                                 "_NET_SUPPORTING_WM_CHECK",
+                                                 "WM_STATE",
+                                                 "_NET_WM_NAME",
+                                                 "UTF8_STRING",
+                                                 "WM_TAKE_FOCUS"};
     Atom atoms[std::size(kAtomNames)] = {};
 
     void internAtoms() {
@@ -98,6 +113,56 @@ struct X11WindowManager::Connection {
         const std::vector<unsigned long> check =
             longs(root, atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW);
         return !check.empty() && check[0] != None;
+    }
+
+    // The manager names itself on the window it announces on the root window.
+    bool managedByWlroots() const {
+        const std::vector<unsigned long> check =
+            longs(root, atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW);
+        if (check.empty() || check[0] == None)
+            return false;
+        Atom actualType = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long bytesAfter = 0;
+        unsigned char* data = nullptr;
+        bool wlroots = false;
+        if (XGetWindowProperty(display, check[0], atom("_NET_WM_NAME"), 0, 64, False,
+                               atom("UTF8_STRING"), &actualType, &format, &count, &bytesAfter,
+                               &data) == Success &&
+            data && format == 8) {
+            wlroots =
+                std::string_view(reinterpret_cast<const char*>(data), count) == kWlrootsManagerName;
+        }
+        if (data)
+            XFree(data);
+        return wlroots;
+    }
+
+    void setInputHint(Window window, bool input) const {
+        XWMHints* hints = XGetWMHints(display, window);
+        XWMHints changed = hints ? *hints : XWMHints{};
+        if (hints)
+            XFree(hints);
+        changed.flags |= InputHint;
+        changed.input = input ? True : False;
+        XSetWMHints(display, window, &changed);
+    }
+
+    // Adds WM_TAKE_FOCUS to the protocols the window speaks, or takes it out.
+    void offerTakeFocus(Window window, bool offer) const {
+        Atom* protocols = nullptr;
+        int count = 0;
+        std::vector<Atom> kept;
+        if (XGetWMProtocols(display, window, &protocols, &count) && protocols) {
+            kept.assign(protocols, protocols + count);
+            XFree(protocols);
+        }
+        const Atom takeFocus = atom("WM_TAKE_FOCUS");
+        std::erase(kept, takeFocus);
+        if (offer)
+            kept.push_back(takeFocus);
+        XSetWMProtocols(display, window, kept.data(), int(kept.size()));
     }
 
     void sendToRoot(Window window, Atom message, long l0, long l1, long l2, long l3) const {
@@ -213,18 +278,30 @@ void X11WindowManager::offerOnlyMove(quintptr window) {
     XFlush(x->display);
 }
 
+bool X11WindowManager::showWithoutFocus(quintptr window) {
+    Connection* x = connection();
+    if (!x || !window)
+        return false;
+    X11ErrorTrap trap(x->display);
+    if (!x->managedByWlroots())
+        return false;
+    // wlroots' manager leaves a new window without the focus only when it can take none at all:
+    // no input hint, and no WM_TAKE_FOCUS to be offered the focus by.
+    x->setInputHint(window, false);
+    x->offerTakeFocus(window, false);
+    XFlush(x->display);
+    heldWithoutFocus_.insert(window);
+    return true;
+}
+
 void X11WindowManager::acceptFocusOnClick(quintptr window) {
     Connection* x = connection();
     if (!x || !window)
         return;
     X11ErrorTrap trap(x->display);
-    XWMHints* hints = XGetWMHints(x->display, window);
-    XWMHints changed = hints ? *hints : XWMHints{};
-    if (hints)
-        XFree(hints);
-    changed.flags |= InputHint;
-    changed.input = True;
-    XSetWMHints(x->display, window, &changed);
+    x->setInputHint(window, true);
+    if (heldWithoutFocus_.erase(window) > 0)
+        x->offerTakeFocus(window, true);
     XFlush(x->display);
 }
 
@@ -304,6 +381,26 @@ std::optional<QRect> X11WindowManager::workArea() {
         return std::nullopt;
     return QRect(int(long(areas[first])), int(long(areas[first + 1])), int(areas[first + 2]),
                  int(areas[first + 3]));
+}
+
+bool X11WindowManager::placesWindowsItself() {
+    return false;
+}
+
+bool X11WindowManager::moveFrame(quintptr /*window*/, QPoint /*topLeft*/) {
+    return false;
+}
+
+bool X11WindowManager::floatsOnlyFixedSizes() {
+    return false;
+}
+
+bool X11WindowManager::managedByWlroots() {
+    Connection* x = connection();
+    if (!x)
+        return false;
+    X11ErrorTrap trap(x->display);
+    return x->managedByWlroots();
 }
 
 bool X11WindowManager::isRunning() {

@@ -3,6 +3,7 @@
 #include "platform/WindowManager.h"
 
 #include <memory>
+#include <set>
 
 namespace tessaro::platform {
 
@@ -18,6 +19,7 @@ public:
     void setSkipTaskbar(quintptr window, bool skip) override;
     void setOnAllWorkspaces(quintptr window) override;
     void offerOnlyMove(quintptr window) override;
+    bool showWithoutFocus(quintptr window) override;
     void acceptFocusOnClick(quintptr window) override;
     void setAbove(quintptr window, bool above) override;
     void restoreFromMaximised(quintptr window) override;
@@ -25,6 +27,13 @@ public:
     std::optional<QMargins> frameExtents(quintptr window) override;
     std::optional<QRect> workArea() override;
     bool isRunning() override;
+    // X window managers take the place a window asks for, and float every window.
+    bool placesWindowsItself() override;
+    bool moveFrame(quintptr window, QPoint topLeft) override;
+    bool floatsOnlyFixedSizes() override;
+
+    // The X window manager is the one wlroots runs for XWayland.
+    bool managedByWlroots();
 
 private:
     struct Connection;
@@ -32,6 +41,8 @@ private:
 
     std::unique_ptr<Connection> connection_;
     bool triedToConnect_ = false;
+    // The windows whose WM_TAKE_FOCUS showWithoutFocus took away, to be given back.
+    std::set<quintptr> heldWithoutFocus_;
 };
 
 } // namespace tessaro::platform
