@@ -62,6 +62,9 @@ public:
     // maximum), as sway does with native Wayland windows: a window that is to float shows with
     // its size fixed and frees it once it is on the screen.
     virtual bool floatsOnlyFixedSizes() = 0;
+    // Whether the toolkit learns where the window is. A native Wayland window's place is the
+    // compositor's alone, and the toolkit reports made-up places for it.
+    virtual bool reportsWindowPlaces() = 0;
 };
 
 } // namespace tessaro::platform

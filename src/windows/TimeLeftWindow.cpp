@@ -659,6 +659,10 @@ QRect TimeLeftWindow::frameRect() const {
 
 void TimeLeftWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
+    // A native Wayland window is where the compositor put it, which nobody tells the program:
+    // the place saved for the next start under X stays as it is.
+    if (event->spontaneous() && !windowManager_->reportsWindowPlaces())
+        return;
     if (windowManager_->placesWindowsItself()) {
         // The manager's reports on the way to the place asked for are not written down.
         if (!event->spontaneous() || followManagersReport())

@@ -201,6 +201,28 @@ def walk(node, floating=False):
 walk(json.load(sys.stdin))'
 }
 
+# x y width height of a container's content, the window itself, on the screen.
+sway_content_rect() {
+    swaymsg -r -t get_tree | python3 -c '
+import json, sys
+def nodes(node):
+    yield node
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from nodes(child)
+n = next(n for n in nodes(json.load(sys.stdin)) if n["id"] == int(sys.argv[1]))
+r, w = n["rect"], n["window_rect"]
+print(r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"])' "$1"
+}
+
+# sway_centred CON: the container's content is in the middle of the focused output.
+sway_centred() {
+    local ox oy ow oh x y w h
+    read -r ox oy ow oh < <(sway_output_rect)
+    read -r x y w h < <(sway_content_rect "$1")
+    (((x - ox) * 2 + w - ow <= 2 && (x - ox) * 2 + w - ow >= -2)) &&
+        (((y - oy) * 2 + h - oh <= 2 && (y - oy) * 2 + h - oh >= -2))
+}
+
 # The tree's line for a container, or for a process's window of a given X window id.
 sway_window_by_con() { sway_windows | awk -v con="$1" '$1 == con'; }
 sway_window_by_x11() { sway_windows | awk -v pid="$1" -v id="$2" '$2 == pid && $3 == id'; }

@@ -13,7 +13,8 @@ start_tray_host
 # The terminal stands for the user's own window; as the first window it has sway's focus.
 TERMINAL_X11=$(start_typing_target)
 terminal_con() { sway_windows | awk -v id="$TERMINAL_X11" '$3 == id { print $1 }'; }
-wait_for 10 test -n "$(terminal_con)" || fail "the terminal is not in sway's tree: $(sway_windows)"
+terminal_shown() { [[ -n "$(terminal_con)" ]]; }
+wait_for 10 terminal_shown || fail "the terminal is not in sway's tree: $(sway_windows)"
 TERMINAL=$(terminal_con)
 wait_for 10 sway_is_focused "$TERMINAL" || fail "the terminal never had the focus: $(sway_windows)"
 
@@ -110,8 +111,8 @@ typed_until "the alert" "$line"
 read -r ox oy ow oh < <(sway_output_rect)
 read -r ax ay aw ah < <(frame_of "$alert")
 sway_window_by_con "$alert" | awk '$5 == 1' | grep -q . || fail "the alert does not float: $(sway_windows)"
-(((ax - ox) * 2 + aw - ow <= 2 && (ax - ox) * 2 + aw - ow >= -2)) ||
-    fail "the alert is not in the middle of the output: $ax $ay ${aw}x$ah on ${ow}x$oh"
+sway_centred "$alert" ||
+    fail "the alert at $(sway_content_rect "$alert") is not in the middle of $ox $oy ${ow}x$oh"
 
 # The user gives the alert the focus (here through sway, as a click would); Shift+Tab goes
 # back from the alert to Ignore, and Space a second later presses it.

@@ -5,6 +5,14 @@
 
 namespace tessaro::platform {
 
+namespace {
+
+// The rule holds for the process, whichever window manager object sent it; sway keeps every rule
+// it is sent, so it is sent once.
+bool noFocusRuleSent = false;
+
+} // namespace
+
 SwayWindowManager::SwayWindowManager(std::unique_ptr<SwayIpc> ipc,
                                      std::unique_ptr<WindowManager> x11, Windows windows,
                                      qint64 pid)
@@ -28,7 +36,16 @@ void SwayWindowManager::offerOnlyMove(quintptr window) {
 }
 
 bool SwayWindowManager::showWithoutFocus(quintptr window) {
-    return x11_ && x11_->showWithoutFocus(window);
+    if (x11_)
+        return x11_->showWithoutFocus(window);
+    // Sway gives a native window the focus when it maps it unless a no_focus rule says
+    // otherwise; rules name windows by process, so this one holds for all of ours.
+    if (!noFocusRuleSent) {
+        const std::optional<QByteArray> reply =
+            ipc_->exchange(SwayMessage::runCommand, noFocusCommand(pid_));
+        noFocusRuleSent = reply && commandsSucceeded(*reply);
+    }
+    return false;
 }
 
 void SwayWindowManager::acceptFocusOnClick(quintptr window) {
@@ -82,6 +99,10 @@ bool SwayWindowManager::moveFrame(quintptr window, QPoint topLeft) {
 
 bool SwayWindowManager::floatsOnlyFixedSizes() {
     return windows_ == Windows::nativeWayland;
+}
+
+bool SwayWindowManager::reportsWindowPlaces() {
+    return windows_ == Windows::xwayland;
 }
 
 bool SwayWindowManager::answers() {

@@ -37,6 +37,7 @@ public:
     bool placesWindowsItself() override;
     bool moveFrame(quintptr window, QPoint topLeft) override;
     bool floatsOnlyFixedSizes() override;
+    bool reportsWindowPlaces() override;
 
 private:
     bool answers();

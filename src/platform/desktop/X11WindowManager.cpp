@@ -395,6 +395,10 @@ bool X11WindowManager::floatsOnlyFixedSizes() {
     return false;
 }
 
+bool X11WindowManager::reportsWindowPlaces() {
+    return true;
+}
+
 bool X11WindowManager::managedByWlroots() {
     Connection* x = connection();
     if (!x)

@@ -31,6 +31,7 @@ public:
     bool placesWindowsItself() override;
     bool moveFrame(quintptr window, QPoint topLeft) override;
     bool floatsOnlyFixedSizes() override;
+    bool reportsWindowPlaces() override;
 
     // The X window manager is the one wlroots runs for XWayland.
     bool managedByWlroots();
