@@ -41,13 +41,16 @@ QIcon bellWindowIcon() {
 
 // A message in a window of its own. The program starts at login, often while the user is already
 // typing: the window must leave the keyboard where it is.
-void showNoticeWindow(const QString& title, const QString& text) {
+void showNoticeWindow(const QString& title, const QString& text,
+                      const std::function<void(QWidget*)>& leaveFocusWhenShown) {
     auto* box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setAttribute(Qt::WA_ShowWithoutActivating);
     box->setModal(false);
     // An address or a path in the text is there to be copied.
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (leaveFocusWhenShown)
+        leaveFocusWhenShown(box);
     box->show();
 }
 
@@ -229,7 +232,7 @@ void MainController::watchForTray(bool trayShown) {
         if (environment_.tellNoTray)
             environment_.tellNoTray(text);
         else
-            showNoticeWindow(titleText_, text);
+            showNoticeWindow(titleText_, text, environment_.leaveFocusWhenShown);
     }
     trayWatch_.setInterval(kTrayWatchInterval);
     connect(&trayWatch_, &QTimer::timeout, this, [this] {
@@ -268,7 +271,7 @@ void MainController::tellUnopened(const QUrl& url) {
     if (environment_.showNotice)
         environment_.showNotice(text);
     else
-        showNoticeWindow(titleText_, text);
+        showNoticeWindow(titleText_, text, environment_.leaveFocusWhenShown);
 }
 
 void MainController::tellIfActivityUnseen() {
@@ -289,7 +292,7 @@ void MainController::tellIfActivityUnseen() {
     if (environment_.showNotice)
         environment_.showNotice(text);
     else
-        showNoticeWindow(titleText_, text);
+        showNoticeWindow(titleText_, text, environment_.leaveFocusWhenShown);
 }
 
 bool MainController::isDefaultAlertText(const QString& text) const {

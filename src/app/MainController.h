@@ -76,6 +76,10 @@ struct StartupEnvironment {
     // Where a panel asks for the tray menu at a point; without it only the panel's own menu and
     // the right button on the window open it.
     std::unique_ptr<platform::TrayMenuRequests> trayMenuRequests = {};
+    // Called with each window the main controller makes that comes up unasked, before it is
+    // shown: it keeps the window from taking the keyboard under every window manager. The
+    // windows library supplies it.
+    std::function<void(QWidget* window)> leaveFocusWhenShown = {};
 };
 
 // Reads the work and idle minutes as start-up does: any failure, and a work period shorter

@@ -23,6 +23,7 @@
 #include "windows/BreakAlertWindow.h"
 #include "windows/SettingsDialog.h"
 #include "windows/TimeLeftWindow.h"
+#include "windows/UnaskedWindowFocus.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -110,7 +111,9 @@ int main(int argc, char* argv[]) {
                 return std::make_unique<UpdateCheckThread>(std::move(inputs), std::move(setup));
             },
             [](UpdateNoticeServices services) -> std::unique_ptr<QWidget> {
-                return std::make_unique<UpdateNotice>(std::move(services));
+                auto notice = std::make_unique<UpdateNotice>(std::move(services));
+                UnaskedWindowFocus::attach(notice.get(), platform::createWindowManager());
+                return notice;
             },
             [](FeedbackInputs inputs) -> std::unique_ptr<QDialog> {
                 return std::make_unique<FeedbackWindow>(FeedbackServices{
@@ -133,6 +136,9 @@ int main(int argc, char* argv[]) {
         };
         environment.trayAvailable = &platform::systemTrayPresent;
         environment.trayMenuRequests = platform::createTrayMenuRequests();
+        environment.leaveFocusWhenShown = [](QWidget* window) {
+            UnaskedWindowFocus::attach(window, platform::createWindowManager());
+        };
         MainController mainController(std::move(environment));
         ControlBusService controlBus(mainController, QDBusConnection::sessionBus());
         // Asking the bus for the name waits for its answer; the window need not wait for it.

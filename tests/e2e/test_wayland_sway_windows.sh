@@ -4,11 +4,13 @@
 # The time-left window sits at the place saved in settings.ini, which the middle of the screen
 # (where sway first puts every floating window) never overwrites, or with no place saved, in the
 # work area's bottom-right corner. Given the focus, the alert takes the keys, and Ignore sends it
-# to the output's top-right corner at half its size.
+# to the output's top-right corner at half its size. Without a tray the notice that says so
+# comes up unasked too, and leaves the keyboard alone as well.
 source "$(dirname "$0")/lib.sh"
 skip_without sway wtype Xwayland setpriv swaymsg xterm
 start_sway xwayland
 start_tray_host
+tray_host=${PIDS[-1]}
 
 # The terminal stands for the user's own window; as the first window it has sway's focus.
 TERMINAL_X11=$(start_typing_target)
@@ -42,12 +44,21 @@ start_while_typing() {
     typist=$!
     start_tessaro "$exe"
     app=$LAST_PID
-    time_left_shown() { [[ -n "$(sway_containers_of "$app")" ]]; }
-    wait_for 20 time_left_shown || fail "no window of the program in sway's tree: $(sway_windows)"
-    window=$(sway_containers_of "$app" | head -n1)
+    wait_for 20 time_left_shown || fail "no time-left window in sway's tree: $(sway_windows)"
+    window=$(time_left_con)
     wait "$typist"
     typed_until "the start" "$line"
 }
+
+# The time-left window: the program's window of its design size.
+time_left_con() {
+    local con
+    for con in $(sway_containers_of "$app"); do
+        [[ "$(sway_content_rect "$con" | awk '{ print $3, $4 }')" == "265 85" ]] && echo "$con"
+    done
+    return 0
+}
+time_left_shown() { [[ -n "$(time_left_con)" ]]; }
 
 # x y width height of a container's frame.
 frame_of() { sway_window_by_con "$1" | awk '{ print $6, $7, $8, $9 }'; }
@@ -90,7 +101,7 @@ tray_activate
 wait_for 5 time_left_shown || fail "the tray did not bring the window back"
 wait "$typist"
 typed_until "the tray" "$line"
-window=$(sway_containers_of "$app" | head -n1)
+window=$(time_left_con)
 wait_for 5 frame_is "$window" "100 200 $width $height" ||
     fail "back from the tray the frame is at $(frame_of "$window"), not at 100,200"
 [[ "$(setting_value "$settings" Left),$(setting_value "$settings" Top)" == "100,200" ]] ||
@@ -131,11 +142,14 @@ wait_for 5 ignored_in_corner ||
 "$exe" quit >/dev/null || fail "the quit command failed"
 wait_for 10 window_gone || fail "the program did not quit"
 
-# --- No place saved: the work area's bottom-right corner -------------------------------------------
+# --- No place saved, and no tray: the work area's bottom-right corner, and a notice ------------
 
+kill "$tray_host"
 swaymsg "[con_id=$TERMINAL] focus" >/dev/null
 wait_for 5 sway_is_focused "$TERMINAL" || fail "the terminal did not take the focus back"
 start_while_typing corner ''
+notice_shown() { (($(sway_containers_of "$app" | grep -c .) == 2)); }
+wait_for 10 notice_shown || fail "no notice of the missing tray: $(sway_windows)"
 read -r wx wy ww wh < <(sway_work_area)
 in_corner() {
     local x y w h
