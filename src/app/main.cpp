@@ -139,6 +139,9 @@ int main(int argc, char* argv[]) {
         environment.leaveFocusWhenShown = [](QWidget* window) {
             UnaskedWindowFocus::attach(window, platform::createWindowManager());
         };
+        const std::unique_ptr<QObject> askedWindowFocus = platform::createAskedWindowFocus();
+        if (askedWindowFocus)
+            app.installEventFilter(askedWindowFocus.get());
         MainController mainController(std::move(environment));
         ControlBusService controlBus(mainController, QDBusConnection::sessionBus());
         // Asking the bus for the name waits for its answer; the window need not wait for it.

@@ -72,6 +72,18 @@ QList<SwayWindow> windowsOfProcess(const QJsonObject& tree, qint64 pid) {
     return windows;
 }
 
+std::optional<qint64> newWindow(const QList<qint64>& before, const QList<SwayWindow>& now) {
+    std::optional<qint64> found;
+    for (const SwayWindow& window : now) {
+        if (before.contains(window.containerId))
+            continue;
+        if (found)
+            return std::nullopt;
+        found = window.containerId;
+    }
+    return found;
+}
+
 std::optional<QRect> focusedWorkspaceArea(const QJsonArray& workspaces) {
     for (const QJsonValue& workspace : workspaces) {
         if (workspace.toObject().value(u"focused").toBool())

@@ -36,6 +36,10 @@ std::optional<SwayWindow> findXwaylandWindow(const QJsonObject& tree, qint64 pid
 // Every window of process `pid`, native or through XWayland, in the tree's order.
 QList<SwayWindow> windowsOfProcess(const QJsonObject& tree, qint64 pid);
 
+// The one window of `now` whose container is not among `before`; nullopt when there is none, or
+// more than one and so no telling which is which.
+std::optional<qint64> newWindow(const QList<qint64>& before, const QList<SwayWindow>& now);
+
 // The area the focused workspace leaves to windows, from the reply to get_workspaces.
 std::optional<QRect> focusedWorkspaceArea(const QJsonArray& workspaces);
 

@@ -2,8 +2,9 @@
 # and the active-window probe ask of X has no display to go to): the program starts, counts down
 # while the user types and answers on the bus. Its windows float at their own size, the
 # time-left window at 265x85 and the alert in the middle of the output, and neither takes the
-# focus from the terminal the user types in (a native one, typed into through sway's seat). The
-# place saved in settings.ini, which a native window cannot learn, stays as it was.
+# focus from the terminal the user types in (a native one, typed into through sway's seat), while
+# Settings..., opened on purpose, does take it. The place saved in settings.ini, which a native
+# window cannot learn, stays as it was.
 source "$(dirname "$0")/lib.sh"
 skip_without sway wtype setpriv swaymsg weston-terminal
 start_sway no-xwayland
@@ -88,6 +89,17 @@ sleep 1
 is_running "$app" || fail "the program ended: $(cat "$SCRATCH/tessaro.out")"
 sway_type "after the show command "
 typed_until "the show command" "after the show command "
+
+# Settings..., which the user opens on purpose, does take the keyboard; closed, it hands it back.
+wait_for 10 tray_registered || fail "the tray icon never registered"
+tray_menu_click "Settings..."
+settings_con() { sway_windows | awk -v pid="$app" '$2 == pid && $NF == "Settings" { print $1 }'; }
+settings_focused() { [[ -n "$(settings_con)" ]] && sway_is_focused "$(settings_con)"; }
+wait_for 10 settings_focused || fail "the settings dialog did not take the keyboard: $(sway_windows)"
+sway_key Escape
+settings_closed() { [[ -z "$(settings_con)" ]]; }
+wait_for 5 settings_closed || fail "Escape did not close the settings dialog: $(sway_windows)"
+wait_for 5 sway_is_focused "$TERMINAL" || fail "the terminal did not get the focus back"
 
 # The alert, while the user types: floating in the middle of the output, the terminal kept.
 line="while the alert opens "

@@ -86,6 +86,23 @@ TEST(SwayTree, ListsEveryWindowOfAProcess) {
     EXPECT_TRUE(windowsOfProcess(tree(), 1).isEmpty());
 }
 
+TEST(SwayTree, TheNewWindowIsTheOneContainerNotThereBefore) {
+    const QList<SwayWindow> now = windowsOfProcess(tree(), 21401); // containers 6 and 7
+    const struct {
+        const char* what;
+        QList<qint64> before;
+        std::optional<qint64> expected;
+    } cases[] = {
+        {"one new", {6}, 7},
+        {"the other one new", {7}, 6},
+        {"nothing new yet", {6, 7}, std::nullopt},
+        {"two new: no telling which", {}, std::nullopt},
+        {"one gone, none new", {5, 6, 7}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(newWindow(c.before, now), c.expected) << c.what;
+}
+
 TEST(SwayTree, TheFocusedWorkspaceGivesTheWorkArea) {
     const QJsonArray workspaces = QJsonDocument::fromJson(R"([
         {"name": "1", "focused": false, "rect": {"x": 0, "y": 0, "width": 1280, "height": 720}},

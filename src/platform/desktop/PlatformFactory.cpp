@@ -8,6 +8,7 @@
 #include "platform/desktop/LogindPowerEvents.h"
 #include "platform/desktop/MutterIdleProbe.h"
 #include "platform/desktop/StatusNotifierMenuRequests.h"
+#include "platform/desktop/SwayAskedWindowFocus.h"
 #include "platform/desktop/SwaySocket.h"
 #include "platform/desktop/SwayWindowManager.h"
 #include "platform/desktop/WaylandIdleProbe.h"
@@ -135,6 +136,15 @@ std::unique_ptr<WindowManager> createWindowManager() {
 
 std::unique_ptr<TrayMenuRequests> createTrayMenuRequests() {
     return std::make_unique<StatusNotifierMenuRequests>();
+}
+
+std::unique_ptr<QObject> createAskedWindowFocus() {
+    // Only sway's rule for native windows keeps the focus from every window of the process.
+    const QString swaySocket = qEnvironmentVariable("SWAYSOCK");
+    if (swaySocket.isEmpty() || !QGuiApplication::platformName().startsWith(u"wayland"))
+        return nullptr;
+    return std::make_unique<SwayAskedWindowFocus>(std::make_unique<SwaySocket>(swaySocket),
+                                                  QCoreApplication::applicationPid());
 }
 
 std::unique_ptr<TileBlitter> createTileBlitter(quintptr window) {

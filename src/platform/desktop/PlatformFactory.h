@@ -9,6 +9,7 @@
 #include "platform/WindowManager.h"
 
 #include <memory>
+#include <QObject>
 
 namespace tessaro::platform {
 
@@ -19,6 +20,9 @@ std::unique_ptr<Shell> createShell();
 std::unique_ptr<SoundPlayer> createSoundPlayer();
 std::unique_ptr<WindowManager> createWindowManager();
 std::unique_ptr<TrayMenuRequests> createTrayMenuRequests();
+// What the application installs as its event filter so that the windows the user asks for take
+// the focus where the window manager would not give it them; null where it does.
+std::unique_ptr<QObject> createAskedWindowFocus();
 // Draws onto the native window straight through the display server; null where that is not
 // possible (not X11, an unusual visual), and the window is painted the toolkit's way.
 std::unique_ptr<TileBlitter> createTileBlitter(quintptr window);
