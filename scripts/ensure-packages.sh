@@ -24,9 +24,10 @@ run_packages=(
 # The sound tests play into a PulseAudio server of their own with a null sink. The desktop
 # files go through their validators; the Debian package is made with CPack (which needs
 # dpkg-shlibdeps and file), checked by lintian and installed into a scratch root. The Wayland
-# tests run sway (typed on with wtype) and KWin on its virtual output, both with XWayland; a
-# headless weston is the compositor that offers no idle protocol, and a headless mutter is
-# GNOME's, whose idle monitor the GNOME back-end is tested against.
+# tests run sway (typed on with wtype, into xterm through XWayland or weston's native terminal)
+# and KWin on its virtual output, both with XWayland; a headless weston is the compositor that
+# offers no idle protocol, and a headless mutter is GNOME's, whose idle monitor the GNOME
+# back-end is tested against.
 test_packages=(
     xvfb xdotool x11-utils dbus-daemon dbus-bin procps pulseaudio pulseaudio-utils
     openssl python3
