@@ -309,7 +309,7 @@ void TimeLeftWindow::showEvent(QShowEvent* event) {
     // A manager that places windows itself puts a window it maps where it likes; the place the
     // window had is asked for again once the manager has taken it on.
     if (windowManager_->placesWindowsItself())
-        awaited_.await(lastRecordedPosition_, clock_.elapsed());
+        awaited_.expect(lastRecordedPosition_);
     if (corner_.keeping())
         corner_.shownAgain();
     frameTaken_ = false;
@@ -337,7 +337,7 @@ void TimeLeftWindow::waitForFrame() {
         if (corner_.keeping())
             placeInCorner();
         else if (const std::optional<QPoint> place = awaited_.awaited())
-            windowManager_->moveFrame(nativeId(), *place);
+            askManagerFor(*place);
         return;
     }
     if (!windowManager_->isRunning()) {
@@ -354,6 +354,9 @@ void TimeLeftWindow::waitForFrame() {
     if (++frameWaitTicks_ >= kFrameWaitTicks) {
         frameWait_.stop();
         acceptFocusIfHeldBack();
+        // A manager that never takes the window on is not waited for any longer.
+        if (!awaited_.asked())
+            awaited_.forget();
     }
 }
 
@@ -550,9 +553,10 @@ void TimeLeftWindow::resizeEvent(QResizeEvent* event) {
     // The program's own resizing keeps the corner; one through the frame is the user's, and if
     // it moves the window, the move ends the keeping.
     if (!event->spontaneous()) {
-        // Sway puts a window whose size the program changes in the middle of the output.
+        // Sway puts a window whose size the program changes in the middle of the output; it is
+        // asked back when it says so.
         if (isVisible() && windowManager_->placesWindowsItself() && !corner_.keeping())
-            awaited_.await(lastRecordedPosition_, clock_.elapsed());
+            awaited_.await(awaited_.awaited().value_or(lastRecordedPosition_), clock_.elapsed());
         placeInCorner();
     }
 }

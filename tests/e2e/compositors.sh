@@ -248,6 +248,6 @@ print(r["x"], r["y"], r["width"], r["height"])'
 
 # Types through sway's seat, as the user's keyboard would reach the focused window. wtype hands
 # the compositor a keymap of its own first, which XWayland takes up a moment later: without the
-# pause the first key is lost.
-sway_type() { wtype -s 150 -d 60 "$1"; }
-sway_key() { wtype -s 150 -k "$1"; }
+# pause the first key is lost (150 ms were enough on an idle machine; a loaded one gets twice).
+sway_type() { wtype -s 300 -d 60 "$1"; }
+sway_key() { wtype -s 300 -k "$1"; }

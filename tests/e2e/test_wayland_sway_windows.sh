@@ -66,7 +66,9 @@ frame_is() { [[ "$(frame_of "$1")" == "$2" ]]; }
 
 # --- A place saved in settings.ini --------------------------------------------------------------
 
-start_while_typing saved 'Left=100\nTop=200\n'
+# The size is the whole window's, sway's title bar and borders included: the inside shrinks to
+# the design size once sway has framed the window, and sway puts a resized window in the middle.
+start_while_typing saved 'Left=100\nTop=200\nWidth=269\nHeight=112\n'
 settings="$(dirname "$exe")/settings.ini"
 # Every place written in the first seconds is the saved one.
 written=""
@@ -76,9 +78,11 @@ for _ in $(seq 30); do
 done
 [[ "$(echo "$written" | tr ' ' '\n' | sort -u | grep -c .)" == 1 && "$written" == "100,200 "* ]] ||
     fail "settings.ini was given other places than the saved one: $written"
-read -r _ _ width height < <(frame_of "$window")
+width=269 height=112
 wait_for 5 frame_is "$window" "100 200 $width $height" ||
-    fail "the window's frame is at $(frame_of "$window"), not at the saved 100,200"
+    fail "the window's frame is at $(frame_of "$window"), not at the saved 100,200 at 269x112"
+[[ "$(setting_value "$settings" Width)x$(setting_value "$settings" Height)" == 269x112 ]] ||
+    fail "settings.ini now has the size $(setting_value "$settings" Width)x$(setting_value "$settings" Height)"
 type_after "the window came up" "after the window came up "
 
 # The show command, with the window shown and after the tray has hidden it.
@@ -129,7 +133,7 @@ sway_centred "$alert" ||
 # back from the alert to Ignore, and Space a second later presses it.
 swaymsg "[con_id=$alert] focus" >/dev/null
 wait_for 5 sway_is_focused "$alert" || fail "the alert did not take the focus: $(sway_windows)"
-wtype -s 150 -M shift -k Tab -m shift
+wtype -s 300 -M shift -k Tab -m shift
 sleep 1.3
 sway_key space
 ignored_in_corner() {

@@ -23,8 +23,8 @@ struct ReportCase {
 TEST(AwaitedPlace, TellsTheManagersWayFromTheUsersMove) {
     const ReportCase cases[] = {
         {"nothing asked: the user's", std::nullopt, kMiddle, 10, Report::usersMove, std::nullopt},
-        {"arrived", kSaved, kSaved, 300, Report::arrived, std::nullopt},
-        {"arrived late still arrived", kSaved, kSaved, 60000, Report::arrived, std::nullopt},
+        {"arrived", kSaved, kSaved, 300, Report::arrived, kSaved},
+        {"arrived late still arrived", kSaved, kSaved, 60000, Report::arrived, kSaved},
         {"the middle on the way", kSaved, kMiddle, 50, Report::onTheWay, kSaved},
         {"just before settling", kSaved, kMiddle, AwaitedPlace::kSettleMs - 1, Report::onTheWay,
          kSaved},
@@ -38,6 +38,31 @@ TEST(AwaitedPlace, TellsTheManagersWayFromTheUsersMove) {
         EXPECT_EQ(place.reported(c.reported, c.atMs), c.expected) << c.what;
         EXPECT_EQ(place.awaited(), c.stillAwaited) << c.what;
     }
+}
+
+TEST(AwaitedPlace, AResizeTheManagerTakesAfterTheMoveIsUndoneUntilTheRequestSettles) {
+    // The move overtook the resize: the window arrives, then the resize puts it in the middle.
+    AwaitedPlace place;
+    place.await(kSaved, 0);
+    EXPECT_EQ(place.reported(kSaved, 100), Report::arrived);
+    EXPECT_EQ(place.reported(kMiddle, 150), Report::onTheWay);
+    EXPECT_EQ(place.reported(kSaved, 200), Report::arrived);
+    // Settled, a move is the user's, and nothing is awaited after it.
+    EXPECT_EQ(place.reported(QPoint(40, 40), 5000), Report::usersMove);
+    EXPECT_EQ(place.reported(kMiddle, 5100), Report::usersMove);
+}
+
+TEST(AwaitedPlace, AnOwedPlaceWaitsForTheManagerWithoutAClock) {
+    // Shown, the window waits for the manager to take it on, however long that takes on a busy
+    // machine; the clock starts when the place is asked for.
+    AwaitedPlace place;
+    place.expect(kSaved);
+    EXPECT_FALSE(place.asked());
+    EXPECT_EQ(place.reported(kMiddle, 10000), Report::onTheWay);
+    place.await(kSaved, 10000);
+    EXPECT_TRUE(place.asked());
+    EXPECT_EQ(place.reported(kMiddle, 10000 + AwaitedPlace::kSettleMs - 1), Report::onTheWay);
+    EXPECT_EQ(place.reported(kMiddle, 10000 + AwaitedPlace::kSettleMs), Report::usersMove);
 }
 
 TEST(AwaitedPlace, AskingAgainForTheSamePlaceDoesNotPutOffGivingUp) {
@@ -61,12 +86,10 @@ TEST(AwaitedPlace, ANewPlaceStartsItsOwnWaitAndReplacesTheOld) {
     EXPECT_EQ(place.reported(kSaved, 1950), Report::onTheWay);
     EXPECT_EQ(place.reported(kMiddle, 2500), Report::onTheWay);
     EXPECT_EQ(place.reported(QPoint(110, 205), 2600), Report::arrived);
-    // After arriving, a report of another place is the user's.
-    EXPECT_EQ(place.reported(kMiddle, 2700), Report::usersMove);
 
-    place.await(kSaved, 3000);
     place.forget();
-    EXPECT_EQ(place.reported(kMiddle, 3010), Report::usersMove);
+    EXPECT_FALSE(place.awaited());
+    EXPECT_EQ(place.reported(kMiddle, 2700), Report::usersMove);
 }
 
 } // namespace
