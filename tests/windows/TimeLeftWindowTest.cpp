@@ -1,4 +1,5 @@
 #include "controls/SevenSegmentLabel.h"
+#include "fakes/FakeWindowManager.h"
 #include "support/MouseEvents.h"
 #include "TimeLeftTestSupport.h"
 #include "windows/ScaleDimension.h"
@@ -245,6 +246,40 @@ TEST_F(TimeLeftWindowTest, TheRightButtonOpensTheMenuAtTheCursorAndDragsNothing)
         EXPECT_EQ(record_.menus.front(), QCursor::pos());
         EXPECT_EQ(timeLeft.pos(), before);
     }
+}
+
+TEST_F(TimeLeftWindowTest, UnderAManagerThatPlacesWindowsItselfTheWindowAsksItForEveryPlace) {
+    // Sway takes no place from the window: the saved place is asked for once sway has taken the
+    // window on, and so is every step of a drag, each from the place asked for last; the
+    // window does not move itself, and writes nothing before the manager reports a place.
+    file_.write("Left=200\nTop=150\n");
+    auto manager = std::make_shared<testing::FakeWindowManager::Record>();
+    TimeLeftWindow timeLeft(
+        TimeLeftServices{
+            file_.ini(), QStringLiteral("Tessaro"), QStringLiteral("QUELIMA - Tessaro"), {}},
+        std::make_unique<testing::NoActiveWindow>(),
+        std::make_unique<testing::FakeWindowManager>(manager));
+    testing::startUp(timeLeft);
+    const QPoint saved(200, 150);
+    QTest::qWait(200);
+    EXPECT_TRUE(manager->framesMoved.isEmpty()) << "asked before the manager took the window on";
+    EXPECT_EQ(manager->focusAccepted, 0) << "focus taken before the manager took the window on";
+    manager->takenOn = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->framesMoved.isEmpty(); }, 2000));
+    EXPECT_EQ(manager->framesMoved, QList<QPoint>{saved});
+    EXPECT_EQ(manager->focusAccepted, 1);
+
+    const QPoint inside = timeLeft.pos();
+    const QPoint grip = centreOf(timeLeft.workReadout);
+    sendMouse(timeLeft.workReadout, QEvent::MouseButtonPress, Qt::LeftButton, grip);
+    sendMouse(timeLeft.workReadout, QEvent::MouseMove, Qt::LeftButton, grip + QPoint(30, 20));
+    sendMouse(timeLeft.workReadout, QEvent::MouseMove, Qt::LeftButton, grip + QPoint(25, -10));
+    sendMouse(timeLeft.workReadout, QEvent::MouseButtonRelease, Qt::LeftButton,
+              grip + QPoint(25, -10));
+    EXPECT_EQ(manager->framesMoved,
+              (QList<QPoint>{saved, saved + QPoint(30, 20), saved + QPoint(25, -10)}));
+    EXPECT_EQ(timeLeft.pos(), inside) << "the window moved itself";
+    EXPECT_EQ(savedPlace(), saved);
 }
 
 TEST_F(TimeLeftWindowTest, ADragFromAnyPartMovesByTheMouseDisplacementAndSavesWhereItEnds) {
