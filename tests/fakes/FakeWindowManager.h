@@ -25,6 +25,7 @@ public:
     void offerOnlyMove(quintptr) override {}
     bool showWithoutFocus(quintptr) override { return true; }
     void acceptFocusOnClick(quintptr) override { ++record_->focusAccepted; }
+    void setAbove(quintptr, bool) override {}
     void restoreFromMaximised(quintptr) override {}
     void raiseWithoutActivating(quintptr) override {}
     std::optional<QMargins> frameExtents(quintptr) override {

@@ -53,6 +53,11 @@ void SwayWindowManager::acceptFocusOnClick(quintptr window) {
         x11_->acceptFocusOnClick(window);
 }
 
+void SwayWindowManager::setAbove(quintptr window, bool above) {
+    if (x11_)
+        x11_->setAbove(window, above);
+}
+
 void SwayWindowManager::restoreFromMaximised(quintptr window) {
     if (x11_)
         x11_->restoreFromMaximised(window);

@@ -29,6 +29,7 @@ public:
     void offerOnlyMove(quintptr window) override;
     bool showWithoutFocus(quintptr window) override;
     void acceptFocusOnClick(quintptr window) override;
+    void setAbove(quintptr window, bool above) override;
     void restoreFromMaximised(quintptr window) override;
     void raiseWithoutActivating(quintptr window) override;
     std::optional<QMargins> frameExtents(quintptr window) override;
