@@ -41,8 +41,8 @@ QIcon bellWindowIcon() {
 
 // A message in a window of its own. The program starts at login, often while the user is already
 // typing: the window must leave the keyboard where it is.
-void showNoticeWindow(const QString& title, const QString& text,
-                      const std::function<void(QWidget*)>& leaveFocusWhenShown) {
+QMessageBox* makeNoticeWindow(const QString& title, const QString& text,
+                              const std::function<void(QWidget*)>& leaveFocusWhenShown) {
     auto* box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -51,7 +51,12 @@ void showNoticeWindow(const QString& title, const QString& text,
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     if (leaveFocusWhenShown)
         leaveFocusWhenShown(box);
-    box->show();
+    return box;
+}
+
+void showNoticeWindow(const QString& title, const QString& text,
+                      const std::function<void(QWidget*)>& leaveFocusWhenShown) {
+    makeNoticeWindow(title, text, leaveFocusWhenShown)->show();
 }
 
 // A window the user opens comes up centred on the monitor they work on, the one holding the
@@ -268,10 +273,14 @@ void MainController::tellUnopened(const QUrl& url) {
             : translate(QStringLiteral("No web browser could be opened. Copy this address into "
                                        "your browser:")) +
                   QStringLiteral("\n\n") + url.toString();
-    if (environment_.showNotice)
+    if (environment_.showNotice) {
         environment_.showNotice(text);
-    else
-        showNoticeWindow(titleText_, text, environment_.leaveFocusWhenShown);
+        return;
+    }
+    // Asked for from a menu, perhaps while the break alert is open, which would hide it.
+    QMessageBox* box = makeNoticeWindow(titleText_, text, environment_.leaveFocusWhenShown);
+    prepareOpenedWindow(box);
+    box->show();
 }
 
 void MainController::tellIfActivityUnseen() {

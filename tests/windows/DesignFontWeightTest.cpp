@@ -28,12 +28,12 @@ qint64 inkOf(const QFont& font, const QString& text) {
     return ink;
 }
 
-// The alert's heading and the window's captions are bold at sizes from 11 to 48 pixels; a bold
+// The alert's heading and the window's captions are bold at sizes from 11 to 96 pixels; a bold
 // face that draws lighter than the regular one makes every one of them look regular.
 TEST(DesignFontWeight, BoldDrawsHeavierThanRegularAtEverySizeWeUse) {
     platform::loadDesignFonts();
     const QString text = QStringLiteral("BREAK TIME! Next Rest: Idle Time:");
-    for (const int size : {11, 16, 24, 32, 48}) {
+    for (const int size : {11, 16, 24, 32, 48, 64, 96}) {
         const qint64 regular = inkOf(platform::tahoma(size), text);
         const qint64 bold = inkOf(platform::tahoma(size, true), text);
         EXPECT_GT(bold, regular * 11 / 10)

@@ -1,6 +1,7 @@
 #include "platform/desktop/Fonts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fontconfig/fontconfig.h>
 #include <QFile>
 #include <QFontDatabase>
@@ -8,6 +9,7 @@
 #include <QFontMetrics>
 #include <QRawFont>
 #include <QtEndian>
+#include <string_view>
 
 namespace tessaro::platform {
 
@@ -28,6 +30,13 @@ constexpr DesignFont kDesignFonts[] = {
     {u"Tahoma", {u"tahoma.ttf", nullptr}},
     {u"MS Sans Serif", {u"ms_sans_serif.ttf", nullptr}},
 };
+
+// From this size on the toolkit draws text as outlines, which it does not make bold; bold text
+// that large is set in the desktop's sans-serif bold instead.
+constexpr int kOutlineTextPixels = 64;
+
+// Set once the free Tahoma is loaded, read wherever a font is made.
+std::atomic<bool> freeTahomaLoaded{false};
 
 // A big-endian 16-bit field of a font table, or 0 where the table is too short.
 int tableField(const QByteArray& table, int offset, bool isSigned) {
@@ -100,15 +109,20 @@ void loadDesignFonts() {
             if (!file)
                 continue;
             const QString path = QString::fromUtf16(kFontFolder) + QString::fromUtf16(file);
-            if (QFile::exists(path))
-                QFontDatabase::addApplicationFont(path);
+            if (QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0 &&
+                font.family == std::u16string_view(u"Tahoma"))
+                freeTahomaLoaded = true;
         }
     }
 }
 
 QFont designFont(const QString& family, int pixelSize, bool bold) {
     QFont font;
-    font.setFamilies({family, QStringLiteral("sans-serif")});
+    if (bold && pixelSize >= kOutlineTextPixels && freeTahomaLoaded &&
+        family.compare(u"Tahoma", Qt::CaseInsensitive) == 0)
+        font.setFamilies({QStringLiteral("sans-serif")});
+    else
+        font.setFamilies({family, QStringLiteral("sans-serif")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
