@@ -263,6 +263,30 @@ net_wm_state() {
 }
 has_state() { net_wm_state "$1" | grep -qx "$2"; }
 
+# On every workspace and out of the taskbar and the pager: the time-left window's place in a
+# desktop with a tray.
+in_every_workspace_out_of_taskbar() {
+    [[ "$(wm_desktop "$1")" == 4294967295 ]] &&
+        has_state "$1" _NET_WM_STATE_SKIP_TASKBAR &&
+        has_state "$1" _NET_WM_STATE_SKIP_PAGER
+}
+
+# expect_stay_on_top_keeps_window_hints on|off...: turns Stay on Top on or off from the tray
+# menu, once per word, and checks that the time-left window ($window, found again each time)
+# keeps its place in the desktop, also a second later.
+expect_stay_on_top_keeps_window_hints() {
+    local toggle
+    for toggle in "$@"; do
+        tray_menu_click "Stay on Top"
+        window=$(wait_for_window Tessaro)
+        wait_for 5 in_every_workspace_out_of_taskbar "$window" ||
+            fail "Stay on Top $toggle: on workspace $(wm_desktop "$window"), $(net_wm_state "$window")"
+        sleep 1
+        in_every_workspace_out_of_taskbar "$window" ||
+            fail "Stay on Top $toggle, a second later: workspace $(wm_desktop "$window"), $(net_wm_state "$window")"
+    done
+}
+
 # left right top bottom of the frame the window manager put around a window.
 frame_extents() {
     xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ','

@@ -35,19 +35,6 @@ done
 [[ "$last" == "$window" ]] || fail "the terminal is stacked above the time-left window"
 
 wait_for 10 tray_registered || fail "the tray icon never registered"
-in_every_workspace_out_of_taskbar() {
-    [[ "$(wm_desktop "$window")" == 4294967295 ]] &&
-        has_state "$window" _NET_WM_STATE_SKIP_TASKBAR &&
-        has_state "$window" _NET_WM_STATE_SKIP_PAGER
-}
-for toggle in off on; do
-    tray_menu_click "Stay on Top"
-    window=$(wait_for_window Tessaro)
-    wait_for 5 in_every_workspace_out_of_taskbar ||
-        fail "Stay on Top $toggle: on workspace $(wm_desktop "$window"), $(net_wm_state "$window")"
-    sleep 1
-    in_every_workspace_out_of_taskbar ||
-        fail "Stay on Top $toggle, a second later: workspace $(wm_desktop "$window"), $(net_wm_state "$window")"
-done
+expect_stay_on_top_keeps_window_hints off on
 has_state "$window" _NET_WM_STATE_ABOVE || fail "Stay on Top is on again, the window is not above"
 echo "PASS"

@@ -55,20 +55,7 @@ done
 [[ "$(wm_desktop "$window")" == 4294967295 ]] ||
     fail "the window is on workspace $(wm_desktop "$window") only"
 
-in_every_workspace_out_of_taskbar() {
-    [[ "$(wm_desktop "$window")" == 4294967295 ]] &&
-        has_state "$window" _NET_WM_STATE_SKIP_TASKBAR &&
-        has_state "$window" _NET_WM_STATE_SKIP_PAGER
-}
-for toggle in on off; do
-    tray_menu_click "Stay on Top"
-    window=$(wait_for_window Tessaro)
-    wait_for 5 in_every_workspace_out_of_taskbar ||
-        fail "Stay on Top $toggle: on workspace $(wm_desktop "$window"), $(net_wm_state "$window")"
-    sleep 1
-    in_every_workspace_out_of_taskbar ||
-        fail "Stay on Top $toggle, a second later: workspace $(wm_desktop "$window"), $(net_wm_state "$window")"
-done
+expect_stay_on_top_keeps_window_hints on off
 wait_for 5 in_corner || fail "Stay on Top moved the frame to $(frame_geometry "$window")"
 
 # The bell in the title bar, the taskbar and the window switcher, at their sizes.
