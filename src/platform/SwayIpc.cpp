@@ -1,5 +1,6 @@
 #include "platform/SwayIpc.h"
 
+#include <array>
 #include <cstring>
 
 namespace tessaro::platform {
@@ -14,9 +15,14 @@ void appendNumber(QByteArray& bytes, quint32 value) {
     bytes.append(raw, sizeof value);
 }
 
+// The caller has checked that the bytes are there; taken one by one, so that no pointer into
+// the array is formed (the compiler cannot see the check and warns of the empty array's end).
 quint32 numberAt(const QByteArray& bytes, int offset) {
+    std::array<char, sizeof(quint32)> raw{};
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        raw[i] = bytes.at(offset + int(i));
     quint32 value = 0;
-    std::memcpy(&value, bytes.constData() + offset, sizeof value);
+    std::memcpy(&value, raw.data(), sizeof value);
     return value;
 }
 
