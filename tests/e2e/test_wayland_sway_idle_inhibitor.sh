@@ -38,15 +38,16 @@ stop_typing() {
     kill "$typist"
     wait "$typist" 2>/dev/null || true
 }
-# Every second for SECONDS: the idle read-out stays low (a busy machine may leave a gap of a
-# second or two between keys).
+# Every second for SECONDS: the idle read-out stays low. Each key is a wtype process of its own,
+# and a machine busy with starting every other test may leave a gap of several seconds between
+# two; a probe that is blind climbs on past a minute.
 stays_at_work() {
     local idle
     for _ in $(seq "$1"); do
         sleep 1
         is_running "$typist" || fail "typing failed"
         idle=$(status_field idle_seconds)
-        ((idle < 5)) || fail "idle for $idle s while typing ($2): $("$exe" status)"
+        ((idle < 10)) || fail "idle for $idle s while typing ($2): $("$exe" status)"
     done
 }
 
