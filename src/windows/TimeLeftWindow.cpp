@@ -580,7 +580,7 @@ void TimeLeftWindow::moveWindowTo(QPoint requested) {
                                   : requested);
         return;
     }
-    move(screenSnap_ ? snapToWorkArea(requested, frameSize(), ownWorkArea()) : requested);
+    move(screenSnap_ ? snapToWorkArea(requested, outerSize(), ownWorkArea()) : requested);
     // Some platforms report the move before move() returns, others only once the window
     // system has done it; either way it is written once, and not at all when nothing moved.
     recordPositionUnlessDragging();
@@ -598,15 +598,19 @@ QRect TimeLeftWindow::ownWorkArea() const {
 }
 
 std::optional<QMargins> TimeLeftWindow::knownFrame() const {
-    // The toolkit's idea of the frame, where it has one (also a frame it draws itself, as on
-    // Wayland); until then the frame the manager has announced.
+    // The frame the manager has announced, which is what the size is restored with; else the
+    // toolkit's idea of the frame (also a frame it draws itself, as on Wayland). On a scaled
+    // desktop the toolkit rounds the frame's device pixels its own way, and a size saved with
+    // one rounding and restored with the other would shrink at every start.
+    if (const std::optional<QMargins> announced = windowManager_->frameExtents(nativeId()))
+        return announced;
     const QRect outer = frameGeometry();
     const QRect inside = geometry();
     if (outer != inside) {
         return QMargins(inside.left() - outer.left(), inside.top() - outer.top(),
                         outer.right() - inside.right(), outer.bottom() - inside.bottom());
     }
-    return windowManager_->frameExtents(nativeId());
+    return std::nullopt;
 }
 
 QSize TimeLeftWindow::outerSize() const {

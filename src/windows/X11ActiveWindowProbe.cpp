@@ -1,5 +1,6 @@
 #include "windows/X11ActiveWindowProbe.h"
 
+#include "platform/desktop/ToolkitScale.h"
 #include "platform/desktop/X11ErrorTrap.h"
 
 #include <X11/Xatom.h>
@@ -57,7 +58,9 @@ struct X11ActiveWindowProbe::Connection {
         if (!XTranslateCoordinates(display, window, root, 0, 0, &rootX, &rootY, &child) ||
             trap.failed())
             return std::nullopt;
-        return QRect(rootX, rootY, int(width), int(height));
+        // In device pixels, which the window's own rectangle is not on a scaled desktop.
+        return platform::toolkitDeviceScale().rectangle(
+            QRect(rootX, rootY, int(width), int(height)));
     }
 };
 

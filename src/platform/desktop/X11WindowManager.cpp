@@ -1,10 +1,14 @@
 #include "platform/desktop/X11WindowManager.h"
 
+#include "platform/desktop/ToolkitScale.h"
 #include "platform/desktop/X11ErrorTrap.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 #include <string_view>
 #include <vector>
 #include <X11/Xatom.h>
@@ -14,6 +18,15 @@
 namespace tessaro::platform {
 
 namespace {
+
+qreal ratioOfWindow(quintptr window) {
+    for (const QWindow* own : QGuiApplication::topLevelWindows()) {
+        if (own->handle() && own->winId() == window)
+            return own->devicePixelRatio();
+    }
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->devicePixelRatio() : 1;
+}
 
 // _NET_WM_STATE actions and the source indications of client messages.
 constexpr long kRemove = 0;
@@ -362,8 +375,10 @@ std::optional<QMargins> X11WindowManager::frameExtents(quintptr window) {
         x->longs(window, x->atom("_NET_FRAME_EXTENTS"), XA_CARDINAL);
     if (extents.size() != 4)
         return std::nullopt;
-    // left, right, top, bottom
-    return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
+    // left, right, top, bottom, in device pixels
+    return DeviceScale::frameAround(
+        QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3])),
+        ratioOfWindow(window));
 }
 
 std::optional<QRect> X11WindowManager::workArea() {
@@ -379,8 +394,9 @@ std::optional<QRect> X11WindowManager::workArea() {
     const std::size_t first = 4 * (current.empty() ? 0 : current[0]);
     if (areas.size() < first + 4)
         return std::nullopt;
-    return QRect(int(long(areas[first])), int(long(areas[first + 1])), int(areas[first + 2]),
-                 int(areas[first + 3]));
+    return toolkitDeviceScale().areaInside(QRect(int(long(areas[first])),
+                                                 int(long(areas[first + 1])), int(areas[first + 2]),
+                                                 int(areas[first + 3])));
 }
 
 bool X11WindowManager::placesWindowsItself() {
