@@ -9,7 +9,18 @@ set -euo pipefail
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaro-session.XXXXXX")
 xvfb_pid=""
 dbus_pid=""
+# Whatever the session started and left behind carries its bus address: the services the bus
+# started (the accessibility bus a desktop asks for, a settings daemon) would run on and keep the
+# test's output open, so that the test's end would wait for them.
+session_leftovers() {
+    [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || return 0
+    grep -lzxF "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS" /proc/[0-9]*/environ 2>/dev/null |
+        cut -d/ -f3 | grep -vx "$$" || true
+}
 cleanup() {
+    local leftovers
+    leftovers=$(session_leftovers)
+    [[ -n "$leftovers" ]] && kill $leftovers 2>/dev/null || true
     [[ -n "$dbus_pid" ]] && kill "$dbus_pid" 2>/dev/null || true
     [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
@@ -27,7 +38,8 @@ done
 [[ -s "$work/display" ]] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
-dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$work/bus" 2>"$work/dbus.log" &
+# The services it starts inherit its output; the test's own output is not theirs to hold open.
+dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$work/bus" >"$work/dbus.log" 2>&1 &
 dbus_pid=$!
 for _ in $(seq 100); do
     [[ -s "$work/bus" ]] && break

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,10 @@ namespace tessaro {
 // one command to the copy that is already running, or nothing because they make no sense.
 class CommandLine {
 public:
+    // Gives the text the user reads for an English text: its translation in the program's
+    // language, or the text itself.
+    using Translate = std::function<QString(const QString&)>;
+
     enum class Action { run, help, version, control, error };
 
     // `arguments` without the program's own name.
@@ -20,22 +25,26 @@ public:
     const QString& command() const { return command_; }
     // status --json
     bool json() const { return json_; }
-    // One line saying what was wrong, for an error.
-    const QString& error() const { return error_; }
+    // One line saying what was wrong, for an error, and what to read: "program: what (see
+    // program --help)".
+    QString errorLine(const QString& program, const Translate& translate) const;
 
-    // The text of --help; `program` is the name the user typed.
-    static QString helpText(const QString& program);
+    // The text of --help; `program` is the name the user typed. Each sentence is translated on
+    // its own and wrapped to the terminal's usual 80 columns.
+    static QString helpText(const QString& program, const Translate& translate);
 
     // The exit status of an error in the arguments, as the usual command-line tools use it.
     static constexpr int kUsageError = 2;
 
 private:
-    static CommandLine failure(QString error);
+    // `error` in English, with "%s" where `argument` goes.
+    static CommandLine failure(QString error, QString argument = {});
 
     Action action_ = Action::run;
     QString command_;
     bool json_ = false;
     QString error_;
+    QString errorArgument_;
 };
 
 } // namespace tessaro

@@ -1,8 +1,12 @@
 #include "app/ControlClient.h"
 
+#include "app/BuildConfig.h"
+#include "app/CommandLineLanguage.h"
 #include "app/ControlBus.h"
 #include "app/ControlState.h"
 #include "core/VersionRecord.h"
+#include "localisation/LanguageId.h"
+#include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -38,26 +42,30 @@ QDBusMessage call(QDBusConnection& connection, const QString& interface, const Q
     return connection.call(message, QDBus::Block, kReplyTimeoutMs);
 }
 
-QString failureText(const QDBusMessage& reply) {
+QString failureText(const QDBusMessage& reply, const CommandLine::Translate& translate) {
     const QString name = reply.errorName();
     if (name == u"org.freedesktop.DBus.Error.ServiceUnknown" ||
         name == u"org.freedesktop.DBus.Error.NameHasNoOwner") {
-        return QStringLiteral("Tessaro is not running in this session");
+        return translate(QStringLiteral("Tessaro is not running in this session"));
     }
     if (name == u"org.freedesktop.DBus.Error.NoReply" ||
         name == u"org.freedesktop.DBus.Error.Timeout") {
-        return QStringLiteral("the running Tessaro did not answer");
+        return translate(QStringLiteral("the running Tessaro did not answer"));
     }
-    return reply.errorMessage().isEmpty() ? name : reply.errorMessage();
+    // The running copy refuses in English, in words the catalogue knows.
+    return reply.errorMessage().isEmpty() ? name : translate(reply.errorMessage());
 }
 
 } // namespace
 
 int runControlCommand(const CommandLine& commandLine, QDBusConnection connection, QTextStream& out,
-                      QTextStream& err) {
+                      QTextStream& err, const CommandLine::Translate& translate) {
     if (!connection.isConnected()) {
-        err << "tessaro: no session bus, so no running Tessaro can be reached ("
-            << connection.lastError().message() << ")\n";
+        err << "tessaro: "
+            << fillPlaceholders(translate(QStringLiteral(
+                                    "no session bus, so no running Tessaro can be reached (%s)")),
+                                {connection.lastError().message()})
+            << '\n';
         return 1;
     }
     QDBusMessage reply;
@@ -69,7 +77,7 @@ int runControlCommand(const CommandLine& commandLine, QDBusConnection connection
                      kMethods.value(commandLine.command()));
     }
     if (reply.type() != QDBusMessage::ReplyMessage) {
-        err << "tessaro: " << failureText(reply) << '\n';
+        err << "tessaro: " << failureText(reply, translate) << '\n';
         return 1;
     }
     if (commandLine.command() == u"status") {
@@ -78,9 +86,9 @@ int runControlCommand(const CommandLine& commandLine, QDBusConnection connection
             reply.arguments().first().value<QDBusArgument>() >> properties;
         const ControlState state = fromBusProperties(properties);
         if (commandLine.json())
-            out << QString::fromUtf8(statusJson(state)) << '\n';
+            out << QString::fromUtf8(statusJson(state, translate)) << '\n';
         else
-            out << statusLine(state) << '\n';
+            out << statusLine(state, translate) << '\n';
     }
     return 0;
 }
@@ -90,22 +98,34 @@ int runCommandLine(const CommandLine& commandLine, int& argc, char** argv) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QString program = QFileInfo(QCoreApplication::arguments().value(0)).fileName();
+    const VersionRecord version = readVersionRecord();
+    // Without its own folder the program has no languages to speak.
+    const QString executableFolder = platform::executableFolder();
+    const TranslationCatalogue catalogue =
+        executableFolder.isEmpty()
+            ? TranslationCatalogue()
+            : commandLineLanguage(
+                  locateApp(executableFolder, QString::fromUtf8(build::kDataFolderFromBinary)),
+                  platform::perUserConfigFolder(), version.companyName, version.productName,
+                  userInterfaceLanguageId());
+    const CommandLine::Translate translate = [&catalogue](const QString& english) {
+        return catalogue.translate(english);
+    };
     switch (commandLine.action()) {
     case CommandLine::Action::help:
-        out << CommandLine::helpText(program);
+        out << CommandLine::helpText(program, translate);
         return 0;
     case CommandLine::Action::version: {
         // The version as the about box and the update check give it.
-        out << readVersionRecord().productName << ' '
-            << formatShortVersion(executableFileVersion()) << '\n';
+        out << version.productName << ' ' << formatShortVersion(executableFileVersion()) << '\n';
         return 0;
     }
     case CommandLine::Action::error:
-        err << program << ": " << commandLine.error() << " (see " << program << " --help)\n";
+        err << commandLine.errorLine(program, translate) << '\n';
         return CommandLine::kUsageError;
     case CommandLine::Action::control:
         controlbus::registerBusTypes();
-        return runControlCommand(commandLine, QDBusConnection::sessionBus(), out, err);
+        return runControlCommand(commandLine, QDBusConnection::sessionBus(), out, err, translate);
     case CommandLine::Action::run:
         break;
     }

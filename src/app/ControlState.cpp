@@ -1,6 +1,7 @@
 #include "app/ControlState.h"
 
 #include "core/WorkIdleEngine.h"
+#include "localisation/TranslationCatalogue.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -48,19 +49,19 @@ ControlState fromBusProperties(const QVariantMap& properties) {
     return state;
 }
 
-QString statusLine(const ControlState& state) {
+QString statusLine(const ControlState& state, const StatusTranslate& translate) {
     if (state.breakOpen)
-        return QStringLiteral("Break time, the alert is open");
-    return QStringLiteral("Next rest in %1, idle for %2, %3")
-        .arg(trayMinutesText(state.remainingWorkSeconds), trayMinutesText(state.idleSeconds),
-             stateWord(state));
+        return translate(QStringLiteral("Break time, the alert is open"));
+    return fillPlaceholders(translate(QStringLiteral("Next rest in %s, idle for %s, %s")),
+                            {trayMinutesText(state.remainingWorkSeconds),
+                             trayMinutesText(state.idleSeconds), translate(stateWord(state))});
 }
 
-QByteArray statusJson(const ControlState& state) {
+QByteArray statusJson(const ControlState& state, const StatusTranslate& translate) {
     const QJsonObject object{
-        {QStringLiteral("text"),
-         state.breakOpen ? QStringLiteral("break") : trayMinutesText(state.remainingWorkSeconds)},
-        {QStringLiteral("tooltip"), statusLine(state)},
+        {QStringLiteral("text"), state.breakOpen ? translate(QStringLiteral("break"))
+                                                 : trayMinutesText(state.remainingWorkSeconds)},
+        {QStringLiteral("tooltip"), statusLine(state, translate)},
         {QStringLiteral("class"), stateWord(state)},
         {QStringLiteral("remaining_work_seconds"), state.remainingWorkSeconds},
         {QStringLiteral("idle_seconds"), state.idleSeconds},

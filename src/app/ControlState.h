@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QByteArray>
 #include <QString>
 #include <QVariantMap>
@@ -21,10 +22,15 @@ struct ControlState {
 QVariantMap toBusProperties(const ControlState& state);
 ControlState fromBusProperties(const QVariantMap& properties);
 
-// One line for a person: "Next rest in 19:59, idle for 0:03, counting".
-QString statusLine(const ControlState& state);
+// Gives an English text in the program's language.
+using StatusTranslate = std::function<QString(const QString&)>;
 
-// One JSON object for panel widgets: waybar's text, tooltip and class, and the raw values.
-QByteArray statusJson(const ControlState& state);
+// One line for a person: "Next rest in 19:59, idle for 0:03, counting".
+QString statusLine(const ControlState& state, const StatusTranslate& translate);
+
+// One JSON object for panel widgets: waybar's text, tooltip and class, and the raw values. The
+// text and the tooltip are for people and come in the program's language; the class and the
+// values are for scripts and style sheets, and stay as they are in every language.
+QByteArray statusJson(const ControlState& state, const StatusTranslate& translate);
 
 } // namespace tessaro

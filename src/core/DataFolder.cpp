@@ -16,18 +16,25 @@ AppLocations locateApp(const QString& executableFolder, const QString& dataFolde
     return locations;
 }
 
-QString chooseDataFolder(const AppLocations& locations, const QString& perUserBase,
-                         const QString& companyName, const QString& productName,
-                         const std::function<bool(const QString&)>& isFolderWritable) {
+QString dataFolderPath(const AppLocations& locations, const QString& perUserBase,
+                       const QString& companyName, const QString& productName,
+                       const std::function<bool(const QString&)>& isFolderWritable) {
     // An installed program must never write into bin/, even when run by root. A folder that is
     // not a full path would be the current folder, or the root for an empty one.
     if (!locations.installed && QDir::isAbsolutePath(locations.executableFolder) &&
         isFolderWritable(locations.executableFolder))
         return locations.executableFolder + u'/';
-    const QString companyFolder = perUserBase + u'/' + companyName;
-    const QString productFolder = companyFolder + u'/' + productName;
-    platform::createFolders(productFolder);
-    return productFolder + u'/';
+    return perUserBase + u'/' + companyName + u'/' + productName + u'/';
+}
+
+QString chooseDataFolder(const AppLocations& locations, const QString& perUserBase,
+                         const QString& companyName, const QString& productName,
+                         const std::function<bool(const QString&)>& isFolderWritable) {
+    const QString folder =
+        dataFolderPath(locations, perUserBase, companyName, productName, isFolderWritable);
+    if (folder != locations.executableFolder + u'/')
+        platform::createFolders(folder.chopped(1));
+    return folder;
 }
 
 } // namespace tessaro

@@ -22,7 +22,13 @@ AppLocations locateApp(const QString& executableFolder, const QString& dataFolde
 
 // The folder for settings.ini and the event log, ending with '/'. A portable copy keeps its
 // files next to itself when that folder is writable; otherwise, and always for an installed
-// program, the per-user folder <perUserBase>/<company>/<product>/ is created and used.
+// program, the per-user folder <perUserBase>/<company>/<product>/ is used. Creates nothing,
+// for those who only read there.
+QString dataFolderPath(const AppLocations& locations, const QString& perUserBase,
+                       const QString& companyName, const QString& productName,
+                       const std::function<bool(const QString&)>& isFolderWritable);
+
+// The same folder, with the per-user folder created when it is the one.
 QString chooseDataFolder(const AppLocations& locations, const QString& perUserBase,
                          const QString& companyName, const QString& productName,
                          const std::function<bool(const QString&)>& isFolderWritable);

@@ -170,4 +170,26 @@ QString TranslationCatalogue::fileForLanguageId(int uiLanguageId) const {
     return {};
 }
 
+QString fillPlaceholders(const QString& pattern, const QStringList& values) {
+    QString result;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern.at(i) == u'%' && i + 1 < pattern.size()) {
+            const QChar following = pattern.at(i + 1);
+            if (following == u'%') {
+                result += u'%';
+                ++i;
+                continue;
+            }
+            if (following == u's' && next < values.size()) {
+                result += values.at(next++);
+                ++i;
+                continue;
+            }
+        }
+        result += pattern.at(i);
+    }
+    return result;
+}
+
 } // namespace tessaro

@@ -63,6 +63,11 @@ private:
     QStringList activeLines_;
 };
 
+// A translated text with its placeholders filled: each "%s" in turn takes the next of `values`
+// (a "%s" beyond them stays as it is), and "%%" stands for a percent sign. Translations may put
+// the placeholders in another order of words, not of values.
+QString fillPlaceholders(const QString& pattern, const QStringList& values);
+
 // The lines of a language file, or nothing when it cannot be read (a folder, a special file,
 // no permission). Used for the active file and for showing another file's translators.
 std::optional<QStringList> readLanguageLines(const QString& path);

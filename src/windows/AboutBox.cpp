@@ -1,5 +1,6 @@
 #include "windows/AboutBox.h"
 
+#include "localisation/TranslationCatalogue.h"
 #include "platform/desktop/Fonts.h"
 #include "platform/desktop/PlatformFactory.h"
 #include "windows/AboutPictures.h"
@@ -74,30 +75,6 @@ const QString kButtonStyle = QStringLiteral(
     "QPushButton:focus { border-color: #7d8a82; }"
     "QPushButton:hover { background-color: #1b2a20; border-color: #2bd96e; }"
     "QPushButton:pressed { background-color: #0d2415; border-color: #2bd96e; }");
-
-// "About %s" with the product in place of the first %s; %% stands for a percent sign.
-QString formatWithProduct(const QString& pattern, const QString& product) {
-    QString result;
-    bool replaced = false;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        if (pattern.at(i) == u'%' && i + 1 < pattern.size()) {
-            const QChar next = pattern.at(i + 1);
-            if (next == u'%') {
-                result += u'%';
-                ++i;
-                continue;
-            }
-            if (next == u's' && !replaced) {
-                result += product;
-                replaced = true;
-                ++i;
-                continue;
-            }
-        }
-        result += pattern.at(i);
-    }
-    return result;
-}
 
 bool isMouseButtonEvent(const QEvent* event) {
     switch (event->type()) {
@@ -416,7 +393,7 @@ void AboutBox::setUp() {
     rainTimer.start();
 
     setWindowTitle(
-        formatWithProduct(services_.translate(QStringLiteral("About %s")), services_.productName));
+        fillPlaceholders(services_.translate(QStringLiteral("About %s")), {services_.productName}));
     appIcon->setPixmap(applicationIcon(devicePixelRatioF()));
     productCaption->setText(services_.productName + u' ' + services_.shortVersion);
     productCaption->setTextFormat(Qt::PlainText);

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/ControlState.h"
+#include "localisation/TranslationCatalogue.h"
 
 #include <gtest/gtest.h>
 #include <QJsonDocument>
@@ -10,6 +11,18 @@ namespace tessaro {
 namespace {
 
 using Action = CommandLine::Action;
+
+QString english(const QString& text) {
+    return text;
+}
+
+// The program's German, from the file it ships.
+TranslationCatalogue germanCatalogue() {
+    TranslationCatalogue catalogue;
+    catalogue.loadLanguage(QStringLiteral(TESSARO_LANGUAGES_DIR), QStringLiteral("German.lang.txt"),
+                           0);
+    return catalogue;
+}
 
 struct ParseCase {
     QStringList arguments;
@@ -92,7 +105,11 @@ TEST(CommandLine, ReadsEveryFormAndNamesWhatIsWrong) {
         SCOPED_TRACE(item.arguments.join(u' ').toStdString());
         const CommandLine parsed = CommandLine::parse(item.arguments);
         EXPECT_EQ(parsed.action(), item.action);
-        EXPECT_EQ(parsed.error(), item.error);
+        if (item.action == Action::error) {
+            EXPECT_EQ(parsed.errorLine(QStringLiteral("tessaro"), english),
+                      QStringLiteral("tessaro: ") + item.error +
+                          QStringLiteral(" (see tessaro --help)"));
+        }
         if (item.action == Action::control) {
             EXPECT_EQ(parsed.command(), item.command);
             EXPECT_EQ(parsed.json(), item.json);
@@ -101,26 +118,113 @@ TEST(CommandLine, ReadsEveryFormAndNamesWhatIsWrong) {
 }
 
 TEST(CommandLine, HelpNamesEveryCommandAndTheProgramAsTyped) {
-    const QString help = CommandLine::helpText(QStringLiteral("tessaro"));
-    EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: tessaro [COMMAND]\n")));
-    for (const char* command : {"status [--json]", "reset", "pause", "resume", "break", "show",
-                                "quit", "--help", "--version"}) {
-        EXPECT_TRUE(help.contains(QString::fromLatin1(command))) << command;
+    const TranslationCatalogue german = germanCatalogue();
+    ASSERT_TRUE(german.isActive());
+    const CommandLine::Translate inGerman = [&german](const QString& text) {
+        return german.translate(text);
+    };
+    // Every shipped language keeps the layout.
+    TranslationCatalogue shipped;
+    shipped.loadLanguage(QStringLiteral(TESSARO_LANGUAGES_DIR), QString(), 0);
+    ASSERT_FALSE(shipped.availableFiles().isEmpty());
+    std::vector<TranslationCatalogue> languages;
+    for (const QString& file : shipped.availableFiles()) {
+        languages.emplace_back();
+        languages.back().loadLanguage(QStringLiteral(TESSARO_LANGUAGES_DIR), file, 0);
+    }
+    std::vector<CommandLine::Translate> translations = {english};
+    for (const TranslationCatalogue& language : languages)
+        translations.emplace_back(
+            [&language](const QString& text) { return language.translate(text); });
+    for (const CommandLine::Translate& translate : translations) {
+        const QString help = CommandLine::helpText(QStringLiteral("tessaro"), translate);
+        SCOPED_TRACE(help.toStdString());
+        EXPECT_TRUE(help.startsWith(
+            fillPlaceholders(translate(QStringLiteral("Usage: %s [COMMAND]")), {u"tessaro"_qs}) +
+            u'\n'));
+        // Every command and option starts a line of its own, its text in one column.
+        for (const char* command : {"status [--json]", "reset", "pause", "resume", "break", "show",
+                                    "quit", "-h, --help", "-V, --version"}) {
+            const QString term = QStringLiteral("\n  ") + QString::fromLatin1(command) + u' ';
+            EXPECT_TRUE(help.contains(term)) << command;
+            qsizetype start = help.indexOf(term) + term.size();
+            while (start < help.size() && help.at(start) == u' ')
+                ++start;
+            const qsizetype column = start - help.lastIndexOf(u'\n', start - 1) - 1;
+            EXPECT_EQ(column, 19) << command << ": the text stands in a column of its own";
+        }
+        for (const QString& line : help.split(u'\n'))
+            EXPECT_LE(line.size(), 79) << line.toStdString();
+    }
+    // The sentences come in the language, whole, however the lines are wrapped.
+    const QString help = CommandLine::helpText(QStringLiteral("tessaro"), inGerman);
+    const QString flowing = help.simplified();
+    for (const char* sentence : {"take a break now", "print this help and exit",
+                                 "start the work period again from the full time",
+                                 "Without a command, starts Tessaro, the break reminder. A command "
+                                 "talks to the copy that is already running in this session:"}) {
+        const QString translated = inGerman(QString::fromUtf8(sentence));
+        EXPECT_NE(translated, QString::fromUtf8(sentence)) << sentence;
+        EXPECT_TRUE(flowing.contains(translated.simplified())) << sentence;
     }
 }
 
+TEST(CommandLine, MistakesAreNamedInTheProgramsLanguage) {
+    const TranslationCatalogue german = germanCatalogue();
+    ASSERT_TRUE(german.isActive());
+    const CommandLine::Translate inGerman = [&german](const QString& text) {
+        return german.translate(text);
+    };
+    const CommandLine unknown = CommandLine::parse({QStringLiteral("Status")});
+    const QString line = unknown.errorLine(QStringLiteral("tessaro"), inGerman);
+    EXPECT_EQ(line, QStringLiteral("tessaro: ") +
+                        fillPlaceholders(inGerman(QStringLiteral("unknown command '%s'")),
+                                         {QStringLiteral("Status")}) +
+                        u' ' +
+                        fillPlaceholders(inGerman(QStringLiteral("(see %s --help)")),
+                                         {QStringLiteral("tessaro")}));
+    EXPECT_FALSE(line.contains(u"unknown command")) << line.toStdString();
+    EXPECT_TRUE(line.contains(u"Status")) << "the word the user typed, as typed";
+}
+
 TEST(ControlState, StatusLineForEachStateAndLongPeriods) {
-    EXPECT_EQ(statusLine({1199, 3, true, false}), u"Next rest in 19:59, idle for 0:03, counting");
-    EXPECT_EQ(statusLine({61, 125, false, false}), u"Next rest in 1:01, idle for 2:05, paused");
-    EXPECT_EQ(statusLine({60000, 0, true, false}),
+    EXPECT_EQ(statusLine({1199, 3, true, false}, english),
+              u"Next rest in 19:59, idle for 0:03, counting");
+    EXPECT_EQ(statusLine({61, 125, false, false}, english),
+              u"Next rest in 1:01, idle for 2:05, paused");
+    EXPECT_EQ(statusLine({60000, 0, true, false}, english),
               u"Next rest in 1000:00, idle for 0:00, counting");
-    EXPECT_EQ(statusLine({0, 9, true, true}), u"Break time, the alert is open");
+    EXPECT_EQ(statusLine({0, 9, true, true}, english), u"Break time, the alert is open");
+}
+
+TEST(ControlState, PeopleReadTheProgramsLanguageScriptsKeepTheirWords) {
+    const TranslationCatalogue german = germanCatalogue();
+    ASSERT_TRUE(german.isActive());
+    const StatusTranslate inGerman = [&german](const QString& text) {
+        return german.translate(text);
+    };
+    const QString paused = statusLine({61, 125, false, false}, inGerman);
+    EXPECT_EQ(paused, fillPlaceholders(inGerman(u"Next rest in %s, idle for %s, %s"_qs),
+                                       {u"1:01"_qs, u"2:05"_qs, inGerman(u"paused"_qs)}));
+    EXPECT_FALSE(paused.contains(u"Next rest")) << paused.toStdString();
+    EXPECT_FALSE(paused.contains(u"paused")) << paused.toStdString();
+
+    const QJsonObject onBreak =
+        QJsonDocument::fromJson(statusJson({0, 0, true, true}, inGerman)).object();
+    EXPECT_EQ(onBreak.value(u"class").toString(), u"break");
+    EXPECT_EQ(onBreak.value(u"tooltip").toString(), inGerman(u"Break time, the alert is open"_qs));
+    EXPECT_NE(onBreak.value(u"tooltip").toString(), u"Break time, the alert is open");
+    EXPECT_EQ(onBreak.value(u"text").toString(), inGerman(u"break"_qs));
+    const QJsonObject counting =
+        QJsonDocument::fromJson(statusJson({1199, 3, true, false}, inGerman)).object();
+    EXPECT_EQ(counting.value(u"class").toString(), u"counting");
+    EXPECT_EQ(counting.value(u"text").toString(), u"19:59");
 }
 
 TEST(ControlState, JsonCarriesPanelFieldsAndRawValues) {
     const auto parse = [](const ControlState& state) {
         QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(statusJson(state), &error);
+        const QJsonDocument document = QJsonDocument::fromJson(statusJson(state, english), &error);
         EXPECT_EQ(error.error, QJsonParseError::NoError);
         return document.object();
     };
@@ -139,7 +243,8 @@ TEST(ControlState, JsonCarriesPanelFieldsAndRawValues) {
     EXPECT_EQ(onBreak.value(u"class").toString(), u"break");
     EXPECT_EQ(onBreak.value(u"text").toString(), u"break");
     EXPECT_TRUE(onBreak.value(u"break_open").toBool());
-    EXPECT_FALSE(statusJson({}).contains('\n')) << "one line per reading for panel widgets";
+    EXPECT_FALSE(statusJson({}, english).contains('\n'))
+        << "one line per reading for panel widgets";
 }
 
 TEST(ControlState, BusPropertiesGoBothWaysAndMistypedValuesKeepTheDefault) {

@@ -155,7 +155,11 @@ start_in_session() {
 counts_while_typing() {
     local seconds=$1 typist start idle remaining
     shift
-    (while :; do "$@" >/dev/null || exit 1; sleep 0.3; done) &
+    # Stopped by a file rather than a signal: a killed loop would leave its last key, already
+    # under way, to arrive after the count of what was typed.
+    local stop="$SCRATCH/stop-typing"
+    rm -f "$stop"
+    (while [[ ! -e "$stop" ]]; do "$@" >/dev/null || exit 1; sleep 0.3; done) &
     typist=$!
     PIDS+=($typist)
     start=$(status_field remaining_work_seconds)
@@ -165,7 +169,7 @@ counts_while_typing() {
         idle=$(status_field idle_seconds)
         ((idle < 5)) || fail "idle for $idle s while typing: $("$exe" status)"
     done
-    kill "$typist"
+    touch "$stop"
     wait "$typist" 2>/dev/null || true
     remaining=$(status_field remaining_work_seconds)
     ((remaining <= start - seconds + 5)) ||

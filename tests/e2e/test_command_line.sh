@@ -36,6 +36,32 @@ for command in status reset pause resume break show quit; do
         fail "$command without a running copy said: $err"
 done
 
+# With German chosen in the settings the command line speaks German too, and only reads them.
+printf '[Settings]\nLanguageFile=German.lang.txt\n' >"$folder/settings.ini"
+cp "$folder/settings.ini" "$SCRATCH/settings-before"
+german() {
+    local line
+    while IFS= read -r line; do
+        [[ "$line" == "{$1}"* ]] && { printf '%s' "${line#"{$1}"}"; return; }
+    done <"$folder/Languages/German.lang.txt"
+    fail "the German file has no entry for '$1'"
+}
+run_cli 1 status
+[[ "$err" == "tessaro: $(german 'Tessaro is not running in this session')" ]] ||
+    fail "status without a running copy, in German, said: $err"
+run_cli 2 Status
+unknown=$(german "unknown command '%s'")
+see=$(german '(see %s --help)')
+[[ "$err" == "tessaro: ${unknown/\%s/Status} ${see/\%s/tessaro}" ]] ||
+    fail "an unknown command, in German, said: $err"
+run_cli 0 --help
+usage=$(german 'Usage: %s [COMMAND]')
+[[ "$out" == "${usage/\%s/tessaro}"* && "$out" == *"$(german 'print this help and exit')"* ]] ||
+    fail "--help in German printed: $out"
+cmp -s "$folder/settings.ini" "$SCRATCH/settings-before" || fail "the command line changed the settings"
+[[ ! -e "$folder/Tessaro.log" ]] || fail "a command-line call started the program"
+rm "$folder/settings.ini"
+
 # Everything the bus announces, to check what Changed carries and how often.
 dbus-monitor --session "type='signal',interface='example.quelima.Tessaro'" \
     >"$SCRATCH/signals" 2>&1 &

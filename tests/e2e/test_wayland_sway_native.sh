@@ -80,6 +80,14 @@ sleep 1
     fail "settings.ini has the size $(setting_value "$settings" Width)x$(setting_value "$settings" Height)"
 
 counts_while_typing 10 sway_type a
+# A loaded terminal writes down the last keys a moment after they were typed.
+typing_settled() {
+    local before
+    before=$(typed_text)
+    sleep 0.5
+    [[ "$(typed_text)" == "$before" ]]
+}
+wait_for 10 typing_settled || fail "the terminal kept getting keys after the typing ended"
 EXPECTED_TYPED="$(typed_text)"
 
 # Bringing the window back asks X for what Wayland does not offer a client; the program keeps

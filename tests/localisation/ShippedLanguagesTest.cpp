@@ -96,16 +96,44 @@ const QStringList& programTexts() {
         QStringLiteral("License..."),
         QStringLiteral("License"),
         QStringLiteral("File not found!"),
-    };
-    return texts;
-}
-
-// Texts the program asks for that not every file answers yet: those show the English text.
-const QStringList& partlyTranslatedTexts() {
-    static const QStringList texts = {
+        // Messages in windows of their own
         QStringLiteral("This desktop does not let the program see your keyboard and mouse, so "
                        "breaks cannot follow your activity: the work time counts down all the "
                        "time, as if you were always working."),
+        QStringLiteral("No program on this desktop could open the file:"),
+        QStringLiteral("No web browser could be opened. Copy this address into your browser:"),
+        // Command line: mistakes, the running copy's answers, status, help
+        QStringLiteral("--version takes no other arguments"),
+        QStringLiteral("unknown option '%s'"),
+        QStringLiteral("unexpected argument '%s'"),
+        QStringLiteral("unknown command '%s'"),
+        QStringLiteral("--json goes only with status"),
+        QStringLiteral("(see %s --help)"),
+        QStringLiteral("Tessaro is not running in this session"),
+        QStringLiteral("the running Tessaro did not answer"),
+        QStringLiteral("no session bus, so no running Tessaro can be reached (%s)"),
+        QStringLiteral("A break is open; choose Start Working first"),
+        QStringLiteral("Break time, the alert is open"),
+        QStringLiteral("Next rest in %s, idle for %s, %s"),
+        QStringLiteral("counting"),
+        QStringLiteral("paused"),
+        QStringLiteral("break"),
+        QStringLiteral("Usage: %s [COMMAND]"),
+        QStringLiteral("Without a command, starts Tessaro, the break reminder. A command talks to "
+                       "the copy that is already running in this session:"),
+        QStringLiteral("print the time to the next rest, the idle time and whether counting is "
+                       "on; --json prints it for panel widgets"),
+        QStringLiteral("start the work period again from the full time"),
+        QStringLiteral("stop counting"),
+        QStringLiteral("count again"),
+        QStringLiteral("take a break now"),
+        QStringLiteral("show the time-left window"),
+        QStringLiteral("end the running copy"),
+        QStringLiteral("Options:"),
+        QStringLiteral("print this help and exit"),
+        QStringLiteral("print the version and exit"),
+        QStringLiteral("Exit status: 0 on success, 1 when no copy is running or it refused the "
+                       "command, 2 for a wrong command line."),
     };
     return texts;
 }
@@ -185,7 +213,8 @@ TEST(ShippedLanguages, EveryFileAnswersEveryProgramText) {
             if (english.endsWith(QLatin1String("..."))) {
                 EXPECT_TRUE(translated.endsWith(QLatin1String("...")));
             }
-            // The about box fills in the product name; a lost or extra %s would break it.
+            // The about box and the command line fill these in; a lost or extra %s would
+            // break them.
             EXPECT_EQ(translated.count(QLatin1String("%s")), english.count(QLatin1String("%s")));
         }
     }
@@ -195,7 +224,6 @@ TEST(ShippedLanguages, EveryFileAnswersEveryProgramText) {
 // a second entry for a text would silently lose to the first.
 TEST(ShippedLanguages, EveryEntryIsAProgramTextAndAppearsOnce) {
     QSet<QString> known(programTexts().begin(), programTexts().end());
-    known.unite(QSet<QString>(partlyTranslatedTexts().begin(), partlyTranslatedTexts().end()));
     known.insert(kTranslatorsKey);
     for (const QString& name : shippedFiles()) {
         SCOPED_TRACE(name.toStdString());
