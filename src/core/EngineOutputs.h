@@ -19,6 +19,13 @@ public:
     // Opens the break alert top-most and modally; returns once it has closed. The alert's
     // closing calls WorkIdleEngine::onBreakAlertClosed.
     virtual void showBreakAlert() = 0;
+
+    // Only where the break gate asks for them: the warning `secondsLeft` before the break, and
+    // the break that falls due (before the gate's first decision on it) or starts or stops
+    // waiting for the user.
+    virtual void warnBreakSoon(qint64 secondsLeft) { Q_UNUSED(secondsLeft) }
+    virtual void breakFallsDue() {}
+    virtual void breakWaitChanged() {}
 };
 
 // The one-second timer that drives the tick.

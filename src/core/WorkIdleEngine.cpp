@@ -4,6 +4,8 @@
 #include "core/IniFile.h"
 #include "core/LogWriter.h"
 
+#include <utility>
+
 namespace tessaro {
 
 namespace {
@@ -64,6 +66,9 @@ void WorkIdleEngine::tick() {
     if (with_.probe.takeActivity()) {
         idleSeconds_ = 0;
         noActivityYet_ = false;
+        secondsSinceKey_ = 0;
+    } else {
+        ++secondsSinceKey_;
     }
     if (cursor.x == lastCursorX_ && cursor.y == lastCursorY_) {
         ++idleSeconds_;
@@ -73,17 +78,63 @@ void WorkIdleEngine::tick() {
     }
 
     if (noActivityYet_ || idleSeconds_ >= idleMinutes_ * 60)
-        resetWorkCountdown();
+        restartPeriod();
 
     lastCursorX_ = cursor.x;
     lastCursorY_ = cursor.y;
+
+    if (breakDue_) {
+        breakDueTick();
+        return;
+    }
 
     --remainingWorkSeconds_;
 
     showCounts();
 
-    if (remainingWorkSeconds_ == 0)
+    if (gate_ && remainingWorkSeconds_ > 0 && remainingWorkSeconds_ == gate_->warningSeconds())
+        with_.outputs.warnBreakSoon(remainingWorkSeconds_);
+    // A test of the alert shows the alert at the tick after it, whatever would hold a real
+    // break; an idle restart at that tick overtakes it.
+    const bool testing = std::exchange(testingAlert_, false);
+    if (remainingWorkSeconds_ != 0)
+        return;
+    if (!gate_ || testing) {
         openBreakAlert();
+        return;
+    }
+    breakDue_ = true;
+    with_.outputs.breakFallsDue();
+    breakDueTick();
+}
+
+void WorkIdleEngine::restartPeriod() {
+    resetWorkCountdown();
+    // A rest long enough for the idle rule is a break taken, also one that was waiting.
+    if (!gate_)
+        return;
+    gate_->breakTaken();
+    if (breakDue_) {
+        breakDue_ = false;
+        gate_->endDue();
+        with_.outputs.breakWaitChanged();
+    }
+}
+
+void WorkIdleEngine::breakDueTick() {
+    const bool wasWaiting = gate_->breakWaiting();
+    const BreakGate::Decision before = gate_->waitingFor();
+    const BreakGate::Decision decision = gate_->dueTick(secondsSinceKey_);
+    writeReadouts(readoutText(remainingWorkSeconds_), readoutText(idleSeconds_));
+    if (decision == BreakGate::Decision::openAlert) {
+        breakDue_ = false;
+        if (wasWaiting)
+            with_.outputs.breakWaitChanged();
+        openBreakAlert();
+        return;
+    }
+    if (!wasWaiting || before != decision)
+        with_.outputs.breakWaitChanged();
 }
 
 void WorkIdleEngine::openBreakAlert() {
@@ -121,7 +172,11 @@ void WorkIdleEngine::onPowerEvent(platform::PowerEvent event) {
         break;
     case platform::PowerEvent::Resumed:
         with_.log.addLog(QStringLiteral("Computer woke from sleep."));
-        resetWorkCountdown();
+        // The sleep was the rest; a break that was waiting is overtaken by it.
+        if (breakDue_)
+            restartPeriod();
+        else
+            resetWorkCountdown();
         break;
     }
 }
@@ -150,7 +205,10 @@ void WorkIdleEngine::toggleCounting() {
 void WorkIdleEngine::resetWorkTime() {
     if (!enabled_)
         toggleCounting();
-    resetWorkCountdown();
+    if (breakDue_)
+        restartPeriod();
+    else
+        resetWorkCountdown();
     tickNow();
 }
 
@@ -158,13 +216,25 @@ void WorkIdleEngine::testAlert() {
     // An alert is on the screen already.
     if (alertOpen_)
         return;
+    if (breakDue_) {
+        breakDue_ = false;
+        gate_->endDue();
+        with_.outputs.breakWaitChanged();
+    }
     with_.tickTimer.setActive(true);
     remainingWorkSeconds_ = 1;
+    testingAlert_ = true;
 }
 
 void WorkIdleEngine::openBreakAlertNow() {
     if (alertOpen_)
         return;
+    // Asked for by name, the break waits for nothing.
+    if (breakDue_) {
+        breakDue_ = false;
+        gate_->endDue();
+        with_.outputs.breakWaitChanged();
+    }
     remainingWorkSeconds_ = 0;
     showCounts();
     openBreakAlert();
@@ -172,9 +242,42 @@ void WorkIdleEngine::openBreakAlertNow() {
 
 void WorkIdleEngine::onBreakAlertClosed() {
     alertOpen_ = false;
+    if (gate_)
+        gate_->breakTaken();
     resetWorkCountdown();
     if (enabled_)
         tickNow();
+}
+
+bool WorkIdleEngine::mayPostponeNow() const {
+    if (!gate_ || !gate_->mayPostpone())
+        return false;
+    const bool inWarning =
+        gate_->warningSeconds() > 0 && remainingWorkSeconds_ <= gate_->warningSeconds();
+    return alertOpen_ || breakDue_ || inWarning;
+}
+
+bool WorkIdleEngine::postponeBreak(qint64 seconds) {
+    if (!mayPostponeNow() || seconds <= 0)
+        return false;
+    gate_->postponed();
+    if (alertOpen_ || breakDue_) {
+        const bool wasWaiting = breakDue_;
+        alertOpen_ = false;
+        breakDue_ = false;
+        gate_->endDue();
+        if (wasWaiting)
+            with_.outputs.breakWaitChanged();
+        // The extra second is used up by the tick that shows the new count.
+        remainingWorkSeconds_ = seconds + 1;
+    } else {
+        remainingWorkSeconds_ += seconds + 1;
+    }
+    if (enabled_)
+        tickNow();
+    else
+        with_.tickTimer.setActive(false);
+    return true;
 }
 
 } // namespace tessaro

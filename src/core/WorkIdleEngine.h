@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BreakGate.h"
 #include "core/EngineOutputs.h"
 #include "platform/InputProbe.h"
 #include "platform/PowerEvents.h"
@@ -34,6 +35,10 @@ public:
 
     WorkIdleEngine(Collaborators collaborators, QString productName, Translator translate);
 
+    // The rules beyond the one work period: a warning before the break, a due break that waits,
+    // postponing. Without a gate the alert opens at zero, as it always has.
+    void setBreakGate(BreakGate* gate) { gate_ = gate; }
+
     // Start-up: the period lengths, the starting countdown and the first cursor position.
     void setWorkMinutes(qint64 minutes) { workMinutes_ = minutes; }
     void setIdleMinutes(qint64 minutes) { idleMinutes_ = minutes; }
@@ -58,6 +63,16 @@ public:
     // The alert has closed, whichever way.
     void onBreakAlertClosed();
 
+    // Puts the break off by `seconds`: an open alert's (which the caller closes) or a waiting
+    // one's break comes that much later, and a break in its warning comes that much later than
+    // it would have. False, doing nothing, when no break is near, or the gate allows no more
+    // postponing in a row.
+    bool postponeBreak(qint64 seconds);
+    // Whether the break is due but waits (for a pause in typing, or while held), or is close
+    // enough to be postponed.
+    bool isBreakWaiting() const { return breakDue_; }
+    bool mayPostponeNow() const;
+
     qint64 remainingWorkSeconds() const { return remainingWorkSeconds_; }
     qint64 idleSeconds() const { return idleSeconds_; }
     bool noActivityYet() const { return noActivityYet_; }
@@ -69,6 +84,8 @@ public:
 private:
     platform::CursorPosition readCursor();
     void openBreakAlert();
+    void breakDueTick();
+    void restartPeriod();
     void showCounts();
     void writeReadouts(const QString& workText, const QString& idleText);
 
@@ -86,6 +103,15 @@ private:
     bool enabled_ = true;
     // From the tick that opens the break alert until the alert has closed.
     bool alertOpen_ = false;
+
+    BreakGate* gate_ = nullptr;
+    // At zero while the gate keeps the alert waiting.
+    bool breakDue_ = false;
+    // Seconds since a key went down (or, where the desktop does not tell keys apart, since any
+    // input), for the wait for a pause in typing.
+    qint64 secondsSinceKey_ = 1'000'000;
+    // Test Alert asked for the alert at the next tick.
+    bool testingAlert_ = false;
 };
 
 } // namespace tessaro

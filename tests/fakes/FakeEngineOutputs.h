@@ -43,6 +43,18 @@ public:
         if (whileAlertOpen)
             whileAlertOpen();
     }
+
+    QList<qint64> warnings;
+    int breaksFallenDue = 0;
+    int waitChanges = 0;
+    std::function<void()> whenBreakFallsDue;
+    void warnBreakSoon(qint64 secondsLeft) override { warnings.append(secondsLeft); }
+    void breakFallsDue() override {
+        ++breaksFallenDue;
+        if (whenBreakFallsDue)
+            whenBreakFallsDue();
+    }
+    void breakWaitChanged() override { ++waitChanges; }
 };
 
 class FakeTickTimer final : public TickTimer {
