@@ -45,6 +45,7 @@ BreakSettings BreakSettings::read(const IniFile& settings) {
     if (std::find(std::begin(kWarningChoices), std::end(kWarningChoices), warning) !=
         std::end(kWarningChoices))
         result.warningSeconds = warning;
+    result.offerPostpone = readSwitch(settings, "Postpone", false);
     result.postponeMinutes =
         readNumber(settings, "PostponeMinutes", result.postponeMinutes, 1, kMaxPostponeMinutes);
     result.postponeLimit =
@@ -73,6 +74,7 @@ BreakSettings BreakSettings::read(const IniFile& settings) {
 void BreakSettings::write(IniFile& settings) const {
     QList<std::pair<QString, QString>> values = {
         {QStringLiteral("WarningSeconds"), QString::number(warningSeconds)},
+        {QStringLiteral("Postpone"), onOff(offerPostpone)},
         {QStringLiteral("PostponeMinutes"), QString::number(postponeMinutes)},
         {QStringLiteral("PostponeLimit"), QString::number(postponeLimit)},
         {QStringLiteral("WorkingHours"), onOff(workingHoursOn)},

@@ -19,6 +19,9 @@ struct BreakSettings {
 
     // Seconds before the break at which a notification warns of it; 0 for none.
     int warningSeconds = 0;
+    // Postpone offered on the alert and in the tray menu while it is open; the command line
+    // and a warning's action may postpone in any case, within the same limit.
+    bool offerPostpone = false;
     // What Postpone gives, and how often in a row before a break has to be taken.
     int postponeMinutes = 5;
     int postponeLimit = 2;

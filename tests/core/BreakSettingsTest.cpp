@@ -38,6 +38,7 @@ TEST_F(BreakSettingsTest, AFileWithoutTheSectionChangesNothing) {
     EXPECT_FALSE(settings.waitForTypingPause);
     EXPECT_FALSE(settings.holdBreaks);
     EXPECT_FALSE(settings.countClicksAndWheel);
+    EXPECT_FALSE(settings.offerPostpone);
 }
 
 TEST_F(BreakSettingsTest, ValuesOutsideTheirLimitsGiveTheDefault) {
@@ -60,6 +61,7 @@ TEST_F(BreakSettingsTest, WhatIsWrittenIsReadBackAndSettingsStayAsTheyWere) {
     const QByteArray before = contents();
     BreakSettings settings;
     settings.warningSeconds = 60;
+    settings.offerPostpone = true;
     settings.postponeMinutes = 10;
     settings.postponeLimit = 0;
     settings.workingHoursOn = true;
