@@ -3,6 +3,8 @@
 #include "localisation/TranslationCatalogue.h"
 
 #include <algorithm>
+#include <QRegularExpression>
+#include <QTimeZone>
 #include <vector>
 
 namespace tessaro {
@@ -10,9 +12,9 @@ namespace tessaro {
 namespace {
 
 const QStringList kCommands = {
-    QStringLiteral("status"), QStringLiteral("reset"), QStringLiteral("pause"),
-    QStringLiteral("resume"), QStringLiteral("break"), QStringLiteral("show"),
-    QStringLiteral("quit"),
+    QStringLiteral("status"), QStringLiteral("reset"),    QStringLiteral("pause"),
+    QStringLiteral("resume"), QStringLiteral("break"),    QStringLiteral("show"),
+    QStringLiteral("quit"),   QStringLiteral("postpone"), QStringLiteral("hold"),
 };
 
 // Help lines end before the 80th column of a terminal; the texts of the commands and options
@@ -75,11 +77,43 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     }
 
     CommandLine result;
-    for (const QString& argument : arguments) {
+    // Options that take a value take the next argument.
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        const auto value = [&]() -> std::optional<QString> {
+            if (i + 1 >= arguments.size())
+                return std::nullopt;
+            return arguments.at(++i);
+        };
         if (argument == u"--json") {
             result.json_ = true;
+        } else if (argument == u"--for") {
+            const std::optional<QString> text = value();
+            if (!text)
+                return failure(QStringLiteral("--for needs a duration, such as 30m or 1h"));
+            const std::optional<qint64> seconds = parseDuration(*text);
+            if (!seconds)
+                return failure(QStringLiteral("'%s' is not a duration (use 30m, 1h or 1h30m)"),
+                               *text);
+            result.seconds_ = *seconds;
+            result.options_.append(argument);
+        } else if (argument == u"--until") {
+            const std::optional<QString> text = value();
+            if (!text || !parseTimeOfDay(*text))
+                return failure(QStringLiteral("'%s' is not a time of day (use 13:00)"),
+                               text.value_or(QString()));
+            result.until_ = *parseTimeOfDay(*text);
+            result.options_.append(argument);
+        } else if (argument == u"--until-tomorrow" || argument == u"--end") {
+            result.options_.append(argument);
         } else if (argument.startsWith(u'-')) {
             return failure(QStringLiteral("unknown option '%s'"), argument);
+        } else if (result.command_ == u"postpone" && !result.seconds_) {
+            const std::optional<qint64> seconds = parseDuration(argument);
+            if (!seconds)
+                return failure(QStringLiteral("'%s' is not a duration (use 30m, 1h or 1h30m)"),
+                               argument);
+            result.seconds_ = *seconds;
         } else if (!result.command_.isEmpty()) {
             return failure(QStringLiteral("unexpected argument '%s'"), argument);
         } else if (!kCommands.contains(argument)) {
@@ -90,9 +124,59 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     }
     if (result.json_ && result.command_ != u"status")
         return failure(QStringLiteral("--json goes only with status"));
+    // Each command takes its own options, one of them at a time.
+    const QStringList allowed =
+        result.command_ == u"pause"
+            ? QStringList{u"--for"_qs, u"--until"_qs, u"--until-tomorrow"_qs}
+        : result.command_ == u"hold" ? QStringList{u"--for"_qs, u"--end"_qs}
+                                     : QStringList{};
+    for (const QString& option : std::as_const(result.options_)) {
+        if (!allowed.contains(option))
+            return failure(QStringLiteral("%s does not go with this command"), option);
+    }
+    if (result.options_.size() > 1)
+        return failure(QStringLiteral("give one of %s, not several"), result.options_.join(u", "));
+    if (result.command_ == u"hold" && result.options_.isEmpty())
+        return failure(QStringLiteral("hold needs --for DURATION or --end"));
     if (!result.command_.isEmpty())
         result.action_ = Action::control;
     return result;
+}
+
+std::optional<qint64> CommandLine::parseDuration(const QString& text) {
+    // "45" is minutes; otherwise hours, minutes and seconds in that order, each at most once.
+    static const QRegularExpression minutesOnly(QStringLiteral("^([0-9]{1,4})$"));
+    static const QRegularExpression parts(
+        QStringLiteral("^(?:([0-9]{1,3})h)?(?:([0-9]{1,4})m(?:in)?)?(?:([0-9]{1,6})s)?$"));
+    const QString trimmed = text.trimmed().toLower();
+    qint64 seconds = 0;
+    if (const QRegularExpressionMatch match = minutesOnly.match(trimmed); match.hasMatch()) {
+        seconds = match.captured(1).toLongLong() * 60;
+    } else if (const QRegularExpressionMatch split = parts.match(trimmed);
+               split.hasMatch() && !trimmed.isEmpty()) {
+        seconds = split.captured(1).toLongLong() * 3600 + split.captured(2).toLongLong() * 60 +
+                  split.captured(3).toLongLong();
+    } else {
+        return std::nullopt;
+    }
+    // A week at most: longer is a mistake, not a pause.
+    if (seconds <= 0 || seconds > 7 * 24 * 3600)
+        return std::nullopt;
+    return seconds;
+}
+
+std::optional<QTime> CommandLine::parseTimeOfDay(const QString& text) {
+    const QTime time = QTime::fromString(text.trimmed(), QStringLiteral("H:mm"));
+    if (!time.isValid())
+        return std::nullopt;
+    return time;
+}
+
+QDateTime CommandLine::nextOccurrence(const QTime& time, const QDateTime& now) {
+    QDateTime when(now.date(), time, now.timeZone());
+    if (when <= now)
+        when = QDateTime(now.date().addDays(1), time, now.timeZone());
+    return when;
 }
 
 QString CommandLine::helpText(const QString& program, const Translate& translate) {
@@ -114,10 +198,18 @@ QString CommandLine::helpText(const QString& program, const Translate& translate
                               "counting is on; --json prints it for panel widgets"},
           {"reset", "start the work period again from the full time"},
           {"pause", "stop counting"},
+          {"pause --for DURATION | --until HH:MM | --until-tomorrow",
+           "stop counting for a while, until a time of day, or until tomorrow's start; "
+           "counting comes back by itself (DURATION: 30m, 1h, 1h30m)"},
           {"resume", "count again"},
           {"break", "take a break now"},
           {"show", "show the time-left window"},
-          {"quit", "end the running copy"}}},
+          {"quit", "end the running copy"},
+          {"postpone [DURATION]",
+           "put the coming break off by the minutes set in Settings, or by DURATION"},
+          {"hold --for DURATION | --end",
+           "hold breaks for a meeting: a break that falls due waits until the hold ends; "
+           "--end ends it now"}}},
         {"Options:",
          {{"-h, --help", "print this help and exit"},
           {"-V, --version", "print the version and exit"}}},

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 namespace tessaro {
 
@@ -20,11 +23,24 @@ public:
     static CommandLine parse(const QStringList& arguments);
 
     Action action() const { return action_; }
-    // The command for the running copy: "status", "reset", "pause", "resume", "break", "show"
-    // or "quit".
+    // The command for the running copy: "status", "reset", "pause", "resume", "break", "show",
+    // "quit", "postpone" or "hold".
     const QString& command() const { return command_; }
     // status --json
     bool json() const { return json_; }
+    // The options given with pause and hold ("--for", "--until", "--until-tomorrow", "--end"),
+    // and their values: the seconds of --for or of postpone's duration, the time of --until.
+    bool hasOption(const QString& option) const { return options_.contains(option); }
+    std::optional<qint64> seconds() const { return seconds_; }
+    std::optional<QTime> until() const { return until_; }
+
+    // "30m", "1h", "1h30m", "90s", or a number of minutes; nothing for other texts and for
+    // durations of nothing or of more than a week.
+    static std::optional<qint64> parseDuration(const QString& text);
+    // "13:00", "9:30".
+    static std::optional<QTime> parseTimeOfDay(const QString& text);
+    // The next time the clock shows `time`: today, or tomorrow once it has passed.
+    static QDateTime nextOccurrence(const QTime& time, const QDateTime& now);
     // One line saying what was wrong, for an error, and what to read: "program: what (see
     // program --help)".
     QString errorLine(const QString& program, const Translate& translate) const;
@@ -43,6 +59,9 @@ private:
     Action action_ = Action::run;
     QString command_;
     bool json_ = false;
+    QStringList options_;
+    std::optional<qint64> seconds_;
+    std::optional<QTime> until_;
     QString error_;
     QString errorArgument_;
 };

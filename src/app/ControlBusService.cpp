@@ -3,6 +3,7 @@
 #include "app/ControlBus.h"
 #include "app/MainController.h"
 
+#include <QDateTime>
 #include <QDBusConnectionInterface>
 #include <QTimer>
 
@@ -13,6 +14,7 @@ ControlBusService::ControlBusService(MainController& controller, QDBusConnection
     const ControlState state = controller_.controlState();
     lastCountingEnabled_ = state.countingEnabled;
     lastBreakOpen_ = state.breakOpen;
+    lastState_ = state;
     connect(&controller_, &MainController::controlStateChanged, this,
             &ControlBusService::onStateChanged);
 }
@@ -58,6 +60,73 @@ bool ControlBusService::breakOpen() const {
     return controller_.controlState().breakOpen;
 }
 
+QString ControlBusService::pausedUntil() const {
+    return controller_.controlState().pausedUntil;
+}
+
+bool ControlBusService::outsideHours() const {
+    return controller_.controlState().outsideHours;
+}
+
+QString ControlBusService::countingResumesAt() const {
+    return controller_.controlState().countingResumesAt;
+}
+
+bool ControlBusService::breakWaiting() const {
+    return controller_.controlState().breakWaiting;
+}
+
+QStringList ControlBusService::heldBy() const {
+    return controller_.controlState().heldBy;
+}
+
+QString ControlBusService::breaksHeldUntil() const {
+    return controller_.controlState().breaksHeldUntil;
+}
+
+void ControlBusService::PauseFor(qlonglong seconds) {
+    if (seconds <= 0) {
+        sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("A pause needs a length"));
+        return;
+    }
+    controller_.breakFlow().pauseFor(seconds);
+}
+
+void ControlBusService::PauseUntil(const QString& moment) {
+    const QDateTime until = QDateTime::fromString(moment, Qt::ISODate);
+    if (!until.isValid() || until <= QDateTime::currentDateTime()) {
+        sendErrorReply(QDBusError::InvalidArgs,
+                       QStringLiteral("The end of a pause must be a moment ahead"));
+        return;
+    }
+    controller_.breakFlow().pauseUntil(until.toLocalTime());
+}
+
+void ControlBusService::PauseUntilTomorrow() {
+    controller_.breakFlow().pauseUntilTomorrow();
+}
+
+void ControlBusService::Postpone(qlonglong seconds) {
+    if (controller_.postponeBreak(seconds > 0 ? std::optional<qint64>(seconds) : std::nullopt))
+        return;
+    const QString refusal = controller_.breakFlow().postponeRefusal();
+    sendErrorReply(QString::fromLatin1(controlbus::kCannotPostponeError),
+                   refusal.isEmpty() ? QStringLiteral("No break is near enough to postpone")
+                                     : refusal);
+}
+
+void ControlBusService::HoldFor(qlonglong seconds) {
+    if (seconds <= 0) {
+        sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("A hold needs a length"));
+        return;
+    }
+    controller_.breakFlow().holdFor(seconds);
+}
+
+void ControlBusService::EndHold() {
+    controller_.breakFlow().endHold();
+}
+
 void ControlBusService::refuseDuringBreak(bool accepted) {
     if (!accepted && calledFromDBus()) {
         sendErrorReply(QString::fromLatin1(controlbus::kBreakOpenError),
@@ -97,8 +166,15 @@ void ControlBusService::Quit() {
 
 void ControlBusService::onStateChanged() {
     const ControlState state = controller_.controlState();
-    if (state.countingEnabled == lastCountingEnabled_ && state.breakOpen == lastBreakOpen_)
+    // The countdown and the idle time move every second and are not news; the rest is.
+    const auto withoutCounts = [](ControlState other) {
+        other.remainingWorkSeconds = 0;
+        other.idleSeconds = 0;
+        return other;
+    };
+    if (withoutCounts(state) == withoutCounts(lastState_))
         return;
+    lastState_ = state;
     lastCountingEnabled_ = state.countingEnabled;
     lastBreakOpen_ = state.breakOpen;
     Q_EMIT Changed(state.remainingWorkSeconds, state.idleSeconds, state.countingEnabled,

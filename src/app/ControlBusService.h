@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ControlState.h"
+
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
@@ -19,6 +21,12 @@ class ControlBusService final : public QObject, protected QDBusContext {
     Q_PROPERTY(qlonglong IdleSeconds READ idleSeconds)
     Q_PROPERTY(bool CountingEnabled READ countingEnabled)
     Q_PROPERTY(bool BreakOpen READ breakOpen)
+    Q_PROPERTY(QString PausedUntil READ pausedUntil)
+    Q_PROPERTY(bool OutsideHours READ outsideHours)
+    Q_PROPERTY(QString CountingResumesAt READ countingResumesAt)
+    Q_PROPERTY(bool BreakWaiting READ breakWaiting)
+    Q_PROPERTY(QStringList HeldBy READ heldBy)
+    Q_PROPERTY(QString BreaksHeldUntil READ breaksHeldUntil)
 public:
     ControlBusService(MainController& controller, QDBusConnection connection);
     ~ControlBusService() override;
@@ -31,6 +39,12 @@ public:
     qlonglong idleSeconds() const;
     bool countingEnabled() const;
     bool breakOpen() const;
+    QString pausedUntil() const;
+    bool outsideHours() const;
+    QString countingResumesAt() const;
+    bool breakWaiting() const;
+    QStringList heldBy() const;
+    QString breaksHeldUntil() const;
 
 public Q_SLOTS:
     void ResetWorkTime();
@@ -40,6 +54,16 @@ public Q_SLOTS:
     void ShowWindow();
     void OpenSettings();
     void Quit();
+    // A pause that ends by itself: after `seconds`, at a moment (ISO 8601 date and time, with
+    // its offset from UTC), or at tomorrow's start.
+    void PauseFor(qlonglong seconds);
+    void PauseUntil(const QString& moment);
+    void PauseUntilTomorrow();
+    // Puts the coming break off by `seconds`; 0 for the minutes set in the settings.
+    void Postpone(qlonglong seconds);
+    // The user's own hold on breaks, for a meeting.
+    void HoldFor(qlonglong seconds);
+    void EndHold();
 
 Q_SIGNALS:
     // Counting went on or off, or a break alert opened or closed; not sent for the countdown.
@@ -55,6 +79,7 @@ private:
     bool published_ = false;
     bool lastCountingEnabled_;
     bool lastBreakOpen_;
+    ControlState lastState_;
 };
 
 } // namespace tessaro

@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDBusArgument>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -69,12 +70,30 @@ int runControlCommand(const CommandLine& commandLine, QDBusConnection connection
         return 1;
     }
     QDBusMessage reply;
-    if (commandLine.command() == u"status") {
+    const QString interface = QString::fromLatin1(controlbus::kInterface);
+    const QString& command = commandLine.command();
+    const qlonglong seconds = commandLine.seconds().value_or(0);
+    if (command == u"status") {
         reply = call(connection, QStringLiteral("org.freedesktop.DBus.Properties"),
-                     QStringLiteral("GetAll"), {QString::fromLatin1(controlbus::kInterface)});
+                     QStringLiteral("GetAll"), {interface});
+    } else if (command == u"pause" && commandLine.hasOption(QStringLiteral("--for"))) {
+        reply = call(connection, interface, QStringLiteral("PauseFor"), {seconds});
+    } else if (command == u"pause" && commandLine.until()) {
+        // The time of day is the user's own clock's, so it is turned into a moment here.
+        const QDateTime until =
+            CommandLine::nextOccurrence(*commandLine.until(), QDateTime::currentDateTime());
+        reply = call(connection, interface, QStringLiteral("PauseUntil"),
+                     {until.toOffsetFromUtc(until.offsetFromUtc()).toString(Qt::ISODate)});
+    } else if (command == u"pause" && commandLine.hasOption(QStringLiteral("--until-tomorrow"))) {
+        reply = call(connection, interface, QStringLiteral("PauseUntilTomorrow"));
+    } else if (command == u"postpone") {
+        reply = call(connection, interface, QStringLiteral("Postpone"), {seconds});
+    } else if (command == u"hold") {
+        reply = commandLine.hasOption(QStringLiteral("--end"))
+                    ? call(connection, interface, QStringLiteral("EndHold"))
+                    : call(connection, interface, QStringLiteral("HoldFor"), {seconds});
     } else {
-        reply = call(connection, QString::fromLatin1(controlbus::kInterface),
-                     kMethods.value(commandLine.command()));
+        reply = call(connection, interface, kMethods.value(command));
     }
     if (reply.type() != QDBusMessage::ReplyMessage) {
         err << "tessaro: " << failureText(reply, translate) << '\n';

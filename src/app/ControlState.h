@@ -3,6 +3,7 @@
 #include <functional>
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace tessaro {
@@ -13,6 +14,16 @@ struct ControlState {
     qint64 idleSeconds = 0;
     bool countingEnabled = true;
     bool breakOpen = false;
+    // Why the count rests or the break waits, where it is not the user's Enable: a timed pause
+    // and its end, the time outside the working hours and when they begin again, what holds a
+    // due break ("manual", "microphone", "full-screen"...), and the user's own hold on breaks.
+    // Moments as ISO 8601 local date and time with the offset; empty when none.
+    QString pausedUntil = {};
+    bool outsideHours = false;
+    QString countingResumesAt = {};
+    bool breakWaiting = false;
+    QStringList heldBy = {};
+    QString breaksHeldUntil = {};
 
     friend bool operator==(const ControlState&, const ControlState&) = default;
 };

@@ -127,6 +127,22 @@ void MainController::startUp() {
         versionRecord_.productName, [this](const QString& text) { return translate(text); });
     engine_->setWorkMinutes(readWorkMinutes(*settings_));
     engine_->setIdleMinutes(readIdleMinutes(*settings_));
+    breakFlow_ = std::make_unique<BreakFlow>(BreakFlowServices{
+        *engine_,
+        *settings_,
+        *log_,
+        environment_.clock,
+        [this](const QString& text) { return translate(text); },
+        environment_.readHoldSignals,
+        [this](const QString& text, bool postponeOffered) {
+            showBreakWarning(text, postponeOffered);
+        },
+        [this] {
+            if (environment_.withdrawNotification)
+                environment_.withdrawNotification();
+        },
+        [this] { showBreakFlowState(); },
+    });
 
     // Before the window: making it waits for the fonts, and the language needs none.
     catalogue_.loadLanguage(
@@ -176,6 +192,8 @@ void MainController::startUp() {
     tickTimer_.setInterval(1000);
     connect(&tickTimer_, &QTimer::timeout, this, &MainController::onTick);
     tickTimer_.start();
+    // A pause or working hours may switch counting off from the start.
+    breakFlow_->applySettings();
 
     if (environment_.createUpdateChecker) {
         updateCheckTimer_.setInterval(1000);
@@ -196,17 +214,26 @@ void MainController::finishStartUp() {
     // Every window carries the bell in its title bar, the taskbar and the window switcher.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QGuiApplication::setWindowIcon(bellWindowIcon());
-    environment_.powerEvents->setHandler(
-        [this](platform::PowerEvent event) { engine_->onPowerEvent(event); });
+    environment_.powerEvents->setHandler([this](platform::PowerEvent event) {
+        engine_->onPowerEvent(event);
+        if (event == platform::PowerEvent::Resumed)
+            breakFlow_->resumed();
+    });
     tellIfActivityUnseen();
 }
 
 void MainController::createTray() {
     tray_ = std::make_unique<TrayMenu>(environment_.trayMenuRequests.get());
     tray_->setHint(QCoreApplication::applicationName());
-    connect(tray_->enableItem, &QAction::triggered, this, [this] { engine_->toggleCounting(); });
-    connect(tray_->resetWorkTimeItem, &QAction::triggered, this,
-            [this] { engine_->resetWorkTime(); });
+    connect(tray_->enableItem, &QAction::triggered, this,
+            [this] { breakFlow_->userSwitchedCounting(!engine_->isEnabled()); });
+    connect(tray_->resetWorkTimeItem, &QAction::triggered, this, [this] {
+        // Starting work again ends a pause, as switching counting on does.
+        if (!engine_->isEnabled())
+            breakFlow_->userSwitchedCounting(true);
+        engine_->resetWorkTime();
+    });
+    connectBreakFlowMenu();
     connect(tray_->showWindowItem, &QAction::triggered, this, &MainController::showWindow);
     connect(tray_->stayOnTopItem, &QAction::triggered, this, &MainController::toggleStayOnTop);
     connect(tray_->testAlertItem, &QAction::triggered, this, [this] { engine_->testAlert(); });
@@ -429,28 +456,164 @@ void MainController::showAbout() {
 }
 
 ControlState MainController::controlState() const {
-    return ControlState{shownRemainingWorkSeconds_, engine_->idleSeconds(), engine_->isEnabled(),
-                        engine_->isAlertOpen()};
+    ControlState state{shownRemainingWorkSeconds_, engine_->idleSeconds(), engine_->isEnabled(),
+                       engine_->isAlertOpen()};
+    const auto iso = [](const std::optional<QDateTime>& when) {
+        return when ? when->toOffsetFromUtc(when->offsetFromUtc()).toString(Qt::ISODate)
+                    : QString();
+    };
+    state.pausedUntil = iso(breakFlow_->pausedUntil());
+    state.outsideHours = breakFlow_->outsideHours();
+    state.countingResumesAt = iso(breakFlow_->countingResumesAt());
+    state.breakWaiting = engine_->isBreakWaiting();
+    state.heldBy = breakFlow_->heldBy();
+    state.breaksHeldUntil = iso(breakFlow_->heldUntil());
+    return state;
 }
 
 bool MainController::resetWorkTime() {
     if (engine_->isAlertOpen())
         return false;
+    if (!engine_->isEnabled())
+        breakFlow_->userSwitchedCounting(true);
     engine_->resetWorkTime();
     return true;
 }
 
 void MainController::pauseCounting() {
     if (engine_->isEnabled())
-        engine_->toggleCounting();
+        breakFlow_->userSwitchedCounting(false);
 }
 
 bool MainController::resumeCounting() {
     if (engine_->isAlertOpen())
         return false;
-    if (!engine_->isEnabled())
-        engine_->toggleCounting();
+    breakFlow_->userSwitchedCounting(true);
     return true;
+}
+
+bool MainController::postponeBreak(std::optional<qint64> seconds) {
+    if (!breakFlow_->mayPostpone())
+        return false;
+    if (openAlert_) {
+        // The alert closes as its own Postpone closes it, and says so on its way out.
+        openAlert_->postponeFromOutside();
+        return true;
+    }
+    return breakFlow_->postpone(seconds);
+}
+
+void MainController::connectBreakFlowMenu() {
+    const auto pauseFor = [this](qint64 seconds) {
+        return [this, seconds] { breakFlow_->pauseFor(seconds); };
+    };
+    connect(tray_->pause30MinutesItem, &QAction::triggered, this, pauseFor(30 * 60));
+    connect(tray_->pause1HourItem, &QAction::triggered, this, pauseFor(60 * 60));
+    connect(tray_->pause2HoursItem, &QAction::triggered, this, pauseFor(2 * 60 * 60));
+    connect(tray_->pauseUntilTomorrowItem, &QAction::triggered, this,
+            [this] { breakFlow_->pauseUntilTomorrow(); });
+    const auto holdFor = [this](qint64 seconds) {
+        return [this, seconds] { breakFlow_->holdFor(seconds); };
+    };
+    connect(tray_->hold30MinutesItem, &QAction::triggered, this, holdFor(30 * 60));
+    connect(tray_->hold1HourItem, &QAction::triggered, this, holdFor(60 * 60));
+    connect(tray_->hold2HoursItem, &QAction::triggered, this, holdFor(2 * 60 * 60));
+    connect(tray_->endHoldItem, &QAction::triggered, this, [this] { breakFlow_->endHold(); });
+    connect(tray_->postponeItem, &QAction::triggered, this, [this] { postponeBreak(); });
+}
+
+QString MainController::holdReasonsText(const QStringList& reasons) const {
+    QStringList words;
+    for (const QString& reason : reasons)
+        words.append(translate(reason));
+    return words.join(QStringLiteral(", "));
+}
+
+void MainController::showBreakFlowState() {
+    if (!breakFlow_ || !tray_)
+        return;
+    const std::optional<QDateTime> resumes = breakFlow_->countingResumesAt();
+    const std::optional<QDateTime> paused = breakFlow_->pausedUntil();
+    tray_->pauseStateItem->setVisible(resumes.has_value());
+    if (resumes) {
+        const QString until = breakFlow_->shortMoment(*resumes);
+        const QString state =
+            paused ? fillPlaceholders(translate(QStringLiteral("Paused until %s")), {until})
+                   : fillPlaceholders(translate(QStringLiteral("Outside working hours until %s")),
+                                      {until});
+        tray_->pauseStateItem->setText(state);
+        tray_->setHint(productName() + u'\r' + state);
+        if (view_)
+            view_->setRestNote(state);
+    } else if (view_) {
+        view_->setRestNote(QString());
+    }
+    const std::optional<QDateTime> held = breakFlow_->heldUntil();
+    tray_->holdStateItem->setVisible(held.has_value());
+    tray_->endHoldItem->setVisible(held.has_value());
+    if (held) {
+        tray_->holdStateItem->setText(fillPlaceholders(
+            translate(QStringLiteral("Breaks held until %s")), {breakFlow_->shortMoment(*held)}));
+    }
+    if (breakFlow_->breakWaiting()) {
+        const QStringList reasons = breakFlow_->heldBy();
+        const QString state =
+            reasons.isEmpty()
+                ? translate(QStringLiteral("Break due, waiting for a pause in typing"))
+                : fillPlaceholders(translate(QStringLiteral("Break due, held by %s")),
+                                   {holdReasonsText(reasons)});
+        tray_->setHint(productName() + u'\r' + state);
+    }
+    const BreakSettings& rules = breakFlow_->settings();
+    tray_->postponeItem->setVisible(alertIsMainWindow_ && rules.offerPostpone);
+    tray_->postponeItem->setEnabled(breakFlow_->mayPostpone());
+    tray_->postponeItem->setText(fillPlaceholders(translate(QStringLiteral("Postpone %s Minutes")),
+                                                  {QString::number(rules.postponeMinutes)}));
+    // Counting on and off and the alert say so themselves; this is for the rest.
+    ControlState flow = controlState();
+    flow.remainingWorkSeconds = 0;
+    flow.idleSeconds = 0;
+    flow.countingEnabled = true;
+    flow.breakOpen = false;
+    if (flow == shownFlowState_)
+        return;
+    shownFlowState_ = flow;
+    Q_EMIT controlStateChanged();
+}
+
+void MainController::showBreakWarning(const QString& text, bool postponeOffered) {
+    QList<std::pair<QString, QString>> actions;
+    if (postponeOffered) {
+        actions.append(
+            {QStringLiteral("postpone"),
+             fillPlaceholders(translate(QStringLiteral("Postpone %s Minutes")),
+                              {QString::number(breakFlow_->settings().postponeMinutes)})});
+    }
+    actions.append({QStringLiteral("start"), translate(QStringLiteral("Start Now"))});
+    const auto onAction = [this](const QString& action) {
+        if (action == u"postpone")
+            postponeBreak();
+        else if (action == u"start")
+            takeBreak();
+    };
+    if (environment_.notify && environment_.notify(productName(), text, actions, onAction))
+        return;
+    if (environment_.showBalloon)
+        environment_.showBalloon(titleText_, text);
+    else
+        tray_->showMessage(titleText_, text);
+}
+
+void MainController::warnBreakSoon(qint64 secondsLeft) {
+    breakFlow_->warnBreakSoon(secondsLeft);
+}
+
+void MainController::breakFallsDue() {
+    breakFlow_->breakFallsDue();
+}
+
+void MainController::breakWaitChanged() {
+    breakFlow_->breakWaitChanged();
 }
 
 bool MainController::takeBreak() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BreakFlow.h"
 #include "app/ControlState.h"
 #include "app/TrayMenu.h"
 #include "core/DataFolder.h"
@@ -80,6 +81,17 @@ struct StartupEnvironment {
     // shown: it keeps the window from taking the keyboard under every window manager. The
     // windows library supplies it.
     std::function<void(QWidget* window)> leaveFocusWhenShown = {};
+    // Reads what on the desktop holds a break now (a call, a full-screen window, Do-Not-Disturb)
+    // and hands the reasons to the callback; without it only the user's own hold holds breaks.
+    std::function<void(std::function<void(QStringList reasons)>)> readHoldSignals = {};
+    // Shows the warning before a break as a desktop notification, with its actions ("postpone",
+    // "start") where the server shows them; false when no notification server answers, and the
+    // tray's balloon shows it. The second function takes it away again.
+    std::function<bool(const QString& title, const QString& text,
+                       const QList<std::pair<QString, QString>>& actions,
+                       std::function<void(const QString& actionId)> onAction)>
+        notify = {};
+    std::function<void()> withdrawNotification = {};
 };
 
 // Reads the work and idle minutes as start-up does: any failure, and a work period shorter
@@ -110,6 +122,7 @@ public:
     EventLog& eventLog() { return *log_; }
     IniFile& settings() { return *settings_; }
     WorkIdleEngine& engine() { return *engine_; }
+    BreakFlow& breakFlow() { return *breakFlow_; }
     const TranslationCatalogue& catalogue() const { return catalogue_; }
     TrayMenu& tray() { return *tray_; }
     TimeLeftView* timeLeftWindow() { return view_.get(); }
@@ -150,6 +163,9 @@ public:
     void pauseCounting();
     bool resumeCounting();
     bool takeBreak();
+    // Postpones the break, closing an open alert; false when no break is near enough or the
+    // limit of postponing in a row is reached.
+    bool postponeBreak(std::optional<qint64> seconds = std::nullopt);
 
     // Starts the same executable again and ends this copy in the orderly way.
     void restartProgram();
@@ -181,6 +197,12 @@ private:
     void prepareOpenedWindow(QWidget* window) const;
     bool trayAvailable() const;
     void onTick();
+    void connectBreakFlowMenu();
+    // The menu's states, the tray's hint and the status while a pause, the working hours or a
+    // hold are in force, or a break waits.
+    void showBreakFlowState();
+    void showBreakWarning(const QString& text, bool postponeOffered);
+    QString holdReasonsText(const QStringList& reasons) const;
 
     // TickTimer: tickTimer_.
     void setActive(bool active) override;
@@ -192,6 +214,9 @@ private:
     void setTrayHint(const QString& hint) override;
     void showCountingEnabled(bool enabled) override;
     void showBreakAlert() override;
+    void warnBreakSoon(qint64 secondsLeft) override;
+    void breakFallsDue() override;
+    void breakWaitChanged() override;
 
     StartupEnvironment environment_;
     VersionRecord versionRecord_;
@@ -203,6 +228,11 @@ private:
     std::unique_ptr<IniFile> settings_;
     TranslationCatalogue catalogue_;
     std::unique_ptr<WorkIdleEngine> engine_;
+    std::unique_ptr<BreakFlow> breakFlow_;
+    // The open alert, while one is open.
+    BreakAlertView* openAlert_ = nullptr;
+    // The break flow's part of the state as last announced.
+    ControlState shownFlowState_;
     std::unique_ptr<TrayMenu> tray_;
     std::unique_ptr<TimeLeftView> view_;
     // The work time the read-out and the tray show. The engine's own count runs a second ahead

@@ -17,6 +17,30 @@ TrayMenu::TrayMenu(platform::TrayMenuRequests* menuRequests, QObject* parent)
     enableItem = addItem(QStringLiteral("Enable"));
     enableItem->setCheckable(true);
     enableItem->setChecked(true);
+    pauseMenuItem = menu.addMenu(&pauseMenu);
+    englishCaptions_.append({pauseMenuItem, QStringLiteral("Pause")});
+    pauseMenuItem->setText(QStringLiteral("Pause"));
+    pauseStateItem = pauseMenu.addAction(QString());
+    pauseStateItem->setEnabled(false);
+    pauseStateItem->setVisible(false);
+    pause30MinutesItem = addItemTo(pauseMenu, QStringLiteral("For 30 Minutes"));
+    pause1HourItem = addItemTo(pauseMenu, QStringLiteral("For 1 Hour"));
+    pause2HoursItem = addItemTo(pauseMenu, QStringLiteral("For 2 Hours"));
+    pauseUntilTomorrowItem = addItemTo(pauseMenu, QStringLiteral("Until Tomorrow"));
+    holdMenuItem = menu.addMenu(&holdMenu);
+    englishCaptions_.append({holdMenuItem, QStringLiteral("Hold Breaks for a Meeting")});
+    holdMenuItem->setText(QStringLiteral("Hold Breaks for a Meeting"));
+    holdStateItem = holdMenu.addAction(QString());
+    holdStateItem->setEnabled(false);
+    holdStateItem->setVisible(false);
+    hold30MinutesItem = addItemTo(holdMenu, QStringLiteral("For 30 Minutes"));
+    hold1HourItem = addItemTo(holdMenu, QStringLiteral("For 1 Hour"));
+    hold2HoursItem = addItemTo(holdMenu, QStringLiteral("For 2 Hours"));
+    endHoldItem = addItemTo(holdMenu, QStringLiteral("End the Hold"));
+    endHoldItem->setVisible(false);
+    // Its caption names the minutes; it is set when it shows.
+    postponeItem = menu.addAction(QStringLiteral("Postpone"));
+    postponeItem->setVisible(false);
     menu.addSeparator();
     resetWorkTimeItem = addItem(QStringLiteral("Reset Work Time"));
     resetWorkTimeItem->setIcon(trayIcon(TrayImage::timeReset));
@@ -57,7 +81,11 @@ TrayMenu::~TrayMenu() {
 }
 
 QAction* TrayMenu::addItem(const QString& english) {
-    QAction* action = menu.addAction(english);
+    return addItemTo(menu, english);
+}
+
+QAction* TrayMenu::addItemTo(QMenu& to, const QString& english) {
+    QAction* action = to.addAction(english);
     englishCaptions_.append({action, english});
     return action;
 }

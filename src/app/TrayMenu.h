@@ -46,6 +46,24 @@ public:
 
     QMenu menu;
     QAction* enableItem;
+    // A pause that ends by itself, and the user's own hold on breaks; the first item of each
+    // says, while one is in force, until when.
+    QMenu pauseMenu;
+    QAction* pauseMenuItem;
+    QAction* pauseStateItem;
+    QAction* pause30MinutesItem;
+    QAction* pause1HourItem;
+    QAction* pause2HoursItem;
+    QAction* pauseUntilTomorrowItem;
+    QMenu holdMenu;
+    QAction* holdMenuItem;
+    QAction* holdStateItem;
+    QAction* hold30MinutesItem;
+    QAction* hold1HourItem;
+    QAction* hold2HoursItem;
+    QAction* endHoldItem;
+    // Shown only while a break alert is open that may be postponed.
+    QAction* postponeItem;
     QAction* resetWorkTimeItem;
     QAction* showWindowItem;
     QAction* stayOnTopItem;
@@ -67,6 +85,7 @@ private:
     static constexpr int kPlacementCheckMs = 100;
 
     QAction* addItem(const QString& english);
+    QAction* addItemTo(QMenu& to, const QString& english);
     void showMessageOncePlaced(const QString& title, const QString& text, int checksLeft);
     void onActivated(QSystemTrayIcon::ActivationReason reason);
     platform::TrayMenuRequests* menuRequests_;

@@ -38,6 +38,9 @@ class BreakAlertView {
 public:
     virtual ~BreakAlertView() = default;
     virtual void showModal() = 0;
+    // Closes the open alert as its Postpone would, for a postpone asked for elsewhere (the
+    // tray, the command line).
+    virtual void postponeFromOutside() {}
 };
 
 using BreakAlertFactory = std::function<std::unique_ptr<BreakAlertView>(BreakAlertServices)>;

@@ -45,6 +45,9 @@ public:
     virtual void setIdleText(const QString& text) = 0;
     // Light yellow while counting, red while paused.
     virtual void setCountingColours(bool enabled) = 0;
+    // Why the count rests and until when ("Paused until 13:00"), shown over the read-outs;
+    // empty while it counts.
+    virtual void setRestNote(const QString& note) { Q_UNUSED(note) }
 
     // Keep-on-top: the 500 ms timer and the window's top-most state.
     virtual void setStayOnTop(bool on) = 0;

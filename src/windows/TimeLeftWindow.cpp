@@ -248,6 +248,11 @@ void TimeLeftWindow::setIdleText(const QString& text) {
     idleReadout->setText(text);
 }
 
+void TimeLeftWindow::setRestNote(const QString& note) {
+    // The read-outs keep the count where it stopped; the note says why, on hovering.
+    setToolTip(note);
+}
+
 void TimeLeftWindow::setCountingColours(bool enabled) {
     const QColor colour = enabled ? kLightYellow : kPausedRed;
     for (QWidget* part : {static_cast<QWidget*>(this), workPanel, idlePanel,

@@ -44,6 +44,7 @@ public:
     void setWorkText(const QString& text) override;
     void setIdleText(const QString& text) override;
     void setCountingColours(bool enabled) override;
+    void setRestNote(const QString& note) override;
     void setStayOnTop(bool on) override;
     bool isShown() const override;
     void bringToFront() override;
