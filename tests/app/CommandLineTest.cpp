@@ -117,6 +117,113 @@ TEST(CommandLine, ReadsEveryFormAndNamesWhatIsWrong) {
     }
 }
 
+TEST(CommandLine, DurationsAndTimesOfDayAreReadAsPeopleWriteThem) {
+    const std::pair<const char*, std::optional<qint64>> durations[] = {
+        {"30m", 1800},
+        {"30min", 1800},
+        {"1h", 3600},
+        {"1h30m", 5400},
+        {"90s", 90},
+        {"45", 2700},
+        {"2H", 7200},
+        {"0m", std::nullopt},
+        {"", std::nullopt},
+        {"h", std::nullopt},
+        {"30 m", std::nullopt},
+        {"-5m", std::nullopt},
+        {"200h", std::nullopt},
+        {"soon", std::nullopt},
+    };
+    for (const auto& [text, seconds] : durations)
+        EXPECT_EQ(CommandLine::parseDuration(QString::fromLatin1(text)), seconds) << text;
+    EXPECT_EQ(CommandLine::parseTimeOfDay(u"13:00"_qs), QTime(13, 0));
+    EXPECT_EQ(CommandLine::parseTimeOfDay(u"9:30"_qs), QTime(9, 30));
+    EXPECT_EQ(CommandLine::parseTimeOfDay(u"25:00"_qs), std::nullopt);
+    EXPECT_EQ(CommandLine::parseTimeOfDay(u"1pm"_qs), std::nullopt);
+    // Today while it lies ahead, else tomorrow.
+    const QDateTime noon(QDate(2026, 12, 17), QTime(12, 0));
+    EXPECT_EQ(CommandLine::nextOccurrence(QTime(13, 0), noon), noon.addSecs(3600));
+    EXPECT_EQ(CommandLine::nextOccurrence(QTime(11, 0), noon), noon.addSecs(23 * 3600));
+    EXPECT_EQ(CommandLine::nextOccurrence(QTime(12, 0), noon), noon.addDays(1));
+}
+
+TEST(CommandLine, PausePostponeAndHoldTakeTheirOwnOptions) {
+    struct Case {
+        QStringList arguments;
+        QString command;
+        QString option;
+        std::optional<qint64> seconds;
+        QString error;
+    };
+    const Case cases[] = {
+        {{u"pause"_qs}, u"pause"_qs, {}, std::nullopt, {}},
+        {{u"pause"_qs, u"--for"_qs, u"30m"_qs}, u"pause"_qs, u"--for"_qs, 1800, {}},
+        {{u"pause"_qs, u"--until"_qs, u"13:00"_qs}, u"pause"_qs, u"--until"_qs, std::nullopt, {}},
+        {{u"pause"_qs, u"--until-tomorrow"_qs},
+         u"pause"_qs,
+         u"--until-tomorrow"_qs,
+         std::nullopt,
+         {}},
+        {{u"postpone"_qs}, u"postpone"_qs, {}, std::nullopt, {}},
+        {{u"postpone"_qs, u"10m"_qs}, u"postpone"_qs, {}, 600, {}},
+        {{u"hold"_qs, u"--for"_qs, u"45m"_qs}, u"hold"_qs, u"--for"_qs, 2700, {}},
+        {{u"hold"_qs, u"--end"_qs}, u"hold"_qs, u"--end"_qs, std::nullopt, {}},
+        {{u"pause"_qs, u"--for"_qs},
+         {},
+         {},
+         std::nullopt,
+         u"--for needs a duration, such as 30m or 1h"_qs},
+        {{u"pause"_qs, u"--for"_qs, u"soon"_qs},
+         {},
+         {},
+         std::nullopt,
+         u"'soon' is not a duration (use 30m, 1h or 1h30m)"_qs},
+        {{u"pause"_qs, u"--until"_qs, u"1pm"_qs},
+         {},
+         {},
+         std::nullopt,
+         u"'1pm' is not a time of day (use 13:00)"_qs},
+        {{u"pause"_qs, u"--for"_qs, u"1h"_qs, u"--until-tomorrow"_qs},
+         {},
+         {},
+         std::nullopt,
+         u"give one of --for, --until-tomorrow, not several"_qs},
+        {{u"hold"_qs}, {}, {}, std::nullopt, u"hold needs --for DURATION or --end"_qs},
+        {{u"reset"_qs, u"--end"_qs},
+         {},
+         {},
+         std::nullopt,
+         u"--end does not go with this command"_qs},
+        {{u"pause"_qs, u"--end"_qs},
+         {},
+         {},
+         std::nullopt,
+         u"--end does not go with this command"_qs},
+        {{u"postpone"_qs, u"5m"_qs, u"5m"_qs},
+         {},
+         {},
+         std::nullopt,
+         u"unexpected argument '5m'"_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const CommandLine parsed = CommandLine::parse(c.arguments);
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(parsed.action(), Action::error);
+            EXPECT_EQ(parsed.errorLine(u"tessaro"_qs, english),
+                      u"tessaro: "_qs + c.error + u" (see tessaro --help)"_qs);
+            continue;
+        }
+        EXPECT_EQ(parsed.action(), Action::control);
+        EXPECT_EQ(parsed.command(), c.command);
+        if (!c.option.isEmpty()) {
+            EXPECT_TRUE(parsed.hasOption(c.option));
+        }
+        EXPECT_EQ(parsed.seconds(), c.seconds);
+    }
+    EXPECT_EQ(CommandLine::parse({u"pause"_qs, u"--until"_qs, u"9:05"_qs}).until(), QTime(9, 5));
+}
+
 TEST(CommandLine, HelpNamesEveryCommandAndTheProgramAsTyped) {
     const TranslationCatalogue german = germanCatalogue();
     ASSERT_TRUE(german.isActive());
