@@ -735,10 +735,14 @@ void MainController::showBreakAlert() {
         [this](const QString& text) { return isDefaultAlertText(text); },
     });
     alertIsMainWindow_ = true;
+    openAlert_ = alert.get();
+    showBreakFlowState();
     Q_EMIT controlStateChanged();
     alert->showModal();
     // However the alert closed, the role must not stay with a window about to be freed.
+    openAlert_ = nullptr;
     alertIsMainWindow_ = false;
+    showBreakFlowState();
     Q_EMIT controlStateChanged();
 }
 
