@@ -194,6 +194,7 @@ void MainController::startUp() {
     tickTimer_.start();
     // A pause or working hours may switch counting off from the start.
     breakFlow_->applySettings();
+    environment_.probe->countButtons(breakFlow_->settings().countClicksAndWheel);
 
     if (environment_.createUpdateChecker) {
         updateCheckTimer_.setInterval(1000);

@@ -29,6 +29,11 @@ public:
     // False when this desktop does not let us see the user's input at all, and the probe
     // reports activity at every question so that breaks still come; the user is told then.
     virtual bool followsActivity() const { return true; }
+
+    // Whether mouse clicks and wheel turns count as activity too, where the desktop tells them
+    // apart from the pointer's moves (X11). Elsewhere the desktop's own rule holds: Wayland
+    // compositors count every input already.
+    virtual void countButtons(bool on) { Q_UNUSED(on) }
 };
 
 } // namespace tessaro::platform

@@ -17,10 +17,18 @@ bool InputProbeOnFirstUse::followsActivity() const {
     return probe().followsActivity();
 }
 
+void InputProbeOnFirstUse::countButtons(bool on) {
+    countButtons_ = on;
+    if (probe_)
+        probe_->countButtons(on);
+}
+
 InputProbe& InputProbeOnFirstUse::probe() const {
     if (!probe_) {
         probe_ = make_();
         make_ = nullptr;
+        if (countButtons_)
+            probe_->countButtons(true);
     }
     return *probe_;
 }

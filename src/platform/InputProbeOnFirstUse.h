@@ -18,12 +18,15 @@ public:
     bool takeActivity() override;
     // Makes the real probe too: only it knows.
     bool followsActivity() const override;
+    // Kept until the real probe is made, then passed on.
+    void countButtons(bool on) override;
 
 private:
     InputProbe& probe() const;
 
     mutable std::function<std::unique_ptr<InputProbe>()> make_;
     mutable std::unique_ptr<InputProbe> probe_;
+    bool countButtons_ = false;
 };
 
 } // namespace tessaro::platform

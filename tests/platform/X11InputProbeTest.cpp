@@ -114,6 +114,25 @@ TEST_F(X11InputProbeTest, MouseButtonsAreNotKeys) {
     xdotool({QStringLiteral("mouseup"), QStringLiteral("3")});
 }
 
+TEST_F(X11InputProbeTest, ClicksAndWheelTurnsCountOnlyWhenAskedFor) {
+    probe.countButtons(true);
+    spinFor(100);
+    probe.takeActivity();
+    for (const char* button : {"1", "3", "4", "5"}) {
+        SCOPED_TRACE(button);
+        xdotool({QStringLiteral("click"), QString::fromLatin1(button)});
+        EXPECT_TRUE(waitUntil([&] { return probe.takeActivity(); }));
+        spinFor(100);
+        EXPECT_FALSE(probe.takeActivity()) << "a click counts once";
+        EXPECT_FALSE(probe.anyKeyDown());
+    }
+    probe.countButtons(false);
+    spinFor(100);
+    xdotool({QStringLiteral("click"), QStringLiteral("4")});
+    spinFor(200);
+    EXPECT_FALSE(probe.takeActivity());
+}
+
 TEST_F(X11InputProbeTest, AKeyWhoseReleaseWasNeverSeenIsDroppedAtTheNextQuestion) {
     xdotool({QStringLiteral("keydown"), QStringLiteral("a")});
     ASSERT_TRUE(waitUntil([&] { return probe.anyKeyDown(); }));

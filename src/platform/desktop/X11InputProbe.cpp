@@ -82,6 +82,9 @@ void X11InputProbe::selectRawEvents(bool withMotion) {
     unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
     XISetMask(mask, XI_RawKeyPress);
     XISetMask(mask, XI_RawKeyRelease);
+    // A wheel turn is a press and a release of buttons 4 to 7, one pair per notch.
+    if (countButtons_)
+        XISetMask(mask, XI_RawButtonPress);
     if (withMotion)
         XISetMask(mask, XI_RawMotion);
     XIEventMask eventMask;
@@ -109,6 +112,8 @@ void X11InputProbe::drainEvents() {
             continue;
         if (cookie->evtype == XI_RawMotion) {
             moved = true;
+        } else if (cookie->evtype == XI_RawButtonPress) {
+            buttonPressed_ = buttonPressed_ || countButtons_;
         } else {
             const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
             if (raw->detail >= kFirstKeyCode && raw->detail < static_cast<int>(heldKeys_.size())) {
@@ -218,7 +223,18 @@ bool X11InputProbe::takeActivity() {
     drainEvents();
     reconcileKeys();
     listenWhileNoKeyIsHeld();
-    return std::exchange(keyWentDown_, false) || heldKeys_.any();
+    const bool clicked = std::exchange(buttonPressed_, false);
+    return std::exchange(keyWentDown_, false) || heldKeys_.any() || clicked;
+}
+
+void X11InputProbe::countButtons(bool on) {
+    if (countButtons_ == on)
+        return;
+    countButtons_ = on;
+    buttonPressed_ = false;
+    // Motion stays selected as it was: it is selected until the first move is heard.
+    if (display_ && hasRawEvents())
+        selectRawEvents(!pointerMayHaveMoved_);
 }
 
 void X11InputProbe::followActiveWindow() {
