@@ -3,6 +3,7 @@
 #include "platform/AlwaysActiveProbe.h"
 #include "platform/CrossCheckedIdleProbe.h"
 #include "platform/desktop/DesktopShell.h"
+#include "platform/desktop/FreedesktopNotifier.h"
 #include "platform/desktop/HelperSoundPlayer.h"
 #include "platform/desktop/InputBackendChoice.h"
 #include "platform/desktop/LogindPowerEvents.h"
@@ -17,6 +18,7 @@
 #include "platform/desktop/XcbTileBlitter.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -136,6 +138,10 @@ std::unique_ptr<WindowManager> createWindowManager() {
 
 std::unique_ptr<TrayMenuRequests> createTrayMenuRequests() {
     return std::make_unique<StatusNotifierMenuRequests>();
+}
+
+std::unique_ptr<DesktopNotifier> createDesktopNotifier(const QString& desktopEntry) {
+    return std::make_unique<FreedesktopNotifier>(QDBusConnection::sessionBus(), desktopEntry);
 }
 
 std::unique_ptr<QObject> createAskedWindowFocus() {

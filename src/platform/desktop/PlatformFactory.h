@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DesktopNotifier.h"
 #include "platform/InputProbe.h"
 #include "platform/PowerEvents.h"
 #include "platform/Shell.h"
@@ -10,6 +11,7 @@
 
 #include <memory>
 #include <QObject>
+#include <QString>
 
 namespace tessaro::platform {
 
@@ -20,6 +22,9 @@ std::unique_ptr<Shell> createShell();
 std::unique_ptr<SoundPlayer> createSoundPlayer();
 std::unique_ptr<WindowManager> createWindowManager();
 std::unique_ptr<TrayMenuRequests> createTrayMenuRequests();
+// Notifications through the session's notification server; `desktopEntry` is the program's
+// application id, the name of its desktop entry.
+std::unique_ptr<DesktopNotifier> createDesktopNotifier(const QString& desktopEntry);
 // What the application installs as its event filter so that the windows the user asks for take
 // the focus where the window manager would not give it them; null where it does.
 std::unique_ptr<QObject> createAskedWindowFocus();
