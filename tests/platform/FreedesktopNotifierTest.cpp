@@ -185,6 +185,9 @@ public:
     void invokeAction(uint id, const QString& action) {
         control(QStringLiteral("InvokeAction"), {id, action});
     }
+    void signalAction(uint id, const QString& action) {
+        control(QStringLiteral("SignalAction"), {id, action});
+    }
     void close(uint id, uint reason) { control(QStringLiteral("Close"), {id, reason}); }
     void holdReplies(bool hold) { control(QStringLiteral("HoldReplies"), {hold}); }
     uint heldReplies() {
@@ -360,10 +363,11 @@ TEST_F(FreedesktopNotifierTest, OnlyTheActionChosenOnOurNotificationReachesTheCa
     spinFor(200);
     EXPECT_TRUE(chosen.isEmpty()) << qPrintable(chosen.join(u','));
 
-    server->invokeAction(ours, QStringLiteral("postpone"));
+    // The notification is gone once an action is chosen, also on a server that keeps it: a
+    // second action for its id is nobody's.
+    server->signalAction(ours, QStringLiteral("postpone"));
     ASSERT_TRUE(waitUntil([&] { return !chosen.isEmpty(); }));
-    // The notification is gone once chosen: a second action for its id is nobody's.
-    server->invokeAction(ours, QStringLiteral("start"));
+    server->signalAction(ours, QStringLiteral("start"));
     spinFor(200);
     EXPECT_EQ(chosen, QStringList{QStringLiteral("postpone")});
 }

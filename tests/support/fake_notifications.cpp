@@ -14,6 +14,7 @@
 // The test drives it through /Control (example.quelima.NotificationsControl):
 //   InvokeAction(u id, s action)  the user chose an action: ActionInvoked, then the notification
 //                                 closes (NotificationClosed, reason 2), as a server does
+//   SignalAction(u id, s action)  ActionInvoked alone, as for a notification a server keeps
 //   Close(u id, u reason)         NotificationClosed, as when it expires or is dismissed
 //   HoldReplies(b hold)           while true, the answers to GetCapabilities and Notify wait;
 //                                 false sends the waiting ones, in order
@@ -77,9 +78,10 @@ public:
         : capabilities_(std::move(capabilities)), recorder_(recorder) {}
 
     void invokeAction(uint id, const QString& action) {
-        Q_EMIT ActionInvoked(id, action);
+        signalAction(id, action);
         close(id, 2);
     }
+    void signalAction(uint id, const QString& action) { Q_EMIT ActionInvoked(id, action); }
     void close(uint id, uint reason) {
         open_.remove(id);
         Q_EMIT NotificationClosed(id, reason);
@@ -163,6 +165,7 @@ public:
 
 public Q_SLOTS:
     void InvokeAction(uint id, const QString& action) { notifications_.invokeAction(id, action); }
+    void SignalAction(uint id, const QString& action) { notifications_.signalAction(id, action); }
     void Close(uint id, uint reason) { notifications_.close(id, reason); }
     void HoldReplies(bool hold) { notifications_.holdReplies(hold); }
     uint HeldReplies() { return notifications_.heldReplies(); }
