@@ -280,8 +280,8 @@ void FreedesktopNotifier::probeAfterSilence() {
 
 void FreedesktopNotifier::markUnanswered() {
     if (!unanswered_)
-        qWarning("The notification server did not answer: notifications go to the tray until it "
-                 "does");
+        qWarning("The notification server did not answer: nothing more is sent to it until it "
+                 "answers again");
     unanswered_ = true;
 }
 
