@@ -139,6 +139,20 @@ int main(int argc, char* argv[]) {
         environment.leaveFocusWhenShown = [](QWidget* window) {
             UnaskedWindowFocus::attach(window, platform::createWindowManager());
         };
+        // The warning before a break, as the desktop shows its notifications.
+        const std::unique_ptr<platform::DesktopNotifier> notifier =
+            platform::createDesktopNotifier(QString::fromUtf8(build::kApplicationId));
+        environment.notify = [&notifier](const QString& title, const QString& text,
+                                         const QList<std::pair<QString, QString>>& actions,
+                                         std::function<void(const QString&)> onAction) {
+            QList<platform::NotificationAction> offered;
+            for (const auto& [id, label] : actions)
+                offered.append({id, label});
+            // Until the break comes: at most the longest warning and a little more.
+            return notifier->notify(title, text, QStringLiteral("appointment-soon"), offered,
+                                    std::chrono::seconds(150), std::move(onAction));
+        };
+        environment.withdrawNotification = [&notifier] { notifier->withdraw(); };
         const std::unique_ptr<QObject> askedWindowFocus = platform::createAskedWindowFocus();
         if (askedWindowFocus)
             app.installEventFilter(askedWindowFocus.get());
