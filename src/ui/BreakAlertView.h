@@ -31,6 +31,16 @@ struct BreakAlertServices {
     // Whether a saved alert text is the default text of some language rather than the user's
     // own; such a text is shown in the current language.
     std::function<bool(const QString&)> isDefaultAlertText;
+    // Postpone on the alert: the minutes it gives, shown on its button; 0 offers no Postpone,
+    // and the alert is as it always was.
+    int postponeMinutes = 0;
+    // Whether Postpone may be pressed now; empty means it may. When it may not, the button is
+    // greyed and its tool tip is `postponeRefusal`.
+    std::function<bool()> mayPostpone = {};
+    QString postponeRefusal = {};
+    // The user chose Postpone (on the alert or from outside): called instead of `closed`, once
+    // the alert has closed as "Start Working" closes it.
+    std::function<void()> postponed = {};
 };
 
 // One break alert: shown once, top-most and modal; showModal returns when it has closed.

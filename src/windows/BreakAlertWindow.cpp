@@ -1,14 +1,18 @@
 #include "windows/BreakAlertWindow.h"
 
 #include "core/IniFile.h"
+#include "localisation/TranslationCatalogue.h"
 #include "platform/desktop/Fonts.h"
 #include "platform/desktop/X11WindowManager.h"
 #include "platform/SoundPlayer.h"
 #include "windows/BreakAlertRules.h"
+#include "windows/CaptionFitting.h"
 #include "windows/ScaleDimension.h"
 
+#include <algorithm>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +33,8 @@ constexpr int kButtonGap = 3;
 constexpr int kButtonHeight = 32;
 constexpr int kStartWorkingWidth = 131;
 constexpr int kIgnoreWidth = 106;
+// Postpone is as wide as its caption needs, and never narrower than Ignore.
+constexpr int kPostponeSmallestWidth = kIgnoreWidth;
 constexpr int kAlertTextPixels = 64; // 48 points
 constexpr int kClockPixels = 13;
 constexpr int kButtonPixels = 11;
@@ -107,6 +113,18 @@ void BreakAlertWindow::setUp() {
           static_cast<QObject*>(breakClock), static_cast<QObject*>(startWorkingButton),
           static_cast<QObject*>(ignoreButton)})
         part->installEventFilter(this);
+    if (services_.postponeMinutes > 0) {
+        postponeButton =
+            new QPushButton(fillPlaceholders(services_.translate(QStringLiteral("Postpone %s min")),
+                                             {QString::number(services_.postponeMinutes)}),
+                            bottomBar);
+        postponeButton->setFont(platform::tahoma(scaleDimension(kButtonPixels), true));
+        connect(postponeButton, &QPushButton::clicked, this, &BreakAlertWindow::postpone);
+        postponeButton->installEventFilter(this);
+        // Tab goes from "Start Working" to Ignore and then to Postpone, the rarer choice.
+        setTabOrder(ignoreButton, postponeButton);
+        showWhetherPostponeMayBePressed();
+    }
 
     elapsedSeconds_ = 0;
     layOut();
@@ -141,6 +159,38 @@ void BreakAlertWindow::layOut() {
                               scaleDimension(kIgnoreWidth), buttonHeight);
     breakClock->adjustSize();
     breakClock->move(margin, (barHeight - breakClock->height()) / 2);
+    if (postponeButton)
+        placePostponeButton((ignoreButton->isHidden() ? startWorkingButton : ignoreButton)->x() -
+                            gap);
+}
+
+void BreakAlertWindow::placePostponeButton(int rightEdge) {
+    // From the right edge given leftwards, as far as the break clock's widest text leaves room.
+    const int gap = scaleDimension(kButtonGap);
+    const int clockRight =
+        scaleDimension(kMargin) +
+        QFontMetrics(breakClock->font()).horizontalAdvance(QStringLiteral("00:00:00"));
+    const int room = rightEdge - clockRight - scaleDimension(kMargin);
+    QFont font = platform::tahoma(scaleDimension(kButtonPixels), true);
+    postponeButton->setFont(font);
+    postponeButton->setGeometry(rightEdge - scaleDimension(kPostponeSmallestWidth), gap,
+                                scaleDimension(kPostponeSmallestWidth),
+                                scaleDimension(kButtonHeight));
+    // What the style's frame takes of the button's width, and what the caption needs.
+    const int frame = postponeButton->width() - pushButtonCaptionRoom(*postponeButton).width();
+    FontCaptionMeasure centred(font, FontCaptionMeasure::Placement::centred);
+    const int wanted = std::max(scaleDimension(kPostponeSmallestWidth),
+                                centred.textWidth(postponeButton->text()) + frame);
+    const int width = std::min(wanted, std::max(room, 0));
+    postponeButton->setGeometry(rightEdge - width, gap, width, scaleDimension(kButtonHeight));
+    if (width < wanted) {
+        // The alert shrunk into its corner: the caption takes a smaller size rather than the
+        // clock's place.
+        const QSize captionRoom = pushButtonCaptionRoom(*postponeButton);
+        font.setPixelSize(shrinkFontToBox(centred, postponeButton->text(), captionRoom.width(),
+                                          captionRoom.height(), font.pixelSize()));
+        postponeButton->setFont(font);
+    }
 }
 
 void BreakAlertWindow::showModal() {
@@ -191,6 +241,16 @@ void BreakAlertWindow::countDown() {
         startWorkingButton->setEnabled(true);
     if (step.playSound)
         services_.playAlertSound();
+    if (postponeButton)
+        showWhetherPostponeMayBePressed();
+}
+
+void BreakAlertWindow::showWhetherPostponeMayBePressed() {
+    const bool allowed = !services_.mayPostpone || services_.mayPostpone();
+    // A break may end only once the countdown is over, through Postpone as through "Start
+    // Working".
+    postponeButton->setEnabled(allowed && startWorkingButton->isEnabled());
+    postponeButton->setToolTip(allowed ? QString() : services_.postponeRefusal);
 }
 
 void BreakAlertWindow::tickBreakClock() {
@@ -202,6 +262,21 @@ void BreakAlertWindow::tickBreakClock() {
 }
 
 void BreakAlertWindow::startWorking() {
+    leaveBreak();
+}
+
+void BreakAlertWindow::postpone() {
+    if (closed_)
+        return;
+    postponeChosen_ = true;
+    leaveBreak();
+}
+
+void BreakAlertWindow::postponeFromOutside() {
+    postpone();
+}
+
+void BreakAlertWindow::leaveBreak() {
     if (services_.soundPlayer.isPlaying())
         services_.soundPlayer.stop();
     services_.handBackMainWindow();
@@ -265,7 +340,10 @@ void BreakAlertWindow::finish() {
     closed_ = true;
     countdownTimer.stop();
     breakClockTimer.stop();
-    services_.closed();
+    if (postponeChosen_ && services_.postponed)
+        services_.postponed();
+    else
+        services_.closed();
 }
 
 void BreakAlertWindow::changeEvent(QEvent* event) {
@@ -303,9 +381,9 @@ bool BreakAlertWindow::filterKey(QKeyEvent* event) {
         return false;
     if (!deliberate)
         return true;
-    // A focused "Ignore" takes its own keys; anywhere else Enter and Space mean "Start
-    // Working" once it may be pressed.
-    if (focusWidget() == ignoreButton)
+    // A focused "Ignore" or Postpone takes its own keys; anywhere else Enter and Space mean
+    // "Start Working" once it may be pressed.
+    if (focusWidget() == ignoreButton || (postponeButton && focusWidget() == postponeButton))
         return false;
     if (startWorkingButton->isEnabled())
         startWorkingButton->click();
@@ -367,10 +445,12 @@ bool BreakAlertWindow::eventFilter(QObject* watched, QEvent* event) {
     const bool mouse = event->type() == QEvent::MouseButtonPress ||
                        event->type() == QEvent::MouseMove ||
                        event->type() == QEvent::MouseButtonRelease;
-    // The clock and the buttons are not handles: a press there, or on "Start Working" while
-    // it is still disabled, must not reach the bar beneath and start a drag.
-    if (watched == breakClock || watched == startWorkingButton)
-        return mouse && !(watched == startWorkingButton && startWorkingButton->isEnabled());
+    // The clock and the buttons are not handles: a press there, or on "Start Working" or
+    // Postpone while disabled, must not reach the bar beneath and start a drag.
+    if (watched == breakClock)
+        return mouse;
+    if (watched == startWorkingButton || (postponeButton && watched == postponeButton))
+        return mouse && !static_cast<QWidget*>(watched)->isEnabled();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         beginDrag(static_cast<QMouseEvent*>(event));

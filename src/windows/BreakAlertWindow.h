@@ -19,7 +19,9 @@ namespace tessaro {
 
 // The break alert: the alert text in large letters, the sound at the first second, "Start
 // Working" after a five-second countdown, the break clock, and "Ignore", which shrinks the
-// window into the top right corner once. Top-most and modal; every break gets a new one.
+// window into the top right corner once. Where Postpone is offered, a third button beside them
+// closes the alert for some minutes; it may be pressed when "Start Working" may. Top-most and
+// modal; every break gets a new one.
 class BreakAlertWindow final : public QDialog, public BreakAlertView {
     Q_OBJECT
 
@@ -30,18 +32,21 @@ public:
 
     // BreakAlertView
     void showModal() override;
+    void postponeFromOutside() override;
 
     // The handlers, called by the timers and the buttons.
     void countDown();
     void tickBreakClock();
     void startWorking();
     void ignore();
+    void postpone();
 
     QLabel* alertText = nullptr;
     QWidget* bottomBar = nullptr;
     QLabel* breakClock = nullptr;
     QPushButton* startWorkingButton = nullptr; // countdown, then "Start Working"
     QPushButton* ignoreButton = nullptr;
+    QPushButton* postponeButton = nullptr; // only where Postpone is offered
     QTimer countdownTimer;
     QTimer breakClockTimer;
     // "Ignore" slides the window out, shrinks it, and slides it in at its new place.
@@ -66,6 +71,10 @@ private:
     void setUp();
     void announceBreak();
     void finish();
+    // Back to work or postponed: the sound stops, the main window and the front go back.
+    void leaveBreak();
+    void showWhetherPostponeMayBePressed();
+    void placePostponeButton(int rightEdge);
     void beginDrag(QMouseEvent* event);
     void continueDrag(QMouseEvent* event);
     void endDrag(QMouseEvent* event);
@@ -94,6 +103,7 @@ private:
     qint64 elapsedSeconds_ = 0;
     bool shownOnce_ = false;
     bool closed_ = false;
+    bool postponeChosen_ = false;
     WindowDrag drag_;
 };
 

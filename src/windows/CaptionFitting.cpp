@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <functional>
 #include <QFontMetrics>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace tessaro {
 
@@ -23,6 +26,21 @@ int FontCaptionMeasure::textHeight(const QString& text) const {
                          ? 2 * std::max(overhang.top(), overhang.bottom())
                          : overhang.top() + overhang.bottom();
     return QFontMetrics(font_).height() + ends;
+}
+
+QSize pushButtonCaptionRoom(const QPushButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    if (button.autoDefault())
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    if (button.isDefault())
+        option.features |= QStyleOptionButton::DefaultButton;
+    QSize room =
+        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button).size();
+    // The icon and the styles' fixed four pixels between icon and text.
+    if (!button.icon().isNull())
+        room.rwidth() -= button.iconSize().width() + 4;
+    return room;
 }
 
 int mulDiv(int a, int b, int c) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QFont>
+#include <QSize>
 #include <QString>
+
+class QPushButton;
 
 namespace tessaro {
 
@@ -55,6 +58,10 @@ int fitFontToBox(CaptionMeasure& measure, const QString& text, int width, int he
 // A button's caption only ever shrinks: the box's fit, but no larger than the design size.
 int shrinkFontToBox(CaptionMeasure& measure, const QString& text, int width, int height,
                     int designSize);
+
+// The room a push button's style leaves its caption at the button's present size: inside the
+// frame, beside the icon.
+QSize pushButtonCaptionRoom(const QPushButton& button);
 
 // a × b ÷ c rounded to the nearest integer, halves away from zero; -1 when c is 0.
 int mulDiv(int a, int b, int c);

@@ -88,22 +88,6 @@ void giveTextItsRoom(QLabel& label) {
     label.setContentsMargins(platform::textOverhang(label.font(), label.text()));
 }
 
-// The room a push button's style leaves its caption: inside the frame, beside the icon.
-QSize captionRoom(const QPushButton& button) {
-    QStyleOptionButton option;
-    option.initFrom(&button);
-    if (button.autoDefault())
-        option.features |= QStyleOptionButton::AutoDefaultButton;
-    if (button.isDefault())
-        option.features |= QStyleOptionButton::DefaultButton;
-    QSize room =
-        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button).size();
-    // The icon and the styles' fixed four pixels between icon and text.
-    if (!button.icon().isNull())
-        room.rwidth() -= button.iconSize().width() + 4;
-    return room;
-}
-
 } // namespace
 
 SettingsChoosers desktopChoosers() {
@@ -385,7 +369,7 @@ void SettingsDialog::fitCaptions() {
     for (QPushButton* button : {browseButton, saveButton, cancelButton, resetButton}) {
         QFont font = button->font();
         FontCaptionMeasure centred(font, FontCaptionMeasure::Placement::centred);
-        const QSize room = captionRoom(*button);
+        const QSize room = pushButtonCaptionRoom(*button);
         font.setPixelSize(shrinkFontToBox(centred, button->text(), room.width(), room.height(),
                                           font.pixelSize()));
         button->setFont(font);

@@ -37,6 +37,7 @@ const QStringList& programTexts() {
         QStringLiteral("BREAK TIME!"),
         QStringLiteral("Ignore"),
         QStringLiteral("Start Working"),
+        QStringLiteral("Postpone %s min"),
         // Settings dialog
         QStringLiteral("Settings"),
         QStringLiteral("Work Time:"),

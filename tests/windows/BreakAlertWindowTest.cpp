@@ -5,15 +5,18 @@
 #include "platform/desktop/Fonts.h"
 #include "support/CaptionClipping.h"
 #include "support/MouseEvents.h"
+#include "support/QtPrinters.h"
 #include "TimeLeftTestSupport.h"
 #include "windows/ScaleDimension.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 
 namespace tessaro {
 namespace {
@@ -28,7 +31,7 @@ struct AlertRecord {
 
 class BreakAlertWindowTest : public ::testing::Test {
 protected:
-    std::unique_ptr<BreakAlertWindow> makeAlert() {
+    std::unique_ptr<BreakAlertWindow> makeAlert(int postponeMinutes = 0) {
         BreakAlertServices services{
             settings.ini(),
             QStringLiteral("Tessaro"),
@@ -40,6 +43,10 @@ protected:
             [this] { record.calls << QStringLiteral("time-left to front"); },
             [this] { record.calls << QStringLiteral("closed"); },
             isDefaultAlertText,
+            postponeMinutes,
+            [this] { return postponeAllowed; },
+            QStringLiteral("You have postponed twice in a row; take this break."),
+            postponedCallback,
         };
         return std::make_unique<BreakAlertWindow>(std::move(services));
     }
@@ -60,6 +67,10 @@ protected:
     // The defaults of two languages.
     std::function<bool(const QString&)> isDefaultAlertText = [](const QString& text) {
         return text == u"BREAK TIME!" || text == u"ZEIT FÜR EINE PAUSE!";
+    };
+    bool postponeAllowed = true;
+    std::function<void()> postponedCallback = [this] {
+        record.calls << QStringLiteral("postponed");
     };
 };
 
@@ -312,6 +323,242 @@ TEST_F(BreakAlertWindowTest, NoCaptionIsCutOffInAnyShippedLanguage) {
         ASSERT_TRUE(alert->startWorkingButton->isEnabled());
         EXPECT_EQ(testing::clippedCaptions(*alert), std::vector<std::string>())
             << language.name.toStdString();
+    }
+}
+
+// Without Postpone minutes the alert has the two buttons it always had; with them, a third
+// button appears left of Ignore and changes no pixel outside itself.
+TEST_F(BreakAlertWindowTest, PostponeIsOfferedOnlyWithMinutesAndAddsJustItsButton) {
+    platform::loadDesignFonts();
+    auto plain = makeAlert(0);
+    EXPECT_EQ(plain->postponeButton, nullptr);
+    EXPECT_EQ(plain->findChildren<QPushButton*>().size(), 2);
+
+    auto offered = makeAlert(5);
+    ASSERT_NE(offered->postponeButton, nullptr);
+    EXPECT_EQ(offered->postponeButton->text(), u"<Postpone 5 min>");
+    EXPECT_EQ(offered->postponeButton->parentWidget(), offered->bottomBar);
+    EXPECT_EQ(offered->postponeButton->geometry().right() + 1 + scaleDimension(3),
+              offered->ignoreButton->x());
+    EXPECT_GE(offered->postponeButton->width(), offered->ignoreButton->width());
+    EXPECT_EQ(offered->postponeButton->height(), offered->ignoreButton->height());
+
+    // Opened; the countdown over; the break clock running.
+    for (const int seconds : {0, 5, 7}) {
+        SCOPED_TRACE(seconds);
+        tick(*plain, seconds);
+        tick(*offered, seconds);
+        const QImage without = plain->grab().toImage();
+        const QImage with = offered->grab().toImage();
+        ASSERT_EQ(without.size(), with.size());
+        const QRect button =
+            offered->postponeButton->geometry().translated(offered->bottomBar->pos());
+        int differing = 0;
+        int differingOutside = 0;
+        for (int y = 0; y < with.height(); ++y) {
+            for (int x = 0; x < with.width(); ++x) {
+                if (with.pixel(x, y) == without.pixel(x, y))
+                    continue;
+                ++differing;
+                differingOutside += !button.contains(x, y);
+            }
+        }
+        EXPECT_GT(differing, 0) << "the button is drawn";
+        EXPECT_EQ(differingOutside, 0);
+    }
+}
+
+TEST_F(BreakAlertWindowTest, PostponeShowsItsMinutesInTheLanguageOfTheProgram) {
+    translate = [](const QString& text) {
+        return text == u"Postpone %s min" ? QStringLiteral("%s Min. verschieben") : text;
+    };
+    EXPECT_EQ(makeAlert(15)->postponeButton->text(), u"15 Min. verschieben");
+    EXPECT_EQ(makeAlert(1)->postponeButton->text(), u"1 Min. verschieben");
+}
+
+// Like "Start Working", Postpone may be pressed once the countdown is over; beyond the limit
+// it stays greyed, and its tool tip says why.
+TEST_F(BreakAlertWindowTest, PostponeIsGreyedDuringTheCountdownAndWhenRefused) {
+    auto alert = makeAlert(5);
+    QPushButton* button = alert->postponeButton;
+    for (int second = 1; second <= 4; ++second) {
+        alert->countDown();
+        EXPECT_FALSE(button->isEnabled()) << second;
+        EXPECT_TRUE(button->toolTip().isEmpty()) << second;
+    }
+    alert->countDown();
+    EXPECT_TRUE(button->isEnabled());
+
+    postponeAllowed = false;
+    alert->countDown();
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->toolTip(), u"You have postponed twice in a row; take this break.");
+    // The greyed button still answers the pointer resting on it.
+    alert->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alert.get()));
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(button, &hover);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), u"You have postponed twice in a row; take this break.");
+    QToolTip::hideText();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(record.calls.contains(QStringLiteral("postponed")));
+
+    postponeAllowed = true;
+    alert->countDown();
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(button->toolTip().isEmpty());
+
+    postponeAllowed = false;
+    auto refused = makeAlert(5);
+    EXPECT_FALSE(refused->postponeButton->isEnabled());
+    EXPECT_EQ(refused->postponeButton->toolTip(),
+              u"You have postponed twice in a row; take this break.")
+        << "refused from the start, the tool tip shows during the countdown too";
+}
+
+// Postpone, pressed or asked for from outside, closes the alert as "Start Working" does and
+// reports "postponed" in place of "closed"; from outside it needs no button and no countdown.
+TEST_F(BreakAlertWindowTest, PostponeClosesTheAlertAndReportsPostponedInsteadOfClosed) {
+    struct Case {
+        const char* name;
+        int minutes;
+        bool fromOutside;
+        int seconds;
+    };
+    const Case cases[] = {
+        {"button", 5, false, 5},
+        {"from outside", 5, true, 5},
+        {"from outside during the countdown", 5, true, 1},
+        {"from outside without the button", 0, true, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        record.calls.clear();
+        player.calls.clear();
+        player.playing = true;
+        auto alert = makeAlert(c.minutes);
+        alert->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(alert.get()));
+        tick(*alert, c.seconds);
+        if (c.fromOutside)
+            alert->postponeFromOutside();
+        else
+            QTest::mouseClick(alert->postponeButton, Qt::LeftButton);
+        EXPECT_FALSE(alert->isVisible());
+        EXPECT_EQ(player.calls, QStringList{QStringLiteral("stop")});
+        EXPECT_EQ(record.calls,
+                  (QStringList{QStringLiteral("log Break time."), QStringLiteral("sound"),
+                               QStringLiteral("main window back"),
+                               QStringLiteral("time-left to front"), QStringLiteral("postponed")}));
+        EXPECT_FALSE(alert->countdownTimer.isActive());
+        alert->postponeFromOutside();
+        alert->close();
+        EXPECT_EQ(record.calls.count(QStringLiteral("postponed")), 1) << "reported once";
+        EXPECT_FALSE(record.calls.contains(QStringLiteral("closed")));
+    }
+
+    // Start Working on an alert that offers Postpone still reports "closed".
+    record.calls.clear();
+    auto alert = makeAlert(5);
+    tick(*alert, 5);
+    QTest::mouseClick(alert->startWorkingButton, Qt::LeftButton);
+    EXPECT_EQ(record.calls.count(QStringLiteral("closed")), 1);
+    EXPECT_FALSE(record.calls.contains(QStringLiteral("postponed")));
+
+    // Nobody listening for Postpone: the alert still reports that it closed.
+    record.calls.clear();
+    postponedCallback = nullptr;
+    alert = makeAlert(5);
+    alert->postponeFromOutside();
+    EXPECT_EQ(record.calls.count(QStringLiteral("closed")), 1);
+}
+
+// A key that comes with the focus or straight after typing presses nothing, Postpone included;
+// a deliberate Enter or Space presses Postpone only when Postpone has the focus.
+TEST_F(BreakAlertWindowTest, OnlyADeliberateKeyOnAFocusedPostponePressesIt) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        record.calls.clear();
+        auto alert = makeAlert(5);
+        tick(*alert, 5);
+        alert->show();
+        alert->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(alert.get()));
+        alert->postponeButton->setFocus();
+        ASSERT_TRUE(alert->postponeButton->hasFocus());
+        QTest::keyClick(alert->postponeButton, key);
+        QTest::keyClick(alert->postponeButton, key);
+        EXPECT_TRUE(alert->isVisible()) << "keys as the focus came";
+        QTest::qWait(DeliberateKeyRule::kSettleMs + 100);
+        QTest::keyClick(alert->postponeButton, key);
+        EXPECT_FALSE(alert->isVisible());
+        EXPECT_EQ(record.calls.count(QStringLiteral("postponed")), 1);
+        EXPECT_FALSE(record.calls.contains(QStringLiteral("closed")));
+    }
+
+    // With the focus on the window, Enter means "Start Working", not Postpone.
+    record.calls.clear();
+    auto alert = makeAlert(5);
+    tick(*alert, 5);
+    alert->show();
+    alert->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(alert.get()));
+    QTest::qWait(DeliberateKeyRule::kSettleMs + 100);
+    QTest::keyClick(alert.get(), Qt::Key_Return);
+    EXPECT_FALSE(alert->isVisible());
+    EXPECT_EQ(record.calls.count(QStringLiteral("closed")), 1);
+    EXPECT_FALSE(record.calls.contains(QStringLiteral("postponed")));
+}
+
+TEST_F(BreakAlertWindowTest, AGreyedPostponeIsNoHandleForDragging) {
+    auto alert = makeAlert(5);
+    alert->move(100, 100);
+    alert->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alert.get()));
+    ASSERT_FALSE(alert->postponeButton->isEnabled());
+    const QPoint start = alert->pos();
+    const QPoint grip = alert->postponeButton->mapToGlobal(QPoint(2, 2));
+    sendMouse(alert->postponeButton, QEvent::MouseButtonPress, Qt::LeftButton, grip);
+    sendMouse(alert->postponeButton, QEvent::MouseMove, Qt::LeftButton, grip + QPoint(30, 20));
+    sendMouse(alert->postponeButton, QEvent::MouseButtonRelease, Qt::LeftButton,
+              grip + QPoint(30, 20));
+    EXPECT_EQ(alert->pos(), start);
+    EXPECT_FALSE(record.calls.contains(QStringLiteral("postponed")));
+}
+
+// Every shipped language, the widest number of minutes: Postpone's caption keeps clear of its
+// button's edges, and the button keeps clear of Ignore and of the break clock, in the alert's
+// middle and once Ignore has shrunk it into the corner.
+TEST_F(BreakAlertWindowTest, PostponeFitsBesideTheOtherButtonsInAnyShippedLanguage) {
+    platform::loadDesignFonts();
+    for (const testing::ShippedLanguage& language :
+         testing::shippedLanguages(QStringLiteral(TESSARO_LANGUAGES_DIR))) {
+        SCOPED_TRACE(language.name.toStdString());
+        translate = language.translate;
+        auto alert = makeAlert(60);
+        alert->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(alert.get()));
+        tick(*alert, 10);
+        ASSERT_TRUE(alert->postponeButton->isEnabled());
+        ASSERT_FALSE(alert->breakClock->text().isEmpty());
+        EXPECT_EQ(testing::captionCuts(*alert->postponeButton), QStringList());
+        const auto clearOfTheOthers = [&] {
+            const QRect postpone = alert->postponeButton->geometry();
+            const QPushButton* neighbour =
+                alert->ignoreButton->isHidden() ? alert->startWorkingButton : alert->ignoreButton;
+            EXPECT_LT(postpone.right(), neighbour->x());
+            EXPECT_GT(postpone.x(), alert->breakClock->geometry().right());
+        };
+        clearOfTheOthers();
+        EXPECT_EQ(alert->postponeButton->font().pixelSize(), scaleDimension(11));
+
+        QTest::mouseClick(alert->ignoreButton, Qt::LeftButton);
+        alert->slideOut.setCurrentTime(alert->slideOut.duration());
+        alert->slideIn.setCurrentTime(alert->slideIn.duration());
+        ASSERT_TRUE(alert->ignoreButton->isHidden());
+        EXPECT_EQ(testing::captionCuts(*alert->postponeButton), QStringList());
+        clearOfTheOthers();
     }
 }
 
