@@ -36,6 +36,16 @@ struct SettingsDialogServices {
     // Whether a saved alert text is the default text of some language rather than the user's
     // own; such a text is shown in the current language.
     std::function<bool(const QString&)> isDefaultAlertText;
+    // Which of the signals that may hold a break this desktop lets the program read; the
+    // dialog says so beside each one it cannot.
+    struct HoldSourcesReadable {
+        bool doNotDisturb = true;
+        bool fullScreen = true;
+        bool mediaCapture = true;
+    } holdSourcesReadable = {};
+    // Called after Save has written the [Breaks] section, so the break rules are applied anew;
+    // may be empty.
+    std::function<void()> breakSettingsChanged = {};
 };
 
 // Builds a settings dialog, shown modelessly; it frees itself when it closes.

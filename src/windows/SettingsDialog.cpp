@@ -1,6 +1,7 @@
 #include "windows/SettingsDialog.h"
 
 #include "core/BlankText.h"
+#include "core/BreakSettings.h"
 #include "core/ColorText.h"
 #include "core/IniFile.h"
 #include "core/WorkIdleEngine.h"
@@ -9,6 +10,7 @@
 #include "platform/SoundPlayer.h"
 #include "ui/ColorConversion.h"
 #include "ui/TimeLeftView.h"
+#include "windows/BreaksSettingsPage.h"
 #include "windows/CaptionFitting.h"
 #include "windows/ScaleDimension.h"
 #include "windows/SettingsRules.h"
@@ -28,8 +30,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QStackedWidget>
 #include <QStyle>
-#include <QStyleOptionButton>
+#include <QTabBar>
 #include <QToolButton>
 
 namespace tessaro {
@@ -54,6 +58,7 @@ constexpr int kCaptionPixels = 19;
 constexpr int kSmallButtonPixels = 16;
 constexpr int kResetPixels = 15;
 constexpr int kExplanationPixels = 13;
+constexpr int kTabPixels = 15;
 constexpr int kSoundCheckInterval = 250;
 
 const QColor kMissingSoundRed(255, 0, 0);
@@ -165,29 +170,61 @@ SettingsDialog::SettingsDialog(SettingsDialogServices services, SettingsChoosers
 SettingsDialog::~SettingsDialog() = default;
 
 void SettingsDialog::buildControls() {
-    setFixedSize(scaleDimension(kClientWidth), scaleDimension(kClientHeight));
     setFont(scaledTahoma(kCaptionPixels));
+    // The general page is laid out as the whole dialog always was, down to the button bar;
+    // the tabs sit above it, and the button bar below serves both pages.
+    pageTabs = new QTabBar(this);
+    pageTabs->setFont(scaledTahoma(kTabPixels));
+    pageTabs->setDrawBase(true);
+    pageTabs->setExpanding(false);
+    pages = new QStackedWidget(this);
+    generalPage = new QWidget;
+    breaksPage = new BreaksSettingsPage(services_.translate, services_.holdSourcesReadable);
+    pages->addWidget(generalPage);
+    pages->addWidget(breaksPage);
+    pageTabs->addTab(translate(QStringLiteral("General")));
+    pageTabs->addTab(translate(QStringLiteral("Breaks")));
+    const int tabsHeight = pageTabs->sizeHint().height();
+    const int pageHeight = scaleDimension(kClientHeight - kBarHeight - 1);
+    pageTabs->setGeometry(0, 0, scaleDimension(kClientWidth), tabsHeight);
+    pages->setGeometry(0, tabsHeight, scaleDimension(kClientWidth), pageHeight);
+    setFixedSize(scaleDimension(kClientWidth), tabsHeight + scaleDimension(kClientHeight));
+    connect(pageTabs, &QTabBar::currentChanged, pages, &QStackedWidget::setCurrentIndex);
+    // Ctrl+Tab and Ctrl+Page Down go to the next page, Ctrl+Shift+Tab and Ctrl+Page Up to the
+    // one before, whichever field has the keyboard (a drop-down list would take Tab itself).
+    const auto turnPage = [this](int step) {
+        pageTabs->setCurrentIndex((pageTabs->currentIndex() + step + pageTabs->count()) %
+                                  pageTabs->count());
+    };
+    for (const QKeySequence& keys :
+         {QKeySequence(QKeySequence::NextChild), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                [turnPage] { turnPage(1); });
+    for (const QKeySequence& keys :
+         {QKeySequence(QKeySequence::PreviousChild), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                [turnPage] { turnPage(-1); });
 
-    workTimeCaption = makeCaption(this, 0, kCaptionWidth);
-    idleTimeCaption = makeCaption(this, 1, kCaptionWidth);
-    showIdleTimeCaption = makeCaption(this, 2, kCaptionWidth);
-    screenSnapCaption = makeCaption(this, 3, kCaptionWidth);
-    trayNotificationsCaption = makeCaption(this, 4, kCaptionWidth);
-    soundCaption = makeCaption(this, 5, kSoundCaptionWidth);
-    alertTextCaption = makeCaption(this, 6, kCaptionWidth);
-    litColourCaption = makeCaption(this, 7, kCaptionWidth);
-    unlitColourCaption = makeCaption(this, 8, kCaptionWidth);
+    workTimeCaption = makeCaption(generalPage, 0, kCaptionWidth);
+    idleTimeCaption = makeCaption(generalPage, 1, kCaptionWidth);
+    showIdleTimeCaption = makeCaption(generalPage, 2, kCaptionWidth);
+    screenSnapCaption = makeCaption(generalPage, 3, kCaptionWidth);
+    trayNotificationsCaption = makeCaption(generalPage, 4, kCaptionWidth);
+    soundCaption = makeCaption(generalPage, 5, kSoundCaptionWidth);
+    alertTextCaption = makeCaption(generalPage, 6, kCaptionWidth);
+    litColourCaption = makeCaption(generalPage, 7, kCaptionWidth);
+    unlitColourCaption = makeCaption(generalPage, 8, kCaptionWidth);
 
-    workMinutesField = new MinutesSpinBox(this);
+    workMinutesField = new MinutesSpinBox(generalPage);
     workMinutesField->setGeometry(rowRect(0, kFieldLeft, kSpinWidth, kFieldHeight));
-    workMinutesUnit = makeCaption(this, 0, kUnitWidth);
+    workMinutesUnit = makeCaption(generalPage, 0, kUnitWidth);
     workMinutesUnit->move(scaleDimension(kFieldLeft + kSpinWidth + 4), workMinutesUnit->y());
-    idleMinutesField = new MinutesSpinBox(this);
+    idleMinutesField = new MinutesSpinBox(generalPage);
     idleMinutesField->setGeometry(rowRect(1, kFieldLeft, kSpinWidth, kFieldHeight));
-    idleMinutesUnit = makeCaption(this, 1, kUnitWidth);
+    idleMinutesUnit = makeCaption(generalPage, 1, kUnitWidth);
     idleMinutesUnit->move(scaleDimension(kFieldLeft + kSpinWidth + 4), idleMinutesUnit->y());
 
-    idleTimeExplanation = new QLabel(this);
+    idleTimeExplanation = new QLabel(generalPage);
     idleTimeExplanation->setTextFormat(Qt::PlainText);
     idleTimeExplanation->setGeometry(designRect(kClientWidth - 8 - 209, 8, 209, 81));
     idleTimeExplanation->setAlignment(Qt::AlignCenter);
@@ -199,42 +236,44 @@ void SettingsDialog::buildControls() {
     explanation.setColor(QPalette::WindowText, Qt::yellow);
     idleTimeExplanation->setPalette(explanation);
 
-    showIdleTimeBox = new QCheckBox(this);
-    screenSnapBox = new QCheckBox(this);
-    trayNotificationsBox = new QCheckBox(this);
+    showIdleTimeBox = new QCheckBox(generalPage);
+    screenSnapBox = new QCheckBox(generalPage);
+    trayNotificationsBox = new QCheckBox(generalPage);
     int row = 2;
     for (QCheckBox* box : {showIdleTimeBox, screenSnapBox, trayNotificationsBox})
         box->setGeometry(rowRect(row++, kFieldLeft, 250, kCaptionHeight + 4));
 
-    playButton = new QToolButton(this);
+    playButton = new QToolButton(generalPage);
     playButton->setGeometry(rowRect(5, 159, 24, 24));
     playButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     playButton->setAutoRaise(true);
-    soundField = new QLineEdit(this);
+    soundField = new QLineEdit(generalPage);
     soundField->setGeometry(rowRect(5, kFieldLeft, 207, kFieldHeight));
-    noSoundButton = new QToolButton(this);
+    noSoundButton = new QToolButton(generalPage);
     noSoundButton->setGeometry(rowRect(5, 398, 24, 24));
     noSoundButton->setIcon(style()->standardIcon(QStyle::SP_MediaVolumeMuted));
     noSoundButton->setAutoRaise(true);
-    browseButton = new QPushButton(this);
+    browseButton = new QPushButton(generalPage);
     browseButton->setGeometry(rowRect(5, 424, 121, kFieldHeight + 2));
     // Enter on a focused push button presses that button; elsewhere it saves.
     browseButton->setAutoDefault(true);
 
-    alertTextField = new QLineEdit(this);
+    alertTextField = new QLineEdit(generalPage);
     alertTextField->setGeometry(rowRect(6, kFieldLeft, 360, kFieldHeight));
 
-    litColourSwatch = new ColourSwatch(this);
+    litColourSwatch = new ColourSwatch(generalPage);
     litColourSwatch->setGeometry(rowRect(7, kFieldLeft, 24, 23));
-    unlitColourSwatch = new ColourSwatch(this);
+    unlitColourSwatch = new ColourSwatch(generalPage);
     unlitColourSwatch->setGeometry(rowRect(8, kFieldLeft, 24, 23));
 
     buttonBarRule = new QWidget(this);
-    buttonBarRule->setGeometry(designRect(0, kClientHeight - kBarHeight - 1, kClientWidth, 1));
+    buttonBarRule->setGeometry(
+        designRect(0, kClientHeight - kBarHeight - 1, kClientWidth, 1).translated(0, tabsHeight));
     buttonBarRule->setAutoFillBackground(true);
     buttonBarRule->setBackgroundRole(QPalette::Mid);
     buttonBar = new QWidget(this);
-    buttonBar->setGeometry(designRect(0, kClientHeight - kBarHeight, kClientWidth, kBarHeight));
+    buttonBar->setGeometry(designRect(0, kClientHeight - kBarHeight, kClientWidth, kBarHeight)
+                               .translated(0, tabsHeight));
     buttonBar->setAutoFillBackground(true);
     buttonBar->setBackgroundRole(QPalette::Button);
 
@@ -341,6 +380,7 @@ void SettingsDialog::loadCaptionsAndSettings() {
     trayNotificationsBox->setChecked(
         !(settings.valueExists(kSection, QStringLiteral("TrayNotifications")) &&
           settings.readString(kSection, QStringLiteral("TrayNotifications"), QString()) == u"OFF"));
+    breaksPage->showSettings(BreakSettings::read(settings));
 
     checkSoundExists();
     soundCheckTimer.start();
@@ -384,7 +424,30 @@ void SettingsDialog::setFieldBase(QWidget* field, const QColor& colour) {
     field->setPalette(palette);
 }
 
+bool SettingsDialog::breakSettingsMayBeSaved() {
+    const auto refuse = [this](const QString& message, QWidget* field) {
+        pageTabs->setCurrentIndex(pages->indexOf(breaksPage));
+        askTranslated(this, message, QMessageBox::Warning, QMessageBox::Ok,
+                      translate(QStringLiteral("Settings")), {translate(QStringLiteral("OK"))});
+        field->setFocus();
+        return false;
+    };
+    if (const std::optional<int> day = breaksPage->unreadableDay()) {
+        QLineEdit* field = breaksPage->dayFields[std::size_t(*day - 1)];
+        return refuse(translate(QStringLiteral("These working hours cannot be read:")) +
+                          QStringLiteral("\n\n") + breaksPage->dayCaption(*day) + u' ' +
+                          field->text() + QStringLiteral("\n\n") + breaksPage->hoursHint(),
+                      field);
+    }
+    if (breaksPage->workingHoursWithoutAnyRange())
+        return refuse(translate(QStringLiteral("Working hours are on, but no day has any hours.")),
+                      breaksPage->dayFields[0]);
+    return true;
+}
+
 void SettingsDialog::save() {
+    if (!breakSettingsMayBeSaved())
+        return;
     IniFile& settings = services_.settings;
     TimeLeftView* timeLeft = services_.timeLeft;
     const QColor on = litColourSwatch->colour();
@@ -422,6 +485,7 @@ void SettingsDialog::save() {
     settings.writeString(kSection, QStringLiteral("TrayNotifications"),
                          trayNotificationsBox->isChecked() ? QStringLiteral("ON")
                                                            : QStringLiteral("OFF"));
+    breaksPage->settings().write(settings);
 
     WorkIdleEngine& engine = services_.engine;
     engine.setWorkMinutes(workMinutes);
@@ -432,6 +496,8 @@ void SettingsDialog::save() {
         services_.resetTimeLeftDisplay();
     if (timeLeft)
         timeLeft->showWindow();
+    if (services_.breakSettingsChanged)
+        services_.breakSettingsChanged();
     accept();
 }
 
@@ -454,6 +520,9 @@ void SettingsDialog::resetToDefaults() {
         {translate(QStringLiteral("Yes")), translate(QStringLiteral("No"))});
     if (answer != QMessageBox::Yes)
         return;
+    // The new copy starts from nothing, the [Breaks] section included; until it shows, this
+    // page shows what it will find.
+    breaksPage->showSettings(BreakSettings{});
     // Nothing may write the window's size into the fresh file while this copy winds down.
     if (services_.timeLeft)
         services_.timeLeft->stopSavingSize();

@@ -13,9 +13,13 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
+class QTabBar;
 class QToolButton;
 
 namespace tessaro {
+
+class BreaksSettingsPage;
 
 // The desktop's file and colour choosers; tests answer in their place.
 struct SettingsChoosers {
@@ -61,9 +65,10 @@ private:
     QColor colour_;
 };
 
-// The settings dialog: every setting in one window; Save writes and applies them at once,
-// Reset to Defaults starts the program afresh with a new settings file. Modeless; each
-// "Settings..." command makes a new one, which frees itself when it closes.
+// The settings dialog: every setting in one window, on two pages, General and Breaks; Save
+// writes and applies them at once, Reset to Defaults starts the program afresh with a new
+// settings file. Modeless; each "Settings..." command makes a new one, which frees itself when
+// it closes.
 class SettingsDialog final : public QDialog {
     Q_OBJECT
 
@@ -85,6 +90,10 @@ public:
     void warnIfWorkShorterThanIdle();
     void checkSoundExists();
 
+    QTabBar* pageTabs = nullptr;
+    QStackedWidget* pages = nullptr;
+    QWidget* generalPage = nullptr;
+    BreaksSettingsPage* breaksPage = nullptr;
     QLabel* workTimeCaption = nullptr; // Work Time:
     QLabel* workMinutesUnit = nullptr;
     QLabel* idleTimeCaption = nullptr;
@@ -129,6 +138,9 @@ private:
     void loadCaptionsAndSettings();
     void finish();
     void fitCaptions();
+    // Whether the Breaks page holds what can be saved; if not, says what is wrong, shows the
+    // page and puts the keyboard where the mistake is.
+    bool breakSettingsMayBeSaved();
     void setFieldBase(QWidget* field, const QColor& colour);
     QString translate(const QString& english) const { return services_.translate(english); }
 

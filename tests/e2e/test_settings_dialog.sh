@@ -17,7 +17,8 @@ wait_for 10 tray_registered || fail "the tray icon never registered"
 tray_menu_click "Settings..."
 dialog=$(wait_for_window Settings)
 read -r _ _ dw dh < <(window_geometry "$dialog")
-[[ "$dw $dh" == "552 416" ]] || fail "the dialog is ${dw}x${dh}, expected 552x416"
+# Below its page tabs the dialog is 552x416, as it always was.
+((dw == 552 && dh > 416 && dh <= 416 + 40)) || fail "the dialog is ${dw}x${dh}, expected 552 wide and 416 plus the tabs high"
 "$TESSARO_TEST_TOOLS/grab_screen" "$shots/settings-dialog.png"
 
 # The work time field has the focus: replace its text and press Enter.
@@ -37,8 +38,8 @@ xdotool search --onlyvisible --name '^Settings$' >/dev/null 2>&1 && fail "Save l
 # Reset to Defaults: confirmed with Enter (Yes), the program ends and a new copy starts.
 tray_menu_click "Settings..."
 dialog=$(wait_for_window Settings)
-read -r dx dy _ _ < <(window_geometry "$dialog")
-xdotool mousemove --sync $((dx + 100)) $((dy + 416 - 41 + 20))
+read -r dx dy _ dh < <(window_geometry "$dialog")
+xdotool mousemove --sync $((dx + 100)) $((dy + dh - 41 + 20))
 xdotool click 1
 question=$(wait_for_window Confirmation)
 xdotool windowfocus --sync "$question"

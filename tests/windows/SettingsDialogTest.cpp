@@ -1,15 +1,18 @@
 #include "windows/SettingsDialog.h"
 
+#include "core/BreakSettings.h"
 #include "core/WorkIdleEngine.h"
 #include "fakes/FakeEngineOutputs.h"
 #include "fakes/FakeInputProbe.h"
 #include "fakes/FakeSoundPlayer.h"
 #include "fakes/FakeTimeLeftView.h"
+#include "localisation/TranslationCatalogue.h"
 #include "platform/desktop/Fonts.h"
 #include "support/CaptionClipping.h"
 #include "support/QtPrinters.h"
 #include "support/Wait.h"
 #include "TimeLeftTestSupport.h"
+#include "windows/BreaksSettingsPage.h"
 #include "windows/CaptionFitting.h"
 #include "windows/ScaleDimension.h"
 #include "windows/SettingsRules.h"
@@ -17,12 +20,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -79,6 +87,8 @@ protected:
                                         kDefaultSound,
                                         [this] { calls << QStringLiteral("restart"); },
                                         isDefaultAlertText,
+                                        holdSourcesReadable,
+                                        breakSettingsChanged,
                                     },
                                     choosers);
         return *dialog;
@@ -103,6 +113,9 @@ protected:
     std::function<bool(const QString&)> isDefaultAlertText = [](const QString& text) {
         return text == u"BREAK TIME!" || text == u"ZEIT FÜR EINE PAUSE!";
     };
+    SettingsDialogServices::HoldSourcesReadable holdSourcesReadable;
+    int breakSettingsChanges = 0;
+    std::function<void()> breakSettingsChanged = [this] { ++breakSettingsChanges; };
     std::optional<QString> chosenFile;
     std::optional<QColor> chosenColour;
     QStringList fileFilters;
@@ -135,6 +148,8 @@ void answerNextQuestion(const QString& caption, QString* seenText = nullptr,
 TEST_F(SettingsDialogTest, CaptionsTitleAndHintsAreTranslated) {
     translate = [](const QString& text) { return QStringLiteral("<") + text + u'>'; };
     SettingsDialog& settingsDialog = open();
+    settingsDialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settingsDialog));
     EXPECT_EQ(settingsDialog.windowTitle(), u"<Settings>");
     EXPECT_EQ(settingsDialog.workTimeCaption->text(), u"<Work Time:>");
     EXPECT_EQ(settingsDialog.workMinutesUnit->text(), u"<minutes>");
@@ -153,7 +168,17 @@ TEST_F(SettingsDialogTest, CaptionsTitleAndHintsAreTranslated) {
     EXPECT_EQ(settingsDialog.soundFileFilter, u"<Audio File> (*.wav *.mp3)");
     EXPECT_EQ(settingsDialog.alertTextField->text(), u"<BREAK TIME!>");
     EXPECT_TRUE(settingsDialog.saveButton->isDefault());
-    EXPECT_EQ(settingsDialog.size(), QSize(scaleDimension(552), scaleDimension(416)));
+    EXPECT_EQ(settingsDialog.pageTabs->tabText(0), u"<General>");
+    EXPECT_EQ(settingsDialog.pageTabs->tabText(1), u"<Breaks>");
+    // The general page measures what the whole dialog did before it had pages, button bar
+    // aside; the dialog grows by the tabs above it and nothing else.
+    EXPECT_EQ(settingsDialog.pages->currentWidget(), settingsDialog.generalPage);
+    EXPECT_EQ(settingsDialog.generalPage->size(),
+              QSize(scaleDimension(552), scaleDimension(416 - 41 - 1)));
+    EXPECT_EQ(settingsDialog.pages->y(), settingsDialog.pageTabs->height());
+    EXPECT_EQ(settingsDialog.size(),
+              QSize(scaleDimension(552), settingsDialog.pageTabs->height() + scaleDimension(416)));
+    EXPECT_EQ(settingsDialog.buttonBar->geometry().bottom(), settingsDialog.height() - 1);
     EXPECT_FALSE(settingsDialog.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(settingsDialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(settingsDialog.isModal());
@@ -643,6 +668,431 @@ TEST_F(SettingsDialogTest, NoCaptionIsCutOffInAnyShippedLanguage) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&settingsDialog));
         EXPECT_EQ(testing::clippedCaptions(settingsDialog), std::vector<std::string>())
             << language.name.toStdString();
+        delete dialog.data();
+    }
+}
+
+// The Breaks page.
+
+// A [Breaks] section with every setting away from what it is when absent.
+const QByteArray kChangedBreaks = "[Breaks]\n"
+                                  "WarningSeconds=60\n"
+                                  "Postpone=ON\n"
+                                  "PostponeMinutes=10\n"
+                                  "PostponeLimit=3\n"
+                                  "WorkingHours=ON\n"
+                                  "HoursMon=09:00-12:30, 13:30-18:00\n"
+                                  "HoursWed=08:00-24:00\n"
+                                  "WaitForTypingPause=ON\n"
+                                  "HoldBreaks=ON\n"
+                                  "HoldForDoNotDisturb=OFF\n"
+                                  "HoldForFullScreen=ON\n"
+                                  "HoldForMediaCapture=OFF\n"
+                                  "MaximumHoldMinutes=90\n"
+                                  "CountClicksAndWheel=ON\n";
+
+BreakSettings changedBreaks() {
+    BreakSettings breaks;
+    breaks.warningSeconds = 60;
+    breaks.offerPostpone = true;
+    breaks.postponeMinutes = 10;
+    breaks.postponeLimit = 3;
+    breaks.workingHoursOn = true;
+    breaks.workingHours.setDay(1, {{9 * 60, 12 * 60 + 30}, {13 * 60 + 30, 18 * 60}});
+    breaks.workingHours.setDay(3, {{8 * 60, 24 * 60}});
+    breaks.waitForTypingPause = true;
+    breaks.holdBreaks = true;
+    breaks.holdForDoNotDisturb = false;
+    breaks.holdForFullScreen = true;
+    breaks.holdForMediaCapture = false;
+    breaks.maximumHoldMinutes = 90;
+    breaks.countClicksAndWheel = true;
+    return breaks;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(SettingsDialogTest, TheBreaksPageShowsWhatTheFileHolds) {
+    settings.write("Minutes=20\n" + kChangedBreaks);
+    SettingsDialog& settingsDialog = open();
+    const BreaksSettingsPage& page = *settingsDialog.breaksPage;
+    EXPECT_EQ(page.warningChoice->currentText(), u"1 minute");
+    EXPECT_TRUE(page.offerPostponeBox->isChecked());
+    EXPECT_EQ(page.postponeMinutesField->value(), 10);
+    EXPECT_EQ(page.postponeLimitField->value(), 3);
+    EXPECT_TRUE(page.workingHoursBox->isChecked());
+    const QStringList days = {
+        u"09:00-12:30, 13:30-18:00"_s, u""_s, u"08:00-24:00"_s, u""_s, u""_s, u""_s, u""_s};
+    for (int day = 0; day < 7; ++day)
+        EXPECT_EQ(page.dayFields[std::size_t(day)]->text(), days[day]) << day;
+    EXPECT_TRUE(page.waitForTypingPauseBox->isChecked());
+    EXPECT_TRUE(page.holdBreaksBox->isChecked());
+    EXPECT_FALSE(page.holdForDoNotDisturbBox->isChecked());
+    EXPECT_TRUE(page.holdForFullScreenBox->isChecked());
+    EXPECT_FALSE(page.holdForMediaCaptureBox->isChecked());
+    EXPECT_EQ(page.maximumHoldField->value(), 90);
+    EXPECT_TRUE(page.countClicksAndWheelBox->isChecked());
+    EXPECT_EQ(page.settings(), changedBreaks());
+    EXPECT_EQ(settingsDialog.pages->currentWidget(), settingsDialog.generalPage)
+        << "the dialog opens on the general page";
+}
+
+// What the page shows is what the program goes by: a file without the section, and values the
+// program cannot use (which it takes as their defaults, a day it cannot read as a day off).
+TEST_F(SettingsDialogTest, TheBreaksPageShowsWhatTheProgramGoesBy) {
+    BreakSettings unusable;
+    unusable.holdBreaks = true;
+    const std::pair<QByteArray, BreakSettings> cases[] = {
+        {"Minutes=20\n", BreakSettings{}},
+        {"[Breaks]\nWarningSeconds=45\nPostponeMinutes=0\nPostponeLimit=11\nWorkingHours=ON\n"
+         "HoursTue=9-5\nHoldBreaks=ON\nMaximumHoldMinutes=481\n",
+         unusable},
+    };
+    for (const auto& [lines, shown] : cases) {
+        SCOPED_TRACE(lines.constData());
+        settings.write(lines);
+        SettingsDialog& settingsDialog = open();
+        const BreaksSettingsPage& page = *settingsDialog.breaksPage;
+        EXPECT_EQ(page.settings(), shown);
+        EXPECT_EQ(page.warningChoice->currentText(), u"Off");
+        EXPECT_EQ(page.postponeMinutesField->value(), 5);
+        EXPECT_FALSE(page.workingHoursBox->isChecked());
+        EXPECT_EQ(page.dayFields[1]->text(), u"");
+        EXPECT_EQ(page.maximumHoldField->value(), 60);
+        delete dialog.data();
+    }
+}
+
+TEST_F(SettingsDialogTest, SaveWritesTheBreaksSectionWithTheRestAndCallsBack) {
+    settings.write("Minutes=20\n[Breaks]\nPausedUntil=2099-01-01T10:00:00+01:00\n");
+    SettingsDialog& settingsDialog = open();
+    BreaksSettingsPage& page = *settingsDialog.breaksPage;
+    page.warningChoice->setCurrentIndex(3);
+    page.offerPostponeBox->setChecked(true);
+    page.postponeMinutesField->setValue(15);
+    page.postponeLimitField->setValue(0);
+    page.workingHoursBox->setChecked(true);
+    page.dayFields[0]->setText(QStringLiteral("9:00-17:00"));
+    page.dayFields[4]->setText(QStringLiteral(" 13:00-16:00 08:00-12:00 "));
+    page.waitForTypingPauseBox->setChecked(true);
+    page.holdBreaksBox->setChecked(true);
+    page.holdForFullScreenBox->setChecked(false);
+    page.maximumHoldField->setValue(30);
+    page.countClicksAndWheelBox->setChecked(true);
+
+    settingsDialog.save();
+
+    BreakSettings expected;
+    expected.warningSeconds = 120;
+    expected.offerPostpone = true;
+    expected.postponeMinutes = 15;
+    expected.postponeLimit = 0;
+    expected.workingHoursOn = true;
+    expected.workingHours.setDay(1, {{9 * 60, 17 * 60}});
+    expected.workingHours.setDay(5, {{8 * 60, 12 * 60}, {13 * 60, 16 * 60}});
+    expected.waitForTypingPause = true;
+    expected.holdBreaks = true;
+    expected.holdForFullScreen = false;
+    expected.maximumHoldMinutes = 30;
+    expected.countClicksAndWheel = true;
+    EXPECT_EQ(BreakSettings::read(settings.ini()), expected);
+    const auto breaksValue = [this](const char* key) {
+        return settings.ini().readString(QStringLiteral("Breaks"), QString::fromLatin1(key),
+                                         QStringLiteral("<absent>"));
+    };
+    EXPECT_EQ(breaksValue("HoursMon"), u"09:00-17:00");
+    EXPECT_EQ(breaksValue("HoursFri"), u"08:00-12:00, 13:00-16:00");
+    EXPECT_EQ(breaksValue("PausedUntil"), u"2099-01-01T10:00:00+01:00")
+        << "keys the page does not edit stay";
+    EXPECT_EQ(settings.read(u"Minutes"), u"20");
+    EXPECT_EQ(settings.read(u"TrayNotifications"), u"ON");
+    EXPECT_EQ(calls, QStringList{u"resetTimeLeftDisplay"_s});
+    EXPECT_EQ(breakSettingsChanges, 1);
+    flushDeletes();
+    EXPECT_TRUE(dialog.isNull());
+
+    // Nobody to tell: Save still saves and closes.
+    breakSettingsChanged = nullptr;
+    open().breaksPage->postponeMinutesField->setValue(7);
+    dialog->save();
+    EXPECT_EQ(BreakSettings::read(settings.ini()).postponeMinutes, 7);
+    flushDeletes();
+    EXPECT_TRUE(dialog.isNull());
+}
+
+TEST_F(SettingsDialogTest, CancelWritesNoBreakSettings) {
+    settings.write("Minutes=20\n" + kChangedBreaks);
+    const QByteArray before = fileBytes(settings.ini().fileName());
+    SettingsDialog& settingsDialog = open();
+    settingsDialog.breaksPage->showSettings(BreakSettings{});
+    settingsDialog.breaksPage->dayFields[2]->setText(QStringLiteral("not hours"));
+    settingsDialog.cancel();
+    EXPECT_EQ(fileBytes(settings.ini().fileName()), before);
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(breakSettingsChanges, 0);
+}
+
+// Saving from the general page alone, in a file from before the Breaks page, writes the
+// section with values that keep every break as it always was.
+TEST_F(SettingsDialogTest, SavingTheGeneralPageAloneKeepsBreaksAsBefore) {
+    settings.write("Minutes=20\nIdleMinutes=3\n");
+    SettingsDialog& settingsDialog = open();
+    settingsDialog.workMinutesField->setValue(25);
+    settingsDialog.save();
+    EXPECT_EQ(settings.read(u"Minutes"), u"25");
+    EXPECT_TRUE(settings.ini().valueExists(QStringLiteral("Breaks"), QStringLiteral("Postpone")))
+        << "the section is written whole";
+    EXPECT_EQ(BreakSettings::read(settings.ini()), BreakSettings{});
+}
+
+// A day whose hours cannot be read turns red with a hint; Save then shows the page, says which
+// day, puts the keyboard there and writes nothing until it is mended.
+TEST_F(SettingsDialogTest, AnUnreadableDayRefusesSaveAndNamesTheDay) {
+    settings.write("Minutes=20\n");
+    const QByteArray before = fileBytes(settings.ini().fileName());
+    SettingsDialog& settingsDialog = open();
+    settingsDialog.show();
+    BreaksSettingsPage& page = *settingsDialog.breaksPage;
+    QLineEdit* wednesday = page.dayFields[2];
+    const QColor normal = wednesday->palette().color(QPalette::Base);
+    const QString hint = u"Write hours like 09:00-12:30, 13:30-18:00, or nothing for a day off."_s;
+
+    const std::pair<const char*, bool> texts[] = {
+        {"9-5", false},
+        {"17:00-09:00", false},
+        {"09:00-12:00, 11:00-13:00", false},
+        {"09:00-17:00", true},
+        {"", true},
+        {"00:00-24:00", true},
+        {"09:00-12:00,", true},
+    };
+    for (const auto& [text, readable] : texts) {
+        SCOPED_TRACE(text);
+        wednesday->setText(QString::fromUtf8(text));
+        EXPECT_EQ(wednesday->palette().color(QPalette::Base) == normal, readable);
+        EXPECT_EQ(wednesday->toolTip(), readable ? QString() : hint);
+    }
+
+    page.workingHoursBox->setChecked(true);
+    page.dayFields[0]->setText(QStringLiteral("09:00-17:00"));
+    wednesday->setText(QStringLiteral("9-5"));
+    page.dayFields[4]->setText(QStringLiteral("also wrong"));
+    QString message;
+    QString title;
+    answerNextQuestion(QStringLiteral("OK"), &message, &title);
+    settingsDialog.save();
+    EXPECT_EQ(message, u"These working hours cannot be read:\n\nWednesday: 9-5\n\n"_s + hint)
+        << "the first such day";
+    EXPECT_EQ(title, u"Settings");
+    EXPECT_EQ(settingsDialog.pages->currentWidget(), settingsDialog.breaksPage);
+    EXPECT_EQ(settingsDialog.pageTabs->currentIndex(), 1);
+    EXPECT_EQ(settingsDialog.focusWidget(), wednesday);
+    EXPECT_EQ(fileBytes(settings.ini().fileName()), before);
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(breakSettingsChanges, 0);
+    flushDeletes();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(settingsDialog.isVisible());
+
+    wednesday->setText(QStringLiteral("09:00-13:00"));
+    page.dayFields[4]->clear();
+    settingsDialog.save();
+    EXPECT_EQ(BreakSettings::read(settings.ini()).workingHours.day(3),
+              (QList<WorkingHours::Range>{{9 * 60, 13 * 60}}));
+    flushDeletes();
+    EXPECT_TRUE(dialog.isNull());
+}
+
+// Working hours without a single range would stop the count for good.
+TEST_F(SettingsDialogTest, WorkingHoursWithoutAnyDayRefuseSave) {
+    settings.write("Minutes=20\n");
+    const QByteArray before = fileBytes(settings.ini().fileName());
+    SettingsDialog& settingsDialog = open();
+    settingsDialog.show();
+    settingsDialog.breaksPage->workingHoursBox->setChecked(true);
+    QString message;
+    answerNextQuestion(QStringLiteral("OK"), &message);
+    settingsDialog.save();
+    EXPECT_EQ(message, u"Working hours are on, but no day has any hours.");
+    EXPECT_EQ(settingsDialog.focusWidget(), settingsDialog.breaksPage->dayFields[0]);
+    EXPECT_EQ(fileBytes(settings.ini().fileName()), before);
+
+    settingsDialog.breaksPage->workingHoursBox->setChecked(false);
+    settingsDialog.save();
+    EXPECT_FALSE(BreakSettings::read(settings.ini()).workingHoursOn);
+}
+
+TEST_F(SettingsDialogTest, ResetToDefaultsResetsTheBreaksPageToo) {
+    settings.write("Minutes=7\n" + kChangedBreaks);
+    SettingsDialog& settingsDialog = open();
+    settingsDialog.show();
+    answerNextQuestion(QStringLiteral("No"));
+    settingsDialog.resetToDefaults();
+    EXPECT_EQ(settingsDialog.breaksPage->settings(), changedBreaks());
+
+    answerNextQuestion(QStringLiteral("Yes"));
+    settingsDialog.resetToDefaults();
+    EXPECT_FALSE(QFile::exists(settings.ini().fileName()));
+    EXPECT_EQ(BreakSettings::read(settings.ini()), BreakSettings{});
+    EXPECT_EQ(settingsDialog.breaksPage->settings(), BreakSettings{});
+    EXPECT_EQ(settingsDialog.breaksPage->warningChoice->currentText(), u"Off");
+    EXPECT_FALSE(settingsDialog.breaksPage->holdBreaksBox->isChecked());
+    EXPECT_EQ(calls, QStringList{u"restart"_s});
+}
+
+// Beside each signal this desktop cannot read, a note says so; the signals and the longest
+// hold can be changed only while breaks are held at all.
+TEST_F(SettingsDialogTest, HoldSignalsThisDesktopCannotReadAreMarked) {
+    const SettingsDialogServices::HoldSourcesReadable cases[] = {
+        {true, true, true},
+        {false, true, false},
+        {true, false, true},
+        {false, false, false},
+    };
+    for (const auto& readable : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << readable.doNotDisturb << readable.fullScreen << readable.mediaCapture);
+        holdSourcesReadable = readable;
+        SettingsDialog& settingsDialog = open();
+        const BreaksSettingsPage& page = *settingsDialog.breaksPage;
+        const std::pair<QLabel*, bool> notes[] = {
+            {page.doNotDisturbUnreadable, readable.doNotDisturb},
+            {page.fullScreenUnreadable, readable.fullScreen},
+            {page.mediaCaptureUnreadable, readable.mediaCapture},
+        };
+        for (const auto& [note, canRead] : notes) {
+            EXPECT_EQ(note == nullptr, canRead);
+            if (note) {
+                EXPECT_EQ(note->text(), u"not readable on this desktop");
+                EXPECT_TRUE(note->isVisibleTo(settingsDialog.breaksPage));
+            }
+        }
+        delete dialog.data();
+    }
+
+    SettingsDialog& settingsDialog = open();
+    const BreaksSettingsPage& page = *settingsDialog.breaksPage;
+    for (const bool hold : {false, true, false}) {
+        page.holdBreaksBox->setChecked(hold);
+        EXPECT_EQ(page.holdForDoNotDisturbBox->isEnabledTo(settingsDialog.breaksPage), hold);
+        EXPECT_EQ(page.holdForMediaCaptureBox->isEnabledTo(settingsDialog.breaksPage), hold);
+        EXPECT_EQ(page.maximumHoldField->isEnabledTo(settingsDialog.breaksPage), hold);
+        EXPECT_TRUE(page.postponeMinutesField->isEnabledTo(settingsDialog.breaksPage))
+            << "Postpone's minutes and limit count for the command line too";
+    }
+}
+
+// The check boxes' captions wrap, so they are labels of their own; a click on one toggles its
+// box, unless the box is greyed.
+TEST_F(SettingsDialogTest, ACheckBoxCaptionTogglesItsBox) {
+    SettingsDialog& settingsDialog = open();
+    settingsDialog.show();
+    settingsDialog.pageTabs->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settingsDialog));
+    const BreaksSettingsPage& page = *settingsDialog.breaksPage;
+    ASSERT_EQ(page.checkBoxCaptions.size(), 8);
+    const auto captionOf = [&](QCheckBox* box) -> QLabel* {
+        for (QLabel* caption : page.checkBoxCaptions)
+            if (caption->buddy() == box)
+                return caption;
+        return nullptr;
+    };
+    QLabel* hold = captionOf(page.holdBreaksBox);
+    ASSERT_NE(hold, nullptr);
+    EXPECT_EQ(hold->text(), u"Hold breaks while you cannot take them");
+    EXPECT_EQ(page.holdBreaksBox->accessibleName(), hold->text());
+    QLabel* fullScreen = captionOf(page.holdForFullScreenBox);
+    ASSERT_NE(fullScreen, nullptr);
+
+    QTest::mouseClick(fullScreen, Qt::LeftButton);
+    EXPECT_TRUE(page.holdForFullScreenBox->isChecked()) << "greyed while breaks are not held";
+    QTest::mouseClick(hold, Qt::LeftButton);
+    EXPECT_TRUE(page.holdBreaksBox->isChecked());
+    QTest::mouseClick(fullScreen, Qt::LeftButton);
+    EXPECT_FALSE(page.holdForFullScreenBox->isChecked());
+    QTest::mouseClick(hold, Qt::RightButton);
+    EXPECT_TRUE(page.holdBreaksBox->isChecked());
+}
+
+TEST_F(SettingsDialogTest, ControlTabGoesToTheOtherPage) {
+    SettingsDialog& settingsDialog = open();
+    settingsDialog.show();
+    settingsDialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&settingsDialog));
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Tab, Qt::ControlModifier},
+        {Qt::Key_Tab, Qt::ControlModifier},
+        {Qt::Key_PageUp, Qt::ControlModifier},
+        {Qt::Key_PageDown, Qt::ControlModifier},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    const int pages[] = {1, 0, 1, 0, 1};
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), keys[i].first, keys[i].second);
+        EXPECT_EQ(settingsDialog.pages->currentIndex(), pages[i]) << i;
+    }
+}
+
+TEST_F(SettingsDialogTest, GermanCaptionsComeFromTheGermanFile) {
+    auto catalogue = std::make_shared<TranslationCatalogue>();
+    catalogue->loadLanguage(QStringLiteral(TESSARO_LANGUAGES_DIR),
+                            QStringLiteral("German.lang.txt"), 0);
+    ASSERT_TRUE(catalogue->isActive());
+    translate = [catalogue](const QString& text) { return catalogue->translate(text); };
+    holdSourcesReadable.fullScreen = false;
+    SettingsDialog& settingsDialog = open();
+    settingsDialog.show();
+    const BreaksSettingsPage& page = *settingsDialog.breaksPage;
+    EXPECT_EQ(settingsDialog.pageTabs->tabText(0), u"Allgemein");
+    EXPECT_EQ(settingsDialog.pageTabs->tabText(1), u"Pausen");
+    EXPECT_EQ(page.warningChoice->itemText(2), u"1 Minute");
+    EXPECT_EQ(page.holdBreaksBox->accessibleName(),
+              u"Pausen zurückhalten, solange Sie keine machen können");
+    EXPECT_EQ(page.fullScreenUnreadable->text(), u"auf diesem Desktop nicht lesbar");
+    const QStringList days = {u"Montag:"_s,  u"Dienstag:"_s, u"Mittwoch:"_s, u"Donnerstag:"_s,
+                              u"Freitag:"_s, u"Samstag:"_s,  u"Sonntag:"_s};
+    for (int day = 0; day < 7; ++day)
+        EXPECT_EQ(page.dayCaptions[std::size_t(day)]->text(), days[day]);
+    EXPECT_EQ(page.dayFields[0]->placeholderText(), u"frei");
+
+    page.dayFields[2]->setText(QStringLiteral("9-5"));
+    QString message;
+    QString title;
+    answerNextQuestion(QStringLiteral("OK"), &message, &title);
+    settingsDialog.save();
+    EXPECT_TRUE(message.startsWith(u"Diese Arbeitsstunden sind nicht lesbar:\n\nMittwoch: 9-5"))
+        << message.toStdString();
+    EXPECT_EQ(title, u"Einstellungen");
+}
+
+// Every shipped language, with a note beside every hold signal (the most lines the page can
+// have): the page's layout fits its height, nothing lies beyond its edges, and no caption is cut
+// off.
+TEST_F(SettingsDialogTest, TheBreaksPageFitsInAnyShippedLanguage) {
+    platform::loadDesignFonts();
+    holdSourcesReadable = {false, false, false};
+    for (const testing::ShippedLanguage& language :
+         testing::shippedLanguages(QStringLiteral(TESSARO_LANGUAGES_DIR))) {
+        SCOPED_TRACE(language.name.toStdString());
+        translate = language.translate;
+        SettingsDialog& settingsDialog = open();
+        settingsDialog.show();
+        settingsDialog.pageTabs->setCurrentIndex(1);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&settingsDialog));
+        QWidget* page = settingsDialog.breaksPage;
+        EXPECT_LE(page->layout()->totalHeightForWidth(page->width()), page->height());
+        for (QWidget* part : page->findChildren<QWidget*>()) {
+            if (!part->isVisibleTo(page))
+                continue;
+            const QRect onPage(part->mapTo(page, QPoint(0, 0)), part->size());
+            EXPECT_TRUE(page->rect().contains(onPage))
+                << part->metaObject()->className() << " "
+                << testing::detail::captionOf(*part).toStdString();
+        }
+        EXPECT_EQ(testing::clippedCaptions(settingsDialog), std::vector<std::string>());
         delete dialog.data();
     }
 }
