@@ -19,7 +19,7 @@ const QString kSection = QString::fromLatin1(BreakSettings::kSection);
 const QString kPausedOnKey = QStringLiteral("PausedUntilTomorrowFrom");
 
 QString logMoment(const QDateTime& when) {
-    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "localisation/TranslationCatalogue.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -92,6 +93,18 @@ ControlState fromBusProperties(const QVariantMap& properties) {
     return state;
 }
 
+QString holdReasonCaption(const QString& id) {
+    static const QHash<QString, QString> captions = {
+        {QStringLiteral("manual"), QStringLiteral("meeting")},
+        {QStringLiteral("do-not-disturb"), QStringLiteral("Do Not Disturb")},
+        {QStringLiteral("full-screen"), QStringLiteral("full screen")},
+        {QStringLiteral("microphone"), QStringLiteral("microphone")},
+        {QStringLiteral("camera"), QStringLiteral("camera")},
+        {QStringLiteral("screen-share"), QStringLiteral("screen sharing")},
+    };
+    return captions.value(id, id);
+}
+
 QString statusLine(const ControlState& state, const StatusTranslate& translate) {
     if (state.breakOpen)
         return translate(QStringLiteral("Break time, the alert is open"));
@@ -100,7 +113,7 @@ QString statusLine(const ControlState& state, const StatusTranslate& translate) 
             return translate(QStringLiteral("Break due, waiting for a pause in typing"));
         QStringList reasons;
         for (const QString& reason : state.heldBy)
-            reasons.append(translate(reason));
+            reasons.append(translate(holdReasonCaption(reason)));
         return fillPlaceholders(translate(QStringLiteral("Break due, held by %s")),
                                 {reasons.join(QStringLiteral(", "))});
     }

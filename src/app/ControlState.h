@@ -36,6 +36,10 @@ ControlState fromBusProperties(const QVariantMap& properties);
 // Gives an English text in the program's language.
 using StatusTranslate = std::function<QString(const QString&)>;
 
+// The English words for a reason that holds a break ("microphone" for "microphone",
+// "full screen" for "full-screen"), to be translated; the id itself for one it does not know.
+QString holdReasonCaption(const QString& id);
+
 // One line for a person: "Next rest in 19:59, idle for 0:03, counting".
 QString statusLine(const ControlState& state, const StatusTranslate& translate);
 

@@ -416,6 +416,12 @@ void MainController::openSettings() {
         defaultSoundFile(),
         [this] { restartProgram(); },
         [this](const QString& text) { return isDefaultAlertText(text); },
+        environment_.holdSourcesReadable ? environment_.holdSourcesReadable()
+                                         : SettingsDialogServices::HoldSourcesReadable{},
+        [this] {
+            breakFlow_->applySettings();
+            environment_.probe->countButtons(breakFlow_->settings().countClicksAndWheel);
+        },
     });
     settingsDialogs_.emplace_back(dialog);
     prepareOpenedWindow(dialog);
@@ -498,6 +504,7 @@ bool MainController::postponeBreak(std::optional<qint64> seconds) {
         return false;
     if (openAlert_) {
         // The alert closes as its own Postpone closes it, and says so on its way out.
+        postponeFromOutsideSeconds_ = seconds;
         openAlert_->postponeFromOutside();
         return true;
     }
@@ -526,7 +533,7 @@ void MainController::connectBreakFlowMenu() {
 QString MainController::holdReasonsText(const QStringList& reasons) const {
     QStringList words;
     for (const QString& reason : reasons)
-        words.append(translate(reason));
+        words.append(translate(holdReasonCaption(reason)));
     return words.join(QStringLiteral(", "));
 }
 
@@ -568,7 +575,7 @@ void MainController::showBreakFlowState() {
     const BreakSettings& rules = breakFlow_->settings();
     tray_->postponeItem->setVisible(alertIsMainWindow_ && rules.offerPostpone);
     tray_->postponeItem->setEnabled(breakFlow_->mayPostpone());
-    tray_->postponeItem->setText(fillPlaceholders(translate(QStringLiteral("Postpone %s Minutes")),
+    tray_->postponeItem->setText(fillPlaceholders(translate(QStringLiteral("Postpone %s min")),
                                                   {QString::number(rules.postponeMinutes)}));
     // Counting on and off and the alert say so themselves; this is for the rest.
     ControlState flow = controlState();
@@ -587,7 +594,7 @@ void MainController::showBreakWarning(const QString& text, bool postponeOffered)
     if (postponeOffered) {
         actions.append(
             {QStringLiteral("postpone"),
-             fillPlaceholders(translate(QStringLiteral("Postpone %s Minutes")),
+             fillPlaceholders(translate(QStringLiteral("Postpone %s min")),
                               {QString::number(breakFlow_->settings().postponeMinutes)})});
     }
     actions.append({QStringLiteral("start"), translate(QStringLiteral("Start Now"))});
@@ -734,6 +741,13 @@ void MainController::showBreakAlert() {
         },
         [this] { engine_->onBreakAlertClosed(); },
         [this](const QString& text) { return isDefaultAlertText(text); },
+        breakFlow_->settings().offerPostpone ? breakFlow_->settings().postponeMinutes : 0,
+        [this] { return breakFlow_->mayPostpone(); },
+        breakFlow_->postponeRefusal(),
+        [this] {
+            // By the minutes the command line asked for, where it asked, else the settings'.
+            breakFlow_->postpone(std::exchange(postponeFromOutsideSeconds_, std::nullopt));
+        },
     });
     alertIsMainWindow_ = true;
     openAlert_ = alert.get();

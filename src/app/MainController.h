@@ -92,6 +92,8 @@ struct StartupEnvironment {
                        std::function<void(const QString& actionId)> onAction)>
         notify = {};
     std::function<void()> withdrawNotification = {};
+    // Which of the desktop's hold signals can be read here, for the settings page's notes.
+    std::function<SettingsDialogServices::HoldSourcesReadable()> holdSourcesReadable = {};
 };
 
 // Reads the work and idle minutes as start-up does: any failure, and a work period shorter
@@ -231,6 +233,8 @@ private:
     std::unique_ptr<BreakFlow> breakFlow_;
     // The open alert, while one is open.
     BreakAlertView* openAlert_ = nullptr;
+    // The length a postpone from outside asked for, while the open alert closes for it.
+    std::optional<qint64> postponeFromOutsideSeconds_;
     // The break flow's part of the state as last announced.
     ControlState shownFlowState_;
     std::unique_ptr<TrayMenu> tray_;

@@ -87,7 +87,7 @@ TEST_F(BreakFlowTest, ATimedPauseEndsByItselfAlsoAfterARestart) {
     EXPECT_FALSE(engine.isEnabled());
     EXPECT_EQ(flow->pausedUntil(), now.addSecs(30 * 60));
     EXPECT_EQ(flow->countingResumesAt(), now.addSecs(30 * 60));
-    EXPECT_TRUE(logged(u"Counting paused until 2026-12-14 10:30."_qs))
+    EXPECT_TRUE(logged(u"Counting paused until 2026-12-14 10:30:00."_qs))
         << log.messages.join(u'|').toStdString();
     EXPECT_EQ(breaksValue("PausedUntil"), u"2026-12-14T10:30:00+01:00");
 
@@ -173,7 +173,7 @@ TEST_F(BreakFlowTest, TheUsersHoldEndsAtItsTimeAndSurvivesARestart) {
     auto flow = startFlow();
     flow->holdFor(45 * 60);
     EXPECT_TRUE(flow->gate().manualHold());
-    EXPECT_TRUE(logged(u"Breaks held until 2026-12-14 10:45."_qs));
+    EXPECT_TRUE(logged(u"Breaks held until 2026-12-14 10:45:00."_qs));
     flow.reset();
     flow = startFlow();
     EXPECT_TRUE(flow->gate().manualHold());

@@ -38,7 +38,7 @@ PY
 warned_times() { [[ "$(warnings | wc -l)" -ge "$1" ]]; }
 wait_for 50 warned_times 1 || fail "no warning came: $(cat "$SCRATCH/notifications.jsonl")"
 IFS=$'\t' read -r id actions hints < <(warnings | head -n1)
-[[ "$actions" == "postpone,Postpone 5 Minutes,start,Start Now" ]] || fail "the warning's actions: $actions"
+[[ "$actions" == "postpone,Postpone 5 min,start,Start Now" ]] || fail "the warning's actions: $actions"
 [[ "$hints" == *'"transient": ["b", true]'* ]] || fail "the warning's hints: $hints"
 remaining=$(json_field remaining_work_seconds)
 ((remaining > 0 && remaining <= 30)) || fail "warned with $remaining s left"
