@@ -84,6 +84,40 @@ std::optional<qint64> newWindow(const QList<qint64>& before, const QList<SwayWin
     return found;
 }
 
+namespace {
+
+// Whether `node` is or holds the focused node, and whether that path runs through a container
+// shown full screen.
+struct FocusPath {
+    bool holdsFocus = false;
+    bool fullScreen = false;
+};
+
+FocusPath followFocus(const QJsonObject& node) {
+    // Sway gives every workspace fullscreen_mode 1 (it fills its output); only windows and the
+    // containers that group them are full screen when the user makes them so.
+    const QString type = node.value(u"type").toString();
+    const bool fullScreen =
+        (type == u"con" || type == u"floating_con") && node.value(u"fullscreen_mode").toInt() != 0;
+    if (node.value(u"focused").toBool())
+        return {true, fullScreen};
+    for (const char16_t* children : {u"nodes", u"floating_nodes"}) {
+        const QJsonArray list = node.value(children).toArray();
+        for (const QJsonValue& child : list) {
+            const FocusPath below = followFocus(child.toObject());
+            if (below.holdsFocus)
+                return {true, fullScreen || below.fullScreen};
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+bool focusedWindowIsFullScreen(const QJsonObject& tree) {
+    return followFocus(tree).fullScreen;
+}
+
 std::optional<QRect> focusedWorkspaceArea(const QJsonArray& workspaces) {
     for (const QJsonValue& workspace : workspaces) {
         if (workspace.toObject().value(u"focused").toBool())

@@ -40,6 +40,10 @@ QList<SwayWindow> windowsOfProcess(const QJsonObject& tree, qint64 pid);
 // more than one and so no telling which is which.
 std::optional<qint64> newWindow(const QList<qint64>& before, const QList<SwayWindow>& now);
 
+// Whether the window that has the focus is shown full screen, by itself or as part of a
+// container that is (fullscreen_mode 1 on its output, 2 across all of them).
+bool focusedWindowIsFullScreen(const QJsonObject& tree);
+
 // The area the focused workspace leaves to windows, from the reply to get_workspaces.
 std::optional<QRect> focusedWorkspaceArea(const QJsonArray& workspaces);
 

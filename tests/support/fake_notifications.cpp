@@ -23,6 +23,10 @@
 // A notification that replaces one still open keeps its id; one that replaces an id no longer
 // open gets a new one. Ends within a second of losing its bus, so that a server the bus
 // started does not outlive the bus.
+//
+// Like KDE Plasma's server it holds notifications back while a program has asked it to
+// (Inhibit, until UnInhibit with the cookie Inhibit gave), and says so in its Inhibited
+// property, with PropertiesChanged when that changes.
 #include <cstdio>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -73,6 +77,7 @@ QJsonArray typedHint(const QVariant& value) {
 class Notifications : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+    Q_PROPERTY(bool Inhibited READ inhibited)
 public:
     Notifications(QStringList capabilities, Recorder& recorder)
         : capabilities_(std::move(capabilities)), recorder_(recorder) {}
@@ -94,8 +99,20 @@ public:
             QDBusConnection::sessionBus().send(reply);
     }
     uint heldReplies() const { return static_cast<uint>(held_.size()); }
+    bool inhibited() const { return !inhibitions_.isEmpty(); }
 
 public Q_SLOTS:
+    uint Inhibit(const QString&, const QString&, const QVariantMap&) {
+        const bool before = inhibited();
+        inhibitions_.insert(++lastCookie_);
+        announceInhibited(before);
+        return lastCookie_;
+    }
+    void UnInhibit(uint cookie) {
+        const bool before = inhibited();
+        inhibitions_.remove(cookie);
+        announceInhibited(before);
+    }
     uint Notify(const QString& appName, uint replacesId, const QString& appIcon,
                 const QString& summary, const QString& body, const QStringList& actions,
                 const QVariantMap& hints, int expireTimeout) {
@@ -142,6 +159,17 @@ Q_SIGNALS:
     void NotificationClosed(uint id, uint reason);
 
 private:
+    void announceInhibited(bool before) {
+        if (before == inhibited())
+            return;
+        QDBusMessage changed = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"));
+        changed << QStringLiteral("org.freedesktop.Notifications")
+                << QVariantMap{{QStringLiteral("Inhibited"), inhibited()}} << QStringList{};
+        QDBusConnection::sessionBus().send(changed);
+    }
+
     template <typename Answer> void holdIfAsked(const Answer& answer) {
         if (!holding_)
             return;
@@ -155,6 +183,8 @@ private:
     QSet<uint> open_;
     bool holding_ = false;
     QList<QDBusMessage> held_;
+    uint lastCookie_ = 0;
+    QSet<uint> inhibitions_;
 };
 
 class Control : public QObject {
@@ -195,7 +225,8 @@ int main(int argc, char* argv[]) {
     Control control(notifications);
     if (!bus.isConnected() ||
         !bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications,
-                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals) ||
+                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
+                                QDBusConnection::ExportAllProperties) ||
         !bus.registerObject(QStringLiteral("/Control"), &control,
                             QDBusConnection::ExportAllSlots) ||
         !bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {

@@ -3,10 +3,14 @@
 #include "platform/AlwaysActiveProbe.h"
 #include "platform/CrossCheckedIdleProbe.h"
 #include "platform/desktop/DesktopShell.h"
+#include "platform/desktop/DoNotDisturbSignals.h"
 #include "platform/desktop/FreedesktopNotifier.h"
+#include "platform/desktop/FullScreenSignals.h"
 #include "platform/desktop/HelperSoundPlayer.h"
+#include "platform/desktop/HoldSignalChoice.h"
 #include "platform/desktop/InputBackendChoice.h"
 #include "platform/desktop/LogindPowerEvents.h"
+#include "platform/desktop/MediaCaptureSignals.h"
 #include "platform/desktop/MutterIdleProbe.h"
 #include "platform/desktop/StatusNotifierMenuRequests.h"
 #include "platform/desktop/SwayAskedWindowFocus.h"
@@ -16,6 +20,7 @@
 #include "platform/desktop/X11InputProbe.h"
 #include "platform/desktop/X11WindowManager.h"
 #include "platform/desktop/XcbTileBlitter.h"
+#include "platform/GatheredBreakHoldProbe.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -142,6 +147,55 @@ std::unique_ptr<TrayMenuRequests> createTrayMenuRequests() {
 
 std::unique_ptr<DesktopNotifier> createDesktopNotifier(const QString& desktopEntry) {
     return std::make_unique<FreedesktopNotifier>(QDBusConnection::sessionBus(), desktopEntry);
+}
+
+namespace {
+
+std::unique_ptr<HoldSignal> createDoNotDisturbSignal() {
+    switch (chooseDoNotDisturbSwitch(qEnvironmentVariable("XDG_CURRENT_DESKTOP"))) {
+    case DoNotDisturbSwitch::plasma:
+        return std::make_unique<PlasmaNotificationInhibition>();
+    case DoNotDisturbSwitch::gnome:
+        return std::make_unique<GnomeShowBanners>();
+    case DoNotDisturbSwitch::xfce:
+        return std::make_unique<XfceDoNotDisturb>();
+    case DoNotDisturbSwitch::none:
+        break;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<HoldSignal> createFullScreenSignal() {
+    WindowSystemFacts facts;
+    facts.waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    facts.swaySocket = !qEnvironmentVariableIsEmpty("SWAYSOCK");
+    facts.x11Display = !qEnvironmentVariableIsEmpty("DISPLAY");
+    switch (chooseFullScreenSource(facts)) {
+    case FullScreenSource::x11:
+        return std::make_unique<X11FullScreenWindow>();
+    case FullScreenSource::sway:
+        return std::make_unique<SwayFullScreenWindow>(
+            std::make_unique<SwaySocket>(qEnvironmentVariable("SWAYSOCK")));
+    case FullScreenSource::none:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<BreakHoldProbe> createBreakHoldProbe() {
+    std::map<HoldSource, std::unique_ptr<HoldSignal>> signals;
+    signals[HoldSource::doNotDisturb] = createDoNotDisturbSignal();
+    signals[HoldSource::fullScreen] = createFullScreenSignal();
+    // PipeWire's graph tells of cameras and screen casts too, so it comes first; PulseAudio's
+    // streams where it is not there.
+    std::vector<std::unique_ptr<HoldSignal>> captureWays;
+    captureWays.push_back(std::make_unique<PipeWireCapture>());
+    captureWays.push_back(std::make_unique<PulseAudioCapture>());
+    signals[HoldSource::mediaCapture] =
+        std::make_unique<FirstReadableHoldSignal>(std::move(captureWays));
+    return std::make_unique<GatheredBreakHoldProbe>(std::move(signals));
 }
 
 std::unique_ptr<QObject> createAskedWindowFocus() {

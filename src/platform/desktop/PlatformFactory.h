@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/BreakHoldProbe.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/InputProbe.h"
 #include "platform/PowerEvents.h"
@@ -25,6 +26,10 @@ std::unique_ptr<TrayMenuRequests> createTrayMenuRequests();
 // Notifications through the session's notification server; `desktopEntry` is the program's
 // application id, the name of its desktop entry.
 std::unique_ptr<DesktopNotifier> createDesktopNotifier(const QString& desktopEntry);
+// What holds a break now on this desktop: its Do-Not-Disturb switch, a full-screen window with
+// the focus, the microphone, camera or screen in use. Made without asking anything: every
+// connection and process waits for the first reading.
+std::unique_ptr<BreakHoldProbe> createBreakHoldProbe();
 // What the application installs as its event filter so that the windows the user asks for take
 // the focus where the window manager would not give it them; null where it does.
 std::unique_ptr<QObject> createAskedWindowFocus();
