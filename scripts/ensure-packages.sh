@@ -27,13 +27,18 @@ run_packages=(
 # tests run sway (typed on with wtype, into xterm through XWayland or weston's native terminal)
 # and KWin on its virtual output, both with XWayland; a headless weston is the compositor that
 # offers no idle protocol, and a headless mutter is GNOME's, whose idle monitor the GNOME
-# back-end is tested against.
+# back-end is tested against. The hold signals are read from the real services: xfconfd
+# (xfconf), gsettings over GNOME's schemas, PipeWire with WirePlumber and its tools (pw-dump,
+# pw-record, pw-cli, pw-link), GStreamer's PipeWire elements for a camera's and a screen cast's
+# viewer, and PulseAudio.
 test_packages=(
     xvfb xdotool x11-utils dbus-daemon dbus-bin procps pulseaudio pulseaudio-utils
     openssl python3
     openbox tint2 xfwm4 xfce4-panel xterm x11-xserver-utils wmctrl
     desktop-file-utils appstream lintian dpkg-dev file
     sway wtype xwayland kwin-wayland util-linux weston mutter
+    xfconf libglib2.0-bin gsettings-desktop-schemas
+    pipewire pipewire-bin wireplumber gstreamer1.0-pipewire gstreamer1.0-tools
 )
 
 wanted=()

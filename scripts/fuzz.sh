@@ -10,7 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 build_dir=${TESSARO_FUZZ_BUILD_DIR:-build-fuzz}
-all=(settings_file text_decoding log_reader language_file check_reply unscramble color_text)
+all=(settings_file text_decoding log_reader language_file check_reply unscramble color_text
+    capture_streams)
 targets=("${@:-${all[@]}}")
 
 command -v clang++ >/dev/null || { echo "clang++ is needed for libFuzzer" >&2; exit 1; }

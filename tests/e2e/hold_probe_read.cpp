@@ -1,16 +1,33 @@
 // Reads what holds a break through the probe the program would make for this session, and
 // prints what it found: first "can SOURCE yes|no" for each source asked, then one line per
 // reading, "held_by REASON,REASON... ms MILLISECONDS" ("-" for nothing), the time being how long
-// the reading took. The readings follow each other at once.
+// the reading took, and last "rss_kib BEFORE AFTER", the process's resident memory before the
+// first reading and after the last. The readings follow each other at once.
 //   hold_probe_read [--times N] do-not-disturb|full-screen|media-capture...
 #include "platform/desktop/PlatformFactory.h"
 
 #include <cstdio>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
 
 using namespace tessaro::platform;
+
+namespace {
+
+long residentKib() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -42,6 +59,7 @@ int main(int argc, char* argv[]) {
     }
     std::fflush(stdout);
 
+    const long residentBefore = residentKib();
     int left = times;
     QElapsedTimer clock;
     std::function<void()> readOnce = [&] {
@@ -56,8 +74,10 @@ int main(int argc, char* argv[]) {
             std::fflush(stdout);
             if (--left > 0)
                 readOnce();
-            else
+            else {
+                std::printf("rss_kib %ld %ld\n", residentBefore, residentKib());
                 app.quit();
+            }
         });
     };
     readOnce();

@@ -32,6 +32,43 @@ void writeFile(const QString& path, const QByteArray& text) {
     file.write(text);
 }
 
+// PulseAudio with a null sink and a null source, in a folder of its own.
+class PulseAudioServer {
+public:
+    PulseAudioServer() {
+        socket_ = folder_.filePath(QStringLiteral("native"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), folder_.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder_.path());
+        environment.insert(QStringLiteral("PULSE_RUNTIME_PATH"),
+                           folder_.filePath(QStringLiteral("run")));
+        server_ = std::make_unique<TestProgram>(
+            QStringLiteral("pulseaudio"),
+            QStringList{
+                QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+                QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
+                QStringLiteral("--log-level=error"),
+                QStringLiteral("--load=module-null-sink sink_name=test_speaker"),
+                QStringLiteral("--load=module-null-source source_name=test_mic"),
+                QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") +
+                    socket_},
+            environment);
+        ready_ = waitUntil([&] { return QFile::exists(socket_); }, 10000);
+    }
+
+    bool isReady() const { return ready_; }
+    QString log() { return server_->output(); }
+    // What PULSE_SERVER says to reach it.
+    QByteArray address() const { return QByteArray("unix:") + QFile::encodeName(socket_); }
+    void stop() { server_->stop(); }
+
+private:
+    QTemporaryDir folder_;
+    QString socket_;
+    std::unique_ptr<TestProgram> server_;
+    bool ready_ = false;
+};
+
 // PipeWire and WirePlumber for the whole suite, kept from the machine's sound cards, cameras
 // and Bluetooth, with PipeWire's video test source made available.
 class PipeWireSession {
@@ -225,15 +262,18 @@ TEST_F(PipeWireCaptureTest, APipeWireThatHangsCountsAsNothingInUse) {
 }
 
 TEST_F(PipeWireCaptureTest, TheProbeReadsPipeWireBeforePulseAudio) {
+    // Both servers answer: PulseAudio, which records nothing, must not be the one asked.
+    PulseAudioServer pulseAudio;
+    ASSERT_TRUE(pulseAudio.isReady()) << pulseAudio.log().toStdString();
+    qputenv("PULSE_SERVER", pulseAudio.address());
     auto recorder = record({QStringLiteral("--target"), QStringLiteral("test-mic")});
-    // A PulseAudio address that nothing answers on: PipeWire is asked, not PulseAudio.
-    qputenv("PULSE_SERVER", "unix:/nonexistent/tessaro-pulse");
     const std::unique_ptr<BreakHoldProbe> probe = createBreakHoldProbe();
-    qunsetenv("PULSE_SERVER");
     EXPECT_TRUE(probe->canRead(HoldSource::mediaCapture));
     std::optional<HoldReading> reading;
     probe->read({HoldSource::mediaCapture}, [&](HoldReading got) { reading = std::move(got); });
-    ASSERT_TRUE(waitUntil([&] { return reading.has_value(); }, 6000));
+    const bool answered = waitUntil([&] { return reading.has_value(); }, 6000);
+    qunsetenv("PULSE_SERVER");
+    ASSERT_TRUE(answered);
     EXPECT_EQ(reading->active, std::vector{HoldReason::microphone});
 }
 
@@ -244,29 +284,11 @@ protected:
         saved_ = {qgetenv("PIPEWIRE_RUNTIME_DIR"), qgetenv("PULSE_SERVER")};
         qputenv("PIPEWIRE_RUNTIME_DIR",
                 QFile::encodeName(folder_.filePath(QStringLiteral("no-pipewire"))));
-        const QString socket = folder_.filePath(QStringLiteral("native"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), folder_.path());
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder_.path());
-        environment.insert(QStringLiteral("PULSE_RUNTIME_PATH"),
-                           folder_.filePath(QStringLiteral("run")));
-        server_ = std::make_unique<TestProgram>(
-            QStringLiteral("pulseaudio"),
-            QStringList{
-                QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
-                QStringLiteral("--log-level=error"),
-                QStringLiteral("--load=module-null-sink sink_name=test_speaker"),
-                QStringLiteral("--load=module-null-source source_name=test_mic"),
-                QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") +
-                    socket},
-            environment);
-        ASSERT_TRUE(waitUntil([&] { return QFile::exists(socket); }, 10000))
-            << "pulseaudio did not open its socket: " << server_->output().toStdString();
-        qputenv("PULSE_SERVER", QByteArray("unix:") + QFile::encodeName(socket));
+        ASSERT_TRUE(server_.isReady())
+            << "pulseaudio did not open its socket: " << server_.log().toStdString();
+        qputenv("PULSE_SERVER", server_.address());
     }
     void TearDown() override {
-        server_.reset();
         qputenv("PIPEWIRE_RUNTIME_DIR", saved_[0]);
         qputenv("PULSE_SERVER", saved_[1]);
         if (saved_[0].isEmpty())
@@ -294,7 +316,7 @@ protected:
     }
 
     QTemporaryDir folder_;
-    std::unique_ptr<TestProgram> server_;
+    PulseAudioServer server_;
     std::vector<QByteArray> saved_;
     PipeWireCapture pipeWire_;
     PulseAudioCapture signal_;
@@ -317,7 +339,7 @@ TEST_F(PulseAudioCaptureTest, RecordingASinksMonitorIsNot) {
 
 TEST_F(PulseAudioCaptureTest, WithTheServerGoneThereIsNothingToRead) {
     ASSERT_TRUE(signal_.canRead());
-    server_->stop();
+    server_.stop();
     EXPECT_FALSE(signal_.canRead());
     const std::unique_ptr<BreakHoldProbe> probe = createBreakHoldProbe();
     EXPECT_FALSE(probe->canRead(HoldSource::mediaCapture));
