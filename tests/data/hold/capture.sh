@@ -118,7 +118,11 @@ trim_state() {
     python3 -c '
 import json, sys
 state = json.load(sys.stdin)
-json.dump({k: state[k] for k in ("sources", "source_outputs")}, sys.stdout, indent=1)
+kept = {"sources": [{k: s[k] for k in ("index", "name", "state", "monitor_source", "properties")}
+                    for s in state["sources"]],
+        "source_outputs": [{k: o[k] for k in ("index", "source", "corked", "properties")}
+                           for o in state["source_outputs"]]}
+json.dump(kept, sys.stdout, indent=1)
 print()' >"$out/$1"
 }
 capture_pulse() {
