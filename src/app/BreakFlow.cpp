@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <QLocale>
+#include <QPointer>
 #include <string_view>
 
 namespace tessaro {
@@ -287,9 +288,13 @@ void BreakFlow::readHoldSignals() {
         gate_.setHeldBy({});
         return;
     }
-    services_.readHoldSignals([this](QStringList reasons) {
-        gate_.setHeldBy(reasons);
-        notifyChanged();
+    // The answer comes from the event loop, perhaps after this flow is gone.
+    services_.readHoldSignals(settings_, [flow = QPointer<BreakFlow>(this)](QStringList reasons) {
+        if (!flow)
+            return;
+        flow->gate_.setHeldBy(reasons);
+        flow->logHoldReasons();
+        flow->notifyChanged();
     });
 }
 
@@ -303,14 +308,20 @@ void BreakFlow::breakWaitChanged() {
     } else if (gate_.waitingFor() == BreakGate::Decision::waitForTyping && !loggedTypingWait_) {
         loggedTypingWait_ = true;
         services_.log.addLog(QStringLiteral("Break waits for a pause in typing."));
-    } else if (gate_.waitingFor() == BreakGate::Decision::waitWhileHeld) {
-        const QStringList reasons = gate_.heldBy();
-        if (!reasons.isEmpty() && reasons != loggedHold_) {
-            loggedHold_ = reasons;
-            services_.log.addLog(QStringLiteral("Break held: %1.").arg(reasons.join(u", ")));
-        }
+    } else {
+        logHoldReasons();
     }
     notifyChanged();
+}
+
+void BreakFlow::logHoldReasons() {
+    if (!breakWaiting() || gate_.waitingFor() != BreakGate::Decision::waitWhileHeld)
+        return;
+    const QStringList reasons = gate_.heldBy();
+    if (reasons.isEmpty() || reasons == loggedHold_)
+        return;
+    loggedHold_ = reasons;
+    services_.log.addLog(QStringLiteral("Break held: %1.").arg(reasons.join(u", ")));
 }
 
 QString BreakFlow::shortMoment(const QDateTime& when) const {

@@ -24,9 +24,11 @@ struct BreakFlowServices {
     LogWriter& log;
     std::function<QDateTime()> now;
     std::function<QString(const QString&)> translate;
-    // Reads what on the desktop holds a break now and hands the reasons to the callback, from
-    // the event loop; empty when nothing reads the desktop.
-    std::function<void(std::function<void(QStringList reasons)>)> readHoldSignals = {};
+    // Reads what on the desktop holds a break now, from the signals the settings switch on, and
+    // hands the reasons to the callback from the event loop; empty when nothing reads the
+    // desktop.
+    std::function<void(const BreakSettings& which, std::function<void(QStringList reasons)>)>
+        readHoldSignals = {};
     // Shows the warning before a break; `postponeOffered` says whether its Postpone may be
     // offered. Empty: no warning is shown.
     std::function<void(const QString& text, bool postponeOffered)> showWarning = {};
@@ -101,6 +103,8 @@ private:
     void reviewClock();
     void armAlarm();
     void readHoldSignals();
+    // A line in the log when what holds the waiting break changes.
+    void logHoldReasons();
     void writeMoment(const char* key, const std::optional<QDateTime>& when);
     void notifyChanged();
     QString translated(const char* english) const;

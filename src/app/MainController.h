@@ -83,7 +83,8 @@ struct StartupEnvironment {
     std::function<void(QWidget* window)> leaveFocusWhenShown = {};
     // Reads what on the desktop holds a break now (a call, a full-screen window, Do-Not-Disturb)
     // and hands the reasons to the callback; without it only the user's own hold holds breaks.
-    std::function<void(std::function<void(QStringList reasons)>)> readHoldSignals = {};
+    std::function<void(const BreakSettings& which, std::function<void(QStringList reasons)>)>
+        readHoldSignals = {};
     // Shows the warning before a break as a desktop notification, with its actions ("postpone",
     // "start") where the server shows them; false when no notification server answers, and the
     // tray's balloon shows it. The second function takes it away again.

@@ -11,6 +11,7 @@
 #include "online/SystemDescription.h"
 #include "online/UpdateCheckThread.h"
 #include "online/UpdateNotice.h"
+#include "platform/BreakHoldProbe.h"
 #include "platform/desktop/Fonts.h"
 #include "platform/desktop/PlatformFactory.h"
 #include "platform/desktop/SystemTray.h"
@@ -32,6 +33,7 @@
 #include <QDateTime>
 #include <QMessageBox>
 #include <QTimer>
+#include <set>
 #include <stdexcept>
 
 using namespace tessaro;
@@ -153,6 +155,31 @@ int main(int argc, char* argv[]) {
                                     std::chrono::seconds(150), std::move(onAction));
         };
         environment.withdrawNotification = [&notifier] { notifier->withdraw(); };
+        // What holds a break: read only when one falls due, then while it waits.
+        const std::unique_ptr<platform::BreakHoldProbe> holdProbe =
+            platform::createBreakHoldProbe();
+        environment.readHoldSignals = [&holdProbe](const BreakSettings& which,
+                                                   std::function<void(QStringList)> done) {
+            std::set<platform::HoldSource> sources;
+            if (which.holdForDoNotDisturb)
+                sources.insert(platform::HoldSource::doNotDisturb);
+            if (which.holdForFullScreen)
+                sources.insert(platform::HoldSource::fullScreen);
+            if (which.holdForMediaCapture)
+                sources.insert(platform::HoldSource::mediaCapture);
+            holdProbe->read(sources, [done = std::move(done)](platform::HoldReading reading) {
+                QStringList reasons;
+                for (const platform::HoldReason reason : reading.active)
+                    reasons.append(platform::holdReasonName(reason));
+                done(reasons);
+            });
+        };
+        environment.holdSourcesReadable = [&holdProbe] {
+            return SettingsDialogServices::HoldSourcesReadable{
+                holdProbe->canRead(platform::HoldSource::doNotDisturb),
+                holdProbe->canRead(platform::HoldSource::fullScreen),
+                holdProbe->canRead(platform::HoldSource::mediaCapture)};
+        };
         const std::unique_ptr<QObject> askedWindowFocus = platform::createAskedWindowFocus();
         if (askedWindowFocus)
             app.installEventFilter(askedWindowFocus.get());

@@ -40,7 +40,7 @@ protected:
             log,
             [this] { return now; },
             [](const QString& text) { return text; },
-            [this](std::function<void(QStringList)> done) {
+            [this](const BreakSettings&, std::function<void(QStringList)> done) {
                 ++holdReadings;
                 pendingReading = std::move(done);
             },
