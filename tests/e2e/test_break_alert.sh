@@ -24,7 +24,8 @@ alert_gone() { ! alert_shown; }
 log_has_break() { [[ $(tr -d '\r' <"$log" | grep -c '> Break time\.$') -ge $1 ]]; }
 
 # Pointer onto the window: that movement starts the countdown, so the alert is not cancelled
-# by the restart rule. Then Test Alert, the fifth item of the menu.
+# by the restart rule. Then Test Alert, the seventh item of the menu (after Enable, Pause, Hold
+# Breaks for a Meeting, Reset Work Time, Show Window and Stay on Top).
 test_alert() {
     read -r x y w h < <(window_geometry "$window")
     xdotool mousemove --sync $((x + w / 2)) $((y + h / 2))
@@ -32,7 +33,7 @@ test_alert() {
     xdotool mousemove_relative 5 5
     sleep 1.5
     open_menu_here
-    xdotool key Down Down Down Down Down Return
+    xdotool key Down Down Down Down Down Down Down Return
     chosen=$SECONDS
 }
 
