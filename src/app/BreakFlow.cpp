@@ -6,7 +6,6 @@
 #include "localisation/TranslationCatalogue.h"
 
 #include <algorithm>
-#include <QLocale>
 #include <QPointer>
 #include <string_view>
 
@@ -328,7 +327,8 @@ QString BreakFlow::shortMoment(const QDateTime& when) const {
     const QDateTime now = services_.now();
     if (when.date() == now.date())
         return when.toString(QStringLiteral("HH:mm"));
-    return QLocale().toString(when, QStringLiteral("ddd HH:mm"));
+    // The program's language need not be the system's, whose day names QLocale would give.
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 void BreakFlow::notifyChanged() {

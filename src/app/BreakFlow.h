@@ -95,8 +95,8 @@ public:
     // The machine woke: the clock may have moved on.
     void resumed();
 
-    // The time of a moment as the menu and the tray show it: "13:00", or "Fri 09:00" when it
-    // is not today.
+    // The time of a moment as the menu and the tray show it: "13:00", or "2026-12-18 09:00"
+    // when it is not today.
     QString shortMoment(const QDateTime& when) const;
 
 private:
