@@ -1,13 +1,14 @@
-# Breaks that fit the day, with the real program: a pause from the tray menu shows until when,
-# survives a restart and ends when counting is switched on; a short pause ends by itself; the
-# command line pauses until tomorrow, postpones a break with its alert open (and refuses with a
-# reason when no break is near) and holds breaks for a meeting; each outcome is a line of its own
-# in the event log.
+# Breaks that fit the day, with the real program under openbox and tint2: a pause from the tray
+# menu shows until when, survives a restart and ends when counting is switched on; a short pause
+# ends by itself; the command line pauses until tomorrow, postpones a break with its alert open
+# (and refuses with a reason when no break is near) and holds breaks for a meeting; each outcome
+# is a line of its own in the event log.
 source "$(dirname "$0")/lib.sh"
 
 exe=$(install_copy)
 folder=$(dirname "$exe")
 log="$folder/Tessaro.log"
+start_desktop openbox
 start_tray_host
 printf '[Settings]\nMinutes=1\n[Breaks]\nPostpone=ON\n' >"$folder/settings.ini"
 start_tessaro "$exe"
