@@ -1,6 +1,7 @@
 #include "windows/X11ActiveWindowProbe.h"
 
 #include "platform/desktop/ToolkitScale.h"
+#include "platform/desktop/X11ActiveWindow.h"
 #include "platform/desktop/X11ErrorTrap.h"
 
 #include <X11/Xatom.h>
@@ -19,24 +20,7 @@ struct X11ActiveWindowProbe::Connection {
     }
 
     std::optional<Window> activeWindow() const {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long bytesAfter = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, root, activeWindowAtom, 0, 1, False, XA_WINDOW, &type,
-                               &format, &count, &bytesAfter, &data) != Success)
-            return std::nullopt;
-        std::optional<Window> result;
-        // Format 32 properties come back as an array of long, whatever the word size.
-        if (data && type == XA_WINDOW && format == 32 && count == 1) {
-            const Window window = *reinterpret_cast<const unsigned long*>(data);
-            if (window != None)
-                result = window;
-        }
-        if (data)
-            XFree(data);
-        return result;
+        return platform::activeWindowOf(display, activeWindowAtom);
     }
 
     std::optional<QRect> rectangleOf(Window window) const {

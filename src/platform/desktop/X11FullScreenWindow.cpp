@@ -1,5 +1,6 @@
 // Apart from the other readings: Xlib's macros (None, Bool, Status) clash with Qt's JSON types.
 #include "platform/desktop/FullScreenSignals.h"
+#include "platform/desktop/X11ActiveWindow.h"
 #include "platform/desktop/X11ErrorTrap.h"
 
 #include <optional>
@@ -19,24 +20,7 @@ struct X11FullScreenWindow::Connection {
             XCloseDisplay(display);
     }
 
-    std::optional<Window> active() const {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long bytesAfter = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, DefaultRootWindow(display), activeWindow, 0, 1, False,
-                               XA_WINDOW, &type, &format, &count, &bytesAfter, &data) != Success)
-            return std::nullopt;
-        std::optional<Window> window;
-        // Format 32 properties come back as an array of long, whatever the word size.
-        if (data && type == XA_WINDOW && format == 32 && count == 1 &&
-            *reinterpret_cast<const unsigned long*>(data) != None)
-            window = *reinterpret_cast<const unsigned long*>(data);
-        if (data)
-            XFree(data);
-        return window;
-    }
+    std::optional<Window> active() const { return activeWindowOf(display, activeWindow); }
 
     bool hasFullScreenState(Window window) const {
         // The window may be gone between the two questions.
