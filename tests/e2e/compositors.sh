@@ -159,7 +159,12 @@ counts_while_typing() {
     # under way, to arrive after the count of what was typed.
     local stop="$SCRATCH/stop-typing"
     rm -f "$stop"
-    (while [[ ! -e "$stop" ]]; do "$@" >/dev/null || exit 1; sleep 0.3; done) &
+    # A compositor busy with a loaded machine may turn one connection away; a second refusal
+    # in a row is a failure.
+    (while [[ ! -e "$stop" ]]; do
+        "$@" >/dev/null 2>&1 || { sleep 0.5 && "$@" >/dev/null; } || exit 1
+        sleep 0.3
+    done) &
     typist=$!
     PIDS+=($typist)
     start=$(status_field remaining_work_seconds)

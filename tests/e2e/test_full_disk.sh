@@ -7,7 +7,9 @@ source "$(dirname "$0")/lib.sh"
 disk="$SCRATCH/disk"
 mkdir -p "$disk"
 mounted=0
-if [[ $(id -u) -eq 0 ]] && mount -t tmpfs -o size=64m tmpfs "$disk" 2>/dev/null; then
+# Room for the program's copy (a sanitizer build is larger) and a little more, which is filled.
+disk_mib=$(($(du -sm "$TESSARO_BIN_DIR" | cut -f1) + 16))
+if [[ $(id -u) -eq 0 ]] && mount -t tmpfs -o size=${disk_mib}m tmpfs "$disk" 2>/dev/null; then
     mounted=1
     unmount_disk() {
         local pid
