@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <QPointer>
-#include <string_view>
 
 namespace tessaro {
 
@@ -59,7 +58,7 @@ void BreakFlow::applySettings() {
         // A pause until tomorrow ends with the first start of the next day.
         paused.reset();
         pauseUntilTomorrow_ = false;
-        writeMoment("PausedUntil", std::nullopt);
+        writePause(std::nullopt);
     }
     if (paused) {
         schedule_.pauseUntil(*paused);
@@ -70,15 +69,21 @@ void BreakFlow::applySettings() {
     reviewClock();
 }
 
-void BreakFlow::writeMoment(const char* key, const std::optional<QDateTime>& when) {
-    // A pause or a hold that cannot be written still holds for this run.
+void BreakFlow::writePause(const std::optional<QDateTime>& until) {
+    // A pause that cannot be written still holds for this run.
     try {
-        writeSavedMoment(services_.settings, QString::fromLatin1(key), when);
-        if (std::string_view(key) == "PausedUntil")
-            services_.settings.writeString(kSection, kPausedOnKey,
-                                           when && pauseUntilTomorrow_
-                                               ? services_.now().date().toString(Qt::ISODate)
-                                               : QString());
+        services_.settings.writeStrings(
+            kSection, {{QStringLiteral("PausedUntil"), savedMomentText(until)},
+                       {kPausedOnKey, until && pauseUntilTomorrow_
+                                          ? services_.now().date().toString(Qt::ISODate)
+                                          : QString()}});
+    } catch (const IniWriteError&) {
+    }
+}
+
+void BreakFlow::writeHold(const std::optional<QDateTime>& until) {
+    try {
+        writeSavedMoment(services_.settings, QStringLiteral("HeldUntil"), until);
     } catch (const IniWriteError&) {
     }
 }
@@ -87,7 +92,7 @@ void BreakFlow::pauseUntil(const QDateTime& until) {
     if (until <= services_.now())
         return;
     schedule_.pauseUntil(until);
-    writeMoment("PausedUntil", until);
+    writePause(until);
     // The pause owns the count from now on, also one the user had switched off: it comes back
     // when the pause ends.
     stoppedBySchedule_ = true;
@@ -112,7 +117,7 @@ void BreakFlow::userSwitchedCounting(bool on) {
         if (schedule_.pausedUntil()) {
             schedule_.endPause();
             pauseUntilTomorrow_ = false;
-            writeMoment("PausedUntil", std::nullopt);
+            writePause(std::nullopt);
             services_.log.addLog(QStringLiteral("Pause ended by the user."));
         }
         // Outside the working hours the user's choice holds until the hours change anyway.
@@ -152,7 +157,7 @@ void BreakFlow::reviewClock() {
     if (schedule_.pausedUntil() && now >= *schedule_.pausedUntil()) {
         schedule_.endPause();
         pauseUntilTomorrow_ = false;
-        writeMoment("PausedUntil", std::nullopt);
+        writePause(std::nullopt);
     }
     CountingSchedule::Rest rest = schedule_.restAt(now);
     if (rest == CountingSchedule::Rest::outsideHours && hoursOverriddenUntil_)
@@ -203,7 +208,7 @@ void BreakFlow::holdUntil(const QDateTime& until) {
     if (until <= services_.now())
         return;
     heldUntil_ = until;
-    writeMoment("HeldUntil", until);
+    writeHold(until);
     gate_.setManualHold(true);
     services_.log.addLog(QStringLiteral("Breaks held until %1.").arg(logMoment(until)));
     armAlarm();
@@ -218,7 +223,7 @@ void BreakFlow::endHold() {
     if (!heldUntil_)
         return;
     heldUntil_.reset();
-    writeMoment("HeldUntil", std::nullopt);
+    writeHold(std::nullopt);
     gate_.setManualHold(false);
     services_.log.addLog(QStringLiteral("Hold on breaks ended."));
     armAlarm();

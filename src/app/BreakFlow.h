@@ -105,7 +105,9 @@ private:
     void readHoldSignals();
     // A line in the log when what holds the waiting break changes.
     void logHoldReasons();
-    void writeMoment(const char* key, const std::optional<QDateTime>& when);
+    // [Breaks] PausedUntil (with the day of a pause until tomorrow) and HeldUntil.
+    void writePause(const std::optional<QDateTime>& until);
+    void writeHold(const std::optional<QDateTime>& until);
     void notifyChanged();
     QString translated(const char* english) const;
 

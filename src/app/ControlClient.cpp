@@ -4,6 +4,7 @@
 #include "app/CommandLineLanguage.h"
 #include "app/ControlBus.h"
 #include "app/ControlState.h"
+#include "core/BreakSettings.h"
 #include "core/VersionRecord.h"
 #include "localisation/LanguageId.h"
 #include "platform/Paths.h"
@@ -82,8 +83,7 @@ int runControlCommand(const CommandLine& commandLine, QDBusConnection connection
         // The time of day is the user's own clock's, so it is turned into a moment here.
         const QDateTime until =
             CommandLine::nextOccurrence(*commandLine.until(), QDateTime::currentDateTime());
-        reply = call(connection, interface, QStringLiteral("PauseUntil"),
-                     {until.toOffsetFromUtc(until.offsetFromUtc()).toString(Qt::ISODate)});
+        reply = call(connection, interface, QStringLiteral("PauseUntil"), {savedMomentText(until)});
     } else if (command == u"pause" && commandLine.hasOption(QStringLiteral("--until-tomorrow"))) {
         reply = call(connection, interface, QStringLiteral("PauseUntilTomorrow"));
     } else if (command == u"postpone") {

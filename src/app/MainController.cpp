@@ -465,10 +465,8 @@ void MainController::showAbout() {
 ControlState MainController::controlState() const {
     ControlState state{shownRemainingWorkSeconds_, engine_->idleSeconds(), engine_->isEnabled(),
                        engine_->isAlertOpen()};
-    const auto iso = [](const std::optional<QDateTime>& when) {
-        return when ? when->toOffsetFromUtc(when->offsetFromUtc()).toString(Qt::ISODate)
-                    : QString();
-    };
+    // As settings.ini keeps them: local time with its offset from UTC.
+    const auto iso = savedMomentText;
     state.pausedUntil = iso(breakFlow_->pausedUntil());
     state.outsideHours = breakFlow_->outsideHours();
     state.countingResumesAt = iso(breakFlow_->countingResumesAt());

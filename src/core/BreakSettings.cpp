@@ -105,10 +105,12 @@ std::optional<QDateTime> readSavedMoment(const IniFile& settings, const QString&
     return when;
 }
 
+QString savedMomentText(const std::optional<QDateTime>& when) {
+    return when ? when->toOffsetFromUtc(when->offsetFromUtc()).toString(Qt::ISODate) : QString();
+}
+
 void writeSavedMoment(IniFile& settings, const QString& key, const std::optional<QDateTime>& when) {
-    settings.writeString(kSectionName, key,
-                         when ? when->toOffsetFromUtc(when->offsetFromUtc()).toString(Qt::ISODate)
-                              : QString());
+    settings.writeString(kSectionName, key, savedMomentText(when));
 }
 
 } // namespace tessaro

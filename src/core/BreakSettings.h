@@ -62,5 +62,7 @@ QString workingHoursKey(int weekday);
 std::optional<QDateTime> readSavedMoment(const IniFile& settings, const QString& key,
                                          const QDateTime& now);
 void writeSavedMoment(IniFile& settings, const QString& key, const std::optional<QDateTime>& when);
+// The text such a moment is kept as; empty for none.
+QString savedMomentText(const std::optional<QDateTime>& when);
 
 } // namespace tessaro

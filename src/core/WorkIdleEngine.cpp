@@ -84,6 +84,8 @@ void WorkIdleEngine::tick() {
     lastCursorY_ = cursor.y;
 
     if (breakDue_) {
+        // The count stands at zero; only the idle read-out moves.
+        writeReadouts(readoutText(remainingWorkSeconds_), readoutText(idleSeconds_));
         breakDueTick();
         return;
     }
@@ -114,18 +116,21 @@ void WorkIdleEngine::restartPeriod() {
     if (!gate_)
         return;
     gate_->breakTaken();
-    if (breakDue_) {
-        breakDue_ = false;
-        gate_->endDue();
-        with_.outputs.breakWaitChanged();
-    }
+    dropDueBreak();
+}
+
+void WorkIdleEngine::dropDueBreak() {
+    if (!breakDue_)
+        return;
+    breakDue_ = false;
+    gate_->endDue();
+    with_.outputs.breakWaitChanged();
 }
 
 void WorkIdleEngine::breakDueTick() {
     const bool wasWaiting = gate_->breakWaiting();
     const BreakGate::Decision before = gate_->waitingFor();
     const BreakGate::Decision decision = gate_->dueTick(secondsSinceKey_);
-    writeReadouts(readoutText(remainingWorkSeconds_), readoutText(idleSeconds_));
     if (decision == BreakGate::Decision::openAlert) {
         breakDue_ = false;
         if (wasWaiting)
@@ -216,11 +221,7 @@ void WorkIdleEngine::testAlert() {
     // An alert is on the screen already.
     if (alertOpen_)
         return;
-    if (breakDue_) {
-        breakDue_ = false;
-        gate_->endDue();
-        with_.outputs.breakWaitChanged();
-    }
+    dropDueBreak();
     with_.tickTimer.setActive(true);
     remainingWorkSeconds_ = 1;
     testingAlert_ = true;
@@ -230,11 +231,7 @@ void WorkIdleEngine::openBreakAlertNow() {
     if (alertOpen_)
         return;
     // Asked for by name, the break waits for nothing.
-    if (breakDue_) {
-        breakDue_ = false;
-        gate_->endDue();
-        with_.outputs.breakWaitChanged();
-    }
+    dropDueBreak();
     remainingWorkSeconds_ = 0;
     showCounts();
     openBreakAlert();
@@ -262,12 +259,8 @@ bool WorkIdleEngine::postponeBreak(qint64 seconds) {
         return false;
     gate_->postponed();
     if (alertOpen_ || breakDue_) {
-        const bool wasWaiting = breakDue_;
         alertOpen_ = false;
-        breakDue_ = false;
-        gate_->endDue();
-        if (wasWaiting)
-            with_.outputs.breakWaitChanged();
+        dropDueBreak();
         // The extra second is used up by the tick that shows the new count.
         remainingWorkSeconds_ = seconds + 1;
     } else {

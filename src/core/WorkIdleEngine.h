@@ -86,6 +86,8 @@ private:
     void openBreakAlert();
     void breakDueTick();
     void restartPeriod();
+    // A due break that waited is over (a rest, a reset, a test, a postpone, asked for by name).
+    void dropDueBreak();
     void showCounts();
     void writeReadouts(const QString& workText, const QString& idleText);
 

@@ -182,27 +182,34 @@ void FreedesktopNotifier::sendNext() {
     bus_.send(close);
 }
 
+void FreedesktopNotifier::whenAnswered(const QDBusMessage& call,
+                                       std::function<void(const QDBusPendingCall&)> answered) {
+    const quint64 generation = generation_;
+    auto* watcher =
+        new QDBusPendingCallWatcher(bus_.asyncCall(call, milliseconds(bounds_.reply)), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, generation, answered = std::move(answered)](QDBusPendingCallWatcher* pending) {
+                pending->deleteLater();
+                // An answer from the server before the last change of owner is no answer.
+                if (generation == generation_)
+                    answered(*pending);
+            });
+}
+
 void FreedesktopNotifier::askCapabilities() {
     callOut_ = true;
-    const quint64 generation = generation_;
-    auto* watcher = new QDBusPendingCallWatcher(
-        bus_.asyncCall(serverCall(QStringLiteral("GetCapabilities")), milliseconds(bounds_.reply)),
-        this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, generation](QDBusPendingCallWatcher* call) {
-                call->deleteLater();
-                if (generation != generation_)
-                    return;
-                callOut_ = false;
-                const QDBusPendingReply<QStringList> reply = *call;
-                if (!reply.isError()) {
-                    takeCapabilities(reply.value());
-                } else if (!takeCapabilityError(reply.error())) {
-                    next_.reset();
-                    markUnanswered();
-                }
-                sendNext();
-            });
+    whenAnswered(serverCall(QStringLiteral("GetCapabilities")),
+                 [this](const QDBusPendingCall& call) {
+                     callOut_ = false;
+                     const QDBusPendingReply<QStringList> reply = call;
+                     if (!reply.isError()) {
+                         takeCapabilities(reply.value());
+                     } else if (!takeCapabilityError(reply.error())) {
+                         next_.reset();
+                         markUnanswered();
+                     }
+                     sendNext();
+                 });
 }
 
 void FreedesktopNotifier::takeCapabilities(const QStringList& capabilities) {
@@ -236,22 +243,15 @@ void FreedesktopNotifier::sendNotify(const Request& request) {
     call << kApplicationName << shownId_ << request.iconName << request.title << request.body
          << actions << hints << expireTimeout;
     callOut_ = true;
-    const quint64 generation = generation_;
-    auto* watcher =
-        new QDBusPendingCallWatcher(bus_.asyncCall(call, milliseconds(bounds_.reply)), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, generation](QDBusPendingCallWatcher* pending) {
-                pending->deleteLater();
-                if (generation != generation_)
-                    return;
-                callOut_ = false;
-                const QDBusPendingReply<uint> reply = *pending;
-                if (reply.isError())
-                    markUnanswered();
-                else
-                    shownId_ = reply.value();
-                sendNext();
-            });
+    whenAnswered(call, [this](const QDBusPendingCall& pending) {
+        callOut_ = false;
+        const QDBusPendingReply<uint> reply = pending;
+        if (reply.isError())
+            markUnanswered();
+        else
+            shownId_ = reply.value();
+        sendNext();
+    });
 }
 
 void FreedesktopNotifier::probeAfterSilence() {
@@ -261,21 +261,14 @@ void FreedesktopNotifier::probeAfterSilence() {
     QDBusMessage call = serverCall(QStringLiteral("GetCapabilities"));
     // A server the bus failed to start stays unused until one takes the name.
     call.setAutoStartService(false);
-    const quint64 generation = generation_;
-    auto* watcher =
-        new QDBusPendingCallWatcher(bus_.asyncCall(call, milliseconds(bounds_.reply)), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, generation](QDBusPendingCallWatcher* pending) {
-                pending->deleteLater();
-                if (generation != generation_)
-                    return;
-                probing_ = false;
-                const QDBusPendingReply<QStringList> reply = *pending;
-                if (!reply.isError())
-                    takeCapabilities(reply.value());
-                else
-                    takeCapabilityError(reply.error());
-            });
+    whenAnswered(call, [this](const QDBusPendingCall& pending) {
+        probing_ = false;
+        const QDBusPendingReply<QStringList> reply = pending;
+        if (!reply.isError())
+            takeCapabilities(reply.value());
+        else
+            takeCapabilityError(reply.error());
+    });
 }
 
 void FreedesktopNotifier::markUnanswered() {

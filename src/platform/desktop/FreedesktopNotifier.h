@@ -3,9 +3,12 @@
 #include "platform/DesktopNotifier.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QObject>
 #include <QStringList>
 
@@ -72,6 +75,10 @@ private:
     bool serverReachable();
     bool askBus(const QString& method, const QVariantList& arguments, QVariant& answer);
     void sendNext();
+    // Sends `call` with the reply's bound; `answered` gets the reply (or the error) unless the
+    // server changed owner in between.
+    void whenAnswered(const QDBusMessage& call,
+                      std::function<void(const QDBusPendingCall&)> answered);
     void askCapabilities();
     void takeCapabilities(const QStringList& capabilities);
     bool takeCapabilityError(const QDBusError& error);
