@@ -30,6 +30,13 @@ int openRegularFile(const QString& fileName, int flags, unsigned mode) {
     return fd;
 }
 
+bool isRegularFileOrMissing(const QString& fileName) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(fileName).constData(), &info) != 0)
+        return errno == ENOENT;
+    return S_ISREG(info.st_mode);
+}
+
 FileContents readRegularFile(const QString& fileName) {
     FileContents contents;
     const int fd = openRegularFile(fileName, O_RDONLY);

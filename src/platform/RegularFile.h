@@ -24,4 +24,9 @@ FileContents readRegularFile(const QString& fileName);
 // that is not a regular one).
 int openRegularFile(const QString& fileName, int flags, unsigned mode = 0666);
 
+// Whether the name is free or a regular file, looked up without opening it: a library that
+// opens the file itself (SQLite) must not find a pipe there, and a descriptor of ours on its
+// file would, when closed, drop the POSIX locks the library holds on it in this process.
+bool isRegularFileOrMissing(const QString& fileName);
+
 } // namespace tessaro::platform

@@ -13,6 +13,7 @@ declare -A allowed=(
     [platform]="platform"
     [platform/desktop]="platform/desktop platform"
     [core]="core platform"
+    [history]="history core platform"
     [controls]="controls"
     [ui]="ui core platform"
     [localisation]="localisation platform platform/desktop"
@@ -42,10 +43,11 @@ for folder in "${!allowed[@]}"; do
     done
 done
 
-# The core and its tests run with Qt Core alone.
+# The core and its tests run with Qt Core alone: no drawing, and the history's database stays in
+# its own library.
 if [[ -n "$core_tests" ]]; then
-    if ldd "$core_tests" | grep -E 'libQt6(Gui|Widgets)' ; then
-        echo "$core_tests links Qt Gui or Qt Widgets"
+    if ldd "$core_tests" | grep -E 'libQt6(Gui|Widgets|Sql)' ; then
+        echo "$core_tests links Qt Gui, Qt Widgets or Qt Sql"
         failures=$((failures + 1))
     fi
 fi
