@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/HistoryStore.h"
+
+namespace tessaro::testing {
+
+// Keeps the rows in the order they were added.
+class FakeHistoryStore final : public HistoryStore {
+public:
+    HistoryRows rows;
+
+    void addWorkPeriod(const WorkPeriod& period) override { rows.periods.append(period); }
+    void addBreak(const BreakRecord& record) override { rows.breaks.append(record); }
+    void addPause(const PauseRecord& pause) override { rows.pauses.append(pause); }
+    std::optional<HistoryRows> rowsBetween(const QDateTime&, const QDateTime&) override {
+        return rows;
+    }
+    qsizetype count() const {
+        return rows.periods.size() + rows.breaks.size() + rows.pauses.size();
+    }
+};
+
+} // namespace tessaro::testing
