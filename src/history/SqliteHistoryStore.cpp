@@ -130,7 +130,9 @@ QSqlError insert(QSqlDatabase& db, const BreakRecord& record) {
     query.bindValue(QStringLiteral(":postponed_seconds"), record.postponedSeconds);
     query.bindValue(QStringLiteral(":held_seconds"), record.heldSeconds);
     // The reasons are single words ("microphone", "full-screen"): a comma keeps them apart.
-    query.bindValue(QStringLiteral(":held_by"), record.heldBy.join(u','));
+    // An empty list joins to a null text, which would be bound as NULL.
+    query.bindValue(QStringLiteral(":held_by"),
+                    record.heldBy.isEmpty() ? QStringLiteral("") : record.heldBy.join(u','));
     return query.exec() ? QSqlError() : query.lastError();
 }
 
@@ -174,6 +176,7 @@ SqliteHistoryStore::SqliteHistoryStore(QString fileName, Options options)
 SqliteHistoryStore::~SqliteHistoryStore() {
     flush();
     close();
+    QSqlDatabase::removeDatabase(connectionName_);
 }
 
 void SqliteHistoryStore::fail(const QString& message) {
@@ -184,10 +187,11 @@ void SqliteHistoryStore::fail(const QString& message) {
 }
 
 void SqliteHistoryStore::close() {
+    // The connection stays registered until the store goes: handles to it may still be alive
+    // in the caller's frame.
     if (!connected_)
         return;
     QSqlDatabase::database(connectionName_, false).close();
-    QSqlDatabase::removeDatabase(connectionName_);
     connected_ = false;
 }
 
@@ -201,7 +205,9 @@ SqliteHistoryStore::Opened SqliteHistoryStore::open() {
             return Opened::failed;
         }
     }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    QSqlDatabase db = QSqlDatabase::contains(connectionName_)
+                          ? QSqlDatabase::database(connectionName_, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db.setDatabaseName(fileName_);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options_.busyTimeoutMs));
     connected_ = true;
