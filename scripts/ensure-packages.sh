@@ -15,11 +15,12 @@ build_packages=(
 # Sound: Qt Multimedia plays through GStreamer (wav and mp3 are in the good plug-ins) into
 # PulseAudio or PipeWire's PulseAudio service.
 # The helper program loads libcurl for the online services' posts. qt6-wayland lets the windows
-# open in a Wayland session that has no XWayland.
+# open in a Wayland session that has no XWayland. The history is an SQLite file through Qt Sql,
+# whose SQLite driver is a plug-in of its own (Qt Sql's headers come with qt6-base-dev).
 run_packages=(
     dbus-daemon fonts-wine fonts-dejavu-core
     libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
-    libcurl4 libwayland-client0 qt6-wayland
+    libcurl4 libwayland-client0 qt6-wayland libqt6sql6 libqt6sql6-sqlite
 )
 # The sound tests play into a PulseAudio server of their own with a null sink. The desktop
 # files go through their validators; the Debian package is made with CPack (which needs
