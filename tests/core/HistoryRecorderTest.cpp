@@ -254,6 +254,10 @@ const RecorderCase kCases[] = {
      3600},
 };
 
+void PrintTo(const RecorderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class HistoryRecorderRules : public ::testing::TestWithParam<RecorderCase> {};
 
 TEST_P(HistoryRecorderRules, WritesWhatEndedWithItsEnding) {
