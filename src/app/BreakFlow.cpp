@@ -1,5 +1,6 @@
 #include "app/BreakFlow.h"
 
+#include "core/HistoryRecorder.h"
 #include "core/IniFile.h"
 #include "core/LogWriter.h"
 #include "core/WorkIdleEngine.h"
@@ -168,6 +169,8 @@ void BreakFlow::reviewClock() {
             stoppedBySchedule_ = true;
             engine.toggleCounting();
         }
+        if (stoppedBySchedule_ && services_.history)
+            services_.history->paused(schedule_.restEndsAt(now));
         if (rest == CountingSchedule::Rest::outsideHours &&
             lastRest_ != CountingSchedule::Rest::outsideHours && stoppedBySchedule_)
             services_.log.addLog(QStringLiteral("Counting stopped outside working hours."));
@@ -326,6 +329,8 @@ void BreakFlow::logHoldReasons() {
         return;
     loggedHold_ = reasons;
     services_.log.addLog(QStringLiteral("Break held: %1.").arg(reasons.join(u", ")));
+    if (services_.history)
+        services_.history->breakHeld(reasons);
 }
 
 QString BreakFlow::shortMoment(const QDateTime& when) const {

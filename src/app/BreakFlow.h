@@ -13,6 +13,7 @@
 
 namespace tessaro {
 
+class HistoryRecorder;
 class IniFile;
 class LogWriter;
 class WorkIdleEngine;
@@ -35,6 +36,8 @@ struct BreakFlowServices {
     std::function<void()> withdrawWarning = {};
     // The state to show changed: tray hint, menu, status, the time-left window.
     std::function<void()> changed = {};
+    // Hears what held a break and until when counting pauses; none keeps no history.
+    HistoryRecorder* history = nullptr;
 };
 
 // The break flow beyond one work period, around the engine: a timed pause and the working

@@ -15,6 +15,7 @@ const QStringList kCommands = {
     QStringLiteral("status"), QStringLiteral("reset"),    QStringLiteral("pause"),
     QStringLiteral("resume"), QStringLiteral("break"),    QStringLiteral("show"),
     QStringLiteral("quit"),   QStringLiteral("postpone"), QStringLiteral("hold"),
+    QStringLiteral("stats"),
 };
 
 // Help lines end before the 80th column of a terminal; the texts of the commands and options
@@ -87,6 +88,19 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         };
         if (argument == u"--json") {
             result.json_ = true;
+        } else if (argument == u"--csv") {
+            result.csv_ = true;
+            result.options_.append(argument);
+        } else if (argument == u"--days") {
+            const std::optional<QString> text = value();
+            bool number = false;
+            const int days = text ? text->toInt(&number) : 0;
+            if (!number || days < 1 || days > kMostStatsDays)
+                return failure(QStringLiteral("--days needs a number of days from 1 to 3660"));
+            result.days_ = days;
+            result.options_.append(argument);
+        } else if (argument == u"--show") {
+            result.options_.append(argument);
         } else if (argument == u"--for") {
             const std::optional<QString> text = value();
             if (!text)
@@ -122,23 +136,33 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
             result.command_ = argument;
         }
     }
-    if (result.json_ && result.command_ != u"status")
-        return failure(QStringLiteral("--json goes only with status"));
-    // Each command takes its own options, one of them at a time.
+    if (result.json_ && result.command_ != u"status" && result.command_ != u"stats")
+        return failure(QStringLiteral("--json goes only with status or stats"));
+    // Each command takes its own options, one of them at a time; stats takes --days beside
+    // one form of output.
     const QStringList allowed =
         result.command_ == u"pause"
             ? QStringList{u"--for"_qs, u"--until"_qs, u"--until-tomorrow"_qs}
-        : result.command_ == u"hold" ? QStringList{u"--for"_qs, u"--end"_qs}
-                                     : QStringList{};
+        : result.command_ == u"hold"  ? QStringList{u"--for"_qs, u"--end"_qs}
+        : result.command_ == u"stats" ? QStringList{u"--days"_qs, u"--csv"_qs, u"--show"_qs}
+                                      : QStringList{};
     for (const QString& option : std::as_const(result.options_)) {
         if (!allowed.contains(option))
             return failure(QStringLiteral("%s does not go with this command"), option);
     }
-    if (result.options_.size() > 1)
-        return failure(QStringLiteral("give one of %s, not several"), result.options_.join(u", "));
+    QStringList exclusive = result.options_;
+    if (result.command_ == u"stats") {
+        exclusive.removeAll(QStringLiteral("--days"));
+        if (result.json_)
+            exclusive.prepend(QStringLiteral("--json"));
+    }
+    if (exclusive.size() > 1)
+        return failure(QStringLiteral("give one of %s, not several"), exclusive.join(u", "));
     if (result.command_ == u"hold" && result.options_.isEmpty())
         return failure(QStringLiteral("hold needs --for DURATION or --end"));
-    if (!result.command_.isEmpty())
+    if (result.command_ == u"stats" && !result.hasOption(QStringLiteral("--show")))
+        result.action_ = Action::stats;
+    else if (!result.command_.isEmpty())
         result.action_ = Action::control;
     return result;
 }
@@ -209,7 +233,16 @@ QString CommandLine::helpText(const QString& program, const Translate& translate
            "put the coming break off by the minutes set in Settings, or by DURATION"},
           {"hold --for DURATION | --end",
            "hold breaks for a meeting: a break that falls due waits until the hold ends; "
-           "--end ends it now"}}},
+           "--end ends it now"},
+          {"stats --show", "open the Statistics window"}}},
+        {nullptr,
+         {{nullptr, "This command reads the history of your breaks itself, also when Tessaro "
+                    "is not running:"}}},
+        {nullptr,
+         {{"stats [--days N] [--json | --csv]",
+           "print one line per day for the last N days (7 unless given): time worked, breaks "
+           "due, taken (natural ones among them), ignored and postponed, and the longest "
+           "stretch without a break"}}},
         {"Options:",
          {{"-h, --help", "print this help and exit"},
           {"-V, --version", "print the version and exit"}}},

@@ -17,17 +17,24 @@ public:
     // language, or the text itself.
     using Translate = std::function<QString(const QString&)>;
 
-    enum class Action { run, help, version, control, error };
+    // `stats` reads the history itself; `stats --show` asks the running copy for its window.
+    enum class Action { run, help, version, control, stats, error };
 
     // `arguments` without the program's own name.
     static CommandLine parse(const QStringList& arguments);
 
     Action action() const { return action_; }
     // The command for the running copy: "status", "reset", "pause", "resume", "break", "show",
-    // "quit", "postpone" or "hold".
+    // "quit", "postpone", "hold" or "stats" (with --show).
     const QString& command() const { return command_; }
-    // status --json
+    // status --json, stats --json
     bool json() const { return json_; }
+    // stats --csv
+    bool csv() const { return csv_; }
+    // stats --days N: how many days up to today; a week unless given.
+    int days() const { return days_; }
+    static constexpr int kDefaultStatsDays = 7;
+    static constexpr int kMostStatsDays = 3660;
     // The options given with pause and hold ("--for", "--until", "--until-tomorrow", "--end"),
     // and their values: the seconds of --for or of postpone's duration, the time of --until.
     bool hasOption(const QString& option) const { return options_.contains(option); }
@@ -59,6 +66,8 @@ private:
     Action action_ = Action::run;
     QString command_;
     bool json_ = false;
+    bool csv_ = false;
+    int days_ = kDefaultStatsDays;
     QStringList options_;
     std::optional<qint64> seconds_;
     std::optional<QTime> until_;

@@ -4,7 +4,11 @@
 #include "app/CommandLineLanguage.h"
 #include "app/ControlBus.h"
 #include "app/ControlState.h"
+#include "app/HistoryReport.h"
+#include "app/MainController.h"
 #include "core/BreakSettings.h"
+#include "core/HistoryStatistics.h"
+#include "core/IniFile.h"
 #include "core/VersionRecord.h"
 #include "localisation/LanguageId.h"
 #include "platform/Paths.h"
@@ -33,6 +37,7 @@ const QHash<QString, QString> kMethods = {
     {QStringLiteral("break"), QStringLiteral("TakeBreak")},
     {QStringLiteral("show"), QStringLiteral("ShowWindow")},
     {QStringLiteral("quit"), QStringLiteral("Quit")},
+    {QStringLiteral("stats"), QStringLiteral("ShowStatistics")},
 };
 
 QDBusMessage call(QDBusConnection& connection, const QString& interface, const QString& method,
@@ -112,7 +117,36 @@ int runControlCommand(const CommandLine& commandLine, QDBusConnection connection
     return 0;
 }
 
-int runCommandLine(const CommandLine& commandLine, int& argc, char** argv) {
+int runStatsCommand(const CommandLine& commandLine, HistoryStore* store, const QDateTime& now,
+                    qint64 idleSeconds, const QString& fileName, QTextStream& out, QTextStream& err,
+                    const CommandLine::Translate& translate) {
+    std::optional<QList<DayFigures>> days;
+    if (store) {
+        days = figuresOfLastDays(*store, commandLine.days(), now, idleSeconds);
+    } else {
+        // No history yet: the days are there, with nothing in them.
+        const QDate today = now.date();
+        days = figuresPerDay({}, today.addDays(1 - commandLine.days()), today, now.timeZone(),
+                             idleSeconds);
+    }
+    if (!days) {
+        err << "tessaro: "
+            << fillPlaceholders(translate(QStringLiteral("the history in %s cannot be read")),
+                                {fileName})
+            << '\n';
+        return 1;
+    }
+    if (commandLine.json())
+        out << QString::fromUtf8(historyJson(*days));
+    else if (commandLine.csv())
+        out << historyCsv(*days);
+    else
+        out << historyTable(*days, translate);
+    return 0;
+}
+
+int runCommandLine(const CommandLine& commandLine, int& argc, char** argv,
+                   const HistoryOpener& openHistory) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -120,13 +154,13 @@ int runCommandLine(const CommandLine& commandLine, int& argc, char** argv) {
     const VersionRecord version = readVersionRecord();
     // Without its own folder the program has no languages to speak.
     const QString executableFolder = platform::executableFolder();
+    const AppLocations locations =
+        locateApp(executableFolder, QString::fromUtf8(build::kDataFolderFromBinary));
     const TranslationCatalogue catalogue =
         executableFolder.isEmpty()
             ? TranslationCatalogue()
-            : commandLineLanguage(
-                  locateApp(executableFolder, QString::fromUtf8(build::kDataFolderFromBinary)),
-                  platform::perUserConfigFolder(), version.companyName, version.productName,
-                  userInterfaceLanguageId());
+            : commandLineLanguage(locations, platform::perUserConfigFolder(), version.companyName,
+                                  version.productName, userInterfaceLanguageId());
     const CommandLine::Translate translate = [&catalogue](const QString& english) {
         return catalogue.translate(english);
     };
@@ -142,6 +176,19 @@ int runCommandLine(const CommandLine& commandLine, int& argc, char** argv) {
     case CommandLine::Action::error:
         err << commandLine.errorLine(program, translate) << '\n';
         return CommandLine::kUsageError;
+    case CommandLine::Action::stats: {
+        // The program's own folder and settings: the history lies beside settings.ini.
+        const QString dataFolder =
+            dataFolderPath(locations, platform::perUserConfigFolder(), version.companyName,
+                           version.productName, platform::isFolderWritable);
+        const IniFile settings(dataFolder + QStringLiteral("settings.ini"));
+        const QString fileName = dataFolder + QStringLiteral("history.sqlite");
+        // Reading makes no file where there is none.
+        const std::unique_ptr<HistoryStore> store =
+            QFileInfo::exists(fileName) && openHistory ? openHistory(fileName) : nullptr;
+        return runStatsCommand(commandLine, store.get(), QDateTime::currentDateTime(),
+                               readIdleMinutes(settings) * 60, fileName, out, err, translate);
+    }
     case CommandLine::Action::control:
         controlbus::registerBusTypes();
         return runControlCommand(commandLine, QDBusConnection::sessionBus(), out, err, translate);

@@ -5,10 +5,12 @@
 #include "platform/Paths.h"
 #include "ui/TrayImages.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
@@ -125,6 +127,7 @@ void MainController::startUp() {
     engine_ = std::make_unique<WorkIdleEngine>(
         WorkIdleEngine::Collaborators{*environment_.probe, *settings_, *log_, *this, *this},
         versionRecord_.productName, [this](const QString& text) { return translate(text); });
+    openHistory();
     engine_->setWorkMinutes(readWorkMinutes(*settings_));
     engine_->setIdleMinutes(readIdleMinutes(*settings_));
     breakFlow_ = std::make_unique<BreakFlow>(BreakFlowServices{
@@ -142,6 +145,7 @@ void MainController::startUp() {
                 environment_.withdrawNotification();
         },
         [this] { showBreakFlowState(); },
+        recorder_.get(),
     });
 
     // Before the window: making it waits for the fonts, and the language needs none.
@@ -221,6 +225,63 @@ void MainController::finishStartUp() {
             breakFlow_->resumed();
     });
     tellIfActivityUnseen();
+    pruneHistory();
+}
+
+void MainController::openHistory() {
+    if (!environment_.openHistory)
+        return;
+    history_ =
+        environment_.openHistory(dataFolder_ + QStringLiteral("history.sqlite"),
+                                 [this](const QString& problem) { reportHistoryProblem(problem); });
+    if (!history_)
+        return;
+    recorder_ = std::make_unique<HistoryRecorder>(*history_, environment_.clock);
+    engine_->setHistory(recorder_.get());
+    // Quitting by the menu, a logout or a signal: the open period ends with the program.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+        if (recorder_)
+            recorder_->exiting();
+    });
+}
+
+void MainController::reportHistoryProblem(const QString& problem) {
+    log_->addLog(problem);
+    // Once per problem: the store says it again only after writing has worked in between.
+    tray_->showMessage(productName(),
+                       translate(QStringLiteral("The history of your breaks cannot be saved:")) +
+                           u'\n' + problem);
+}
+
+int MainController::historyKeepDays() const {
+    bool ok = false;
+    const int days =
+        settings_->readString(QStringLiteral("History"), QStringLiteral("KeepDays"), QString())
+            .trimmed()
+            .toInt(&ok);
+    return ok ? days : 365;
+}
+
+void MainController::pruneHistory() {
+    const int days = historyKeepDays();
+    // A first start has nothing to forget, and need not make the file for it.
+    if (!history_ || days <= 0 ||
+        !QFileInfo::exists(dataFolder_ + QStringLiteral("history.sqlite")))
+        return;
+    const QDateTime now = environment_.clock();
+    history_->removeEndedBefore(now.date().addDays(-days).startOfDay());
+}
+
+void MainController::recordAlertClosed() {
+    if (!recorder_)
+        return;
+    const qint64 open = alertOpenedAt_.isValid()
+                            ? std::max<qint64>(0, alertOpenedAt_.secsTo(environment_.clock()))
+                            : 0;
+    recorder_->alertClosed(openAlert_ && openAlert_->wasIgnored()
+                               ? HistoryRecorder::AlertClose::ignoredThenStartWorking
+                               : HistoryRecorder::AlertClose::startWorking,
+                           open);
 }
 
 void MainController::createTray() {
@@ -718,6 +779,7 @@ void MainController::showCountingEnabled(bool enabled) {
 void MainController::showBreakAlert() {
     if (!environment_.createBreakAlert) {
         // Without a window to show (a test's start-up), the break is taken as taken at once.
+        recordAlertClosed();
         engine_->onBreakAlertClosed();
         return;
     }
@@ -737,7 +799,10 @@ void MainController::showBreakAlert() {
             if (view_)
                 view_->bringToFront();
         },
-        [this] { engine_->onBreakAlertClosed(); },
+        [this] {
+            recordAlertClosed();
+            engine_->onBreakAlertClosed();
+        },
         [this](const QString& text) { return isDefaultAlertText(text); },
         breakFlow_->settings().offerPostpone ? breakFlow_->settings().postponeMinutes : 0,
         [this] { return breakFlow_->mayPostpone(); },
@@ -749,6 +814,7 @@ void MainController::showBreakAlert() {
     });
     alertIsMainWindow_ = true;
     openAlert_ = alert.get();
+    alertOpenedAt_ = environment_.clock();
     showBreakFlowState();
     Q_EMIT controlStateChanged();
     alert->showModal();

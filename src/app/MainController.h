@@ -6,6 +6,8 @@
 #include "core/DataFolder.h"
 #include "core/EngineOutputs.h"
 #include "core/EventLog.h"
+#include "core/HistoryRecorder.h"
+#include "core/HistoryStore.h"
 #include "core/IniFile.h"
 #include "core/UpdateChecker.h"
 #include "core/VersionRecord.h"
@@ -95,6 +97,11 @@ struct StartupEnvironment {
     std::function<void()> withdrawNotification = {};
     // Which of the desktop's hold signals can be read here, for the settings page's notes.
     std::function<SettingsDialogServices::HoldSourcesReadable()> holdSourcesReadable = {};
+    // Opens the history kept in `fileName`; a problem writing it goes to `reportProblem`, once
+    // until writing works again. Without it no history is kept.
+    std::function<std::unique_ptr<HistoryStore>(
+        const QString& fileName, std::function<void(const QString& problem)> reportProblem)>
+        openHistory = {};
 };
 
 // Reads the work and idle minutes as start-up does: any failure, and a work period shorter
@@ -126,6 +133,12 @@ public:
     IniFile& settings() { return *settings_; }
     WorkIdleEngine& engine() { return *engine_; }
     BreakFlow& breakFlow() { return *breakFlow_; }
+    // The history of work and breaks; none when the program keeps none.
+    HistoryStore* history() { return history_.get(); }
+    const HistoryRecorder* historyRecorder() const { return recorder_.get(); }
+    // How many days of history are kept ([History] KeepDays): 365 unless set otherwise; 0 or
+    // less keeps all.
+    int historyKeepDays() const;
     const TranslationCatalogue& catalogue() const { return catalogue_; }
     TrayMenu& tray() { return *tray_; }
     TimeLeftView* timeLeftWindow() { return view_.get(); }
@@ -193,6 +206,12 @@ private:
     void startUp();
     // The rest, from the event loop's first turn.
     void finishStartUp();
+    void openHistory();
+    void reportHistoryProblem(const QString& problem);
+    // Removes the days the user keeps no longer; at start, never in the tick.
+    void pruneHistory();
+    // Tells the history how the open alert closed, before the engine starts the next period.
+    void recordAlertClosed();
     void createTray();
     void watchForTray(bool trayShown);
     void tellIfActivityUnseen();
@@ -229,6 +248,11 @@ private:
     QString dataFolder_;
     std::unique_ptr<EventLog> log_;
     std::unique_ptr<IniFile> settings_;
+    // Before the engine, which writes to the recorder until it goes.
+    std::unique_ptr<HistoryStore> history_;
+    std::unique_ptr<HistoryRecorder> recorder_;
+    // When the open alert opened, for how long it stayed.
+    QDateTime alertOpenedAt_;
     TranslationCatalogue catalogue_;
     std::unique_ptr<WorkIdleEngine> engine_;
     std::unique_ptr<BreakFlow> breakFlow_;

@@ -5,6 +5,7 @@
 #include "app/ControlClient.h"
 #include "app/MainController.h"
 #include "app/TessaroApplication.h"
+#include "history/SqliteHistoryStore.h"
 #include "localisation/LanguageId.h"
 #include "online/CheckStateFile.h"
 #include "online/FeedbackWindow.h"
@@ -44,7 +45,10 @@ int main(int argc, char* argv[]) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const CommandLine commandLine = CommandLine::parse(arguments);
     if (commandLine.action() != CommandLine::Action::run)
-        return runCommandLine(commandLine, argc, argv);
+        return runCommandLine(commandLine, argc, argv, [](const QString& fileName) {
+            return std::unique_ptr<HistoryStore>(
+                std::make_unique<SqliteHistoryStore>(fileName, SqliteHistoryStore::Options{}));
+        });
 
     // Fonts take longer than anything else the first window needs; a second core gets them
     // ready while the first connects to the display and the buses and builds the window.
@@ -179,6 +183,13 @@ int main(int argc, char* argv[]) {
                 holdProbe->canRead(platform::HoldSource::doNotDisturb),
                 holdProbe->canRead(platform::HoldSource::fullScreen),
                 holdProbe->canRead(platform::HoldSource::mediaCapture)};
+        };
+        environment.openHistory = [](const QString& fileName,
+                                     std::function<void(const QString&)> reportProblem) {
+            SqliteHistoryStore::Options options;
+            options.reportProblem = std::move(reportProblem);
+            return std::unique_ptr<HistoryStore>(
+                std::make_unique<SqliteHistoryStore>(fileName, std::move(options)));
         };
         const std::unique_ptr<QObject> askedWindowFocus = platform::createAskedWindowFocus();
         if (askedWindowFocus)

@@ -98,6 +98,11 @@ public:
     // The rows that overlap [from, to): a period or a pause that began before `from` and ended
     // after it is in; a break counts from when it fell due. None when the store cannot be read.
     virtual std::optional<HistoryRows> rowsBetween(const QDateTime& from, const QDateTime& to) = 0;
+
+    // Forgets the rows that ended before `before` (the user keeps so many days), or all of
+    // them; false when the store could not be changed.
+    virtual bool removeEndedBefore(const QDateTime& before) = 0;
+    virtual bool removeAll() = 0;
 };
 
 // Seconds worked on each day in `zone`, a period across midnight split at the day's start (a

@@ -1,6 +1,7 @@
 #include "core/WorkIdleEngine.h"
 
 #include "core/BlankText.h"
+#include "core/HistoryRecorder.h"
 #include "core/IniFile.h"
 #include "core/LogWriter.h"
 
@@ -63,22 +64,33 @@ void WorkIdleEngine::tick() {
     // if the key had been caught the moment it went down: a held key leaves the idle read-out
     // at one second, and a key pressed while counting was off or the alert was open counts at
     // the tick that follows.
-    if (with_.probe.takeActivity()) {
+    const bool keyed = with_.probe.takeActivity();
+    if (keyed) {
         idleSeconds_ = 0;
         noActivityYet_ = false;
         secondsSinceKey_ = 0;
     } else {
         ++secondsSinceKey_;
     }
-    if (cursor.x == lastCursorX_ && cursor.y == lastCursorY_) {
+    const bool moved = cursor.x != lastCursorX_ || cursor.y != lastCursorY_;
+    if (!moved) {
         ++idleSeconds_;
     } else {
         idleSeconds_ = 0;
         noActivityYet_ = false;
     }
+    if (history_ && (keyed || moved) && !historyAtWork_) {
+        historyAtWork_ = true;
+        history_->workStarted();
+    }
 
-    if (noActivityYet_ || idleSeconds_ >= idleMinutes_ * 60)
+    if (noActivityYet_ || idleSeconds_ >= idleMinutes_ * 60) {
+        if (history_ && historyAtWork_ && !noActivityYet_) {
+            historyAtWork_ = false;
+            history_->periodRestartedByRest(idleSeconds_);
+        }
         restartPeriod();
+    }
 
     lastCursorX_ = cursor.x;
     lastCursorY_ = cursor.y;
@@ -144,6 +156,8 @@ void WorkIdleEngine::breakDueTick() {
 
 void WorkIdleEngine::openBreakAlert() {
     alertOpen_ = true;
+    if (history_)
+        history_->alertOpened();
     with_.tickTimer.setActive(false);
     with_.outputs.showBreakAlert();
 }
@@ -174,9 +188,15 @@ void WorkIdleEngine::onPowerEvent(platform::PowerEvent event) {
     switch (event) {
     case platform::PowerEvent::Suspending:
         with_.log.addLog(QStringLiteral("Computer is getting sleep."));
+        if (history_)
+            history_->sleeping();
         break;
     case platform::PowerEvent::Resumed:
         with_.log.addLog(QStringLiteral("Computer woke from sleep."));
+        if (history_) {
+            history_->woke();
+            historyAtWork_ = history_->periodStartedAt().has_value();
+        }
         // The sleep was the rest; a break that was waiting is overtaken by it.
         if (breakDue_)
             restartPeriod();
@@ -202,12 +222,24 @@ void WorkIdleEngine::tickNow() {
 
 void WorkIdleEngine::toggleCounting() {
     enabled_ = !enabled_;
+    if (history_) {
+        if (enabled_)
+            history_->resumed();
+        else
+            history_->paused(std::nullopt);
+        historyAtWork_ = history_->periodStartedAt().has_value();
+    }
     // The menu works while the alert is open; the choice then takes effect when it closes.
     with_.tickTimer.setActive(enabled_ && !alertOpen_);
     with_.outputs.showCountingEnabled(enabled_);
 }
 
 void WorkIdleEngine::resetWorkTime() {
+    if (history_) {
+        // Before counting goes on again, so that a pause it ends is ended by the reset.
+        history_->reset();
+        historyAtWork_ = history_->periodStartedAt().has_value();
+    }
     if (!enabled_)
         toggleCounting();
     if (breakDue_)
@@ -239,6 +271,8 @@ void WorkIdleEngine::openBreakAlertNow() {
 
 void WorkIdleEngine::onBreakAlertClosed() {
     alertOpen_ = false;
+    if (history_)
+        historyAtWork_ = history_->periodStartedAt().has_value();
     if (gate_)
         gate_->breakTaken();
     resetWorkCountdown();
@@ -258,6 +292,10 @@ bool WorkIdleEngine::postponeBreak(qint64 seconds) {
     if (!mayPostponeNow() || seconds <= 0)
         return false;
     gate_->postponed();
+    if (history_) {
+        history_->postponed(seconds);
+        historyAtWork_ = history_->periodStartedAt().has_value();
+    }
     if (alertOpen_ || breakDue_) {
         alertOpen_ = false;
         dropDueBreak();

@@ -10,6 +10,7 @@
 
 namespace tessaro {
 
+class HistoryRecorder;
 class IniFile;
 class LogWriter;
 
@@ -38,6 +39,8 @@ public:
     // The rules beyond the one work period: a warning before the break, a due break that waits,
     // postponing. Without a gate the alert opens at zero, as it always has.
     void setBreakGate(BreakGate* gate) { gate_ = gate; }
+    // Where the work periods and breaks are written down; none keeps no history.
+    void setHistory(HistoryRecorder* history) { history_ = history; }
 
     // Start-up: the period lengths, the starting countdown and the first cursor position.
     void setWorkMinutes(qint64 minutes) { workMinutes_ = minutes; }
@@ -60,7 +63,7 @@ public:
     // make of the next tick, and counting stays on or off as it was.
     void openBreakAlertNow();
 
-    // The alert has closed, whichever way.
+    // The alert has closed, whichever way (the history hears how from the alert's owner).
     void onBreakAlertClosed();
 
     // Puts the break off by `seconds`: an open alert's (which the caller closes) or a waiting
@@ -114,6 +117,11 @@ private:
     qint64 secondsSinceKey_ = 1'000'000;
     // Test Alert asked for the alert at the next tick.
     bool testingAlert_ = false;
+
+    HistoryRecorder* history_ = nullptr;
+    // The history has a work period open: activity started it, and only a rest long enough for
+    // the idle rule ends it, so the recorder is told of a change, not of every tick.
+    bool historyAtWork_ = false;
 };
 
 } // namespace tessaro

@@ -231,8 +231,11 @@ SqliteHistoryStore::Opened SqliteHistoryStore::open() {
         close();
         return Opened::newer;
     }
+    // Rows are written a few at a time and read for a month or so: a small page cache does,
+    // and the program stays light while it runs all day.
     if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) ||
-        !query.exec(QStringLiteral("PRAGMA synchronous = NORMAL")))
+        !query.exec(QStringLiteral("PRAGMA synchronous = NORMAL")) ||
+        !query.exec(QStringLiteral("PRAGMA cache_size = -256")))
         return failed(query.lastError());
     if (version == kSchemaVersion)
         return Opened::ready;
@@ -446,6 +449,60 @@ std::optional<HistoryRows> SqliteHistoryStore::rowsBetween(const QDateTime& from
     sortByStart(rows.breaks);
     sortByStart(rows.pauses);
     return rows;
+}
+
+bool SqliteHistoryStore::change(
+    const QList<std::pair<QString, std::optional<qint64>>>& statements) {
+    if (refusedNewer_ || open() != Opened::ready) {
+        close();
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    QSqlQuery query(db);
+    bool changed = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    for (const auto& [statement, moment] : statements) {
+        if (!changed)
+            break;
+        changed = query.prepare(statement);
+        if (moment)
+            query.bindValue(0, *moment);
+        changed = changed && query.exec();
+    }
+    changed = changed && query.exec(QStringLiteral("COMMIT"));
+    if (!changed) {
+        const QSqlError error = query.lastError();
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        fail(QStringLiteral("Unable to write to %1: %2").arg(fileName_, error.text()));
+        close();
+    }
+    return changed;
+}
+
+bool SqliteHistoryStore::removeEndedBefore(const QDateTime& before) {
+    const qint64 utc = before.toSecsSinceEpoch();
+    const bool removed =
+        change({{QStringLiteral("DELETE FROM work_periods WHERE ended_utc < ?"), utc},
+                {QStringLiteral("DELETE FROM breaks WHERE ended_utc < ?"), utc},
+                {QStringLiteral("DELETE FROM pauses WHERE ended_utc < ?"), utc}});
+    if (removed) {
+        unwritten_.removeIf([&before](const Row& row) {
+            return std::visit([&before](const auto& r) { return r.endedAt < before; }, row);
+        });
+    }
+    return removed;
+}
+
+bool SqliteHistoryStore::removeAll() {
+    if (!change({{QStringLiteral("DELETE FROM work_periods"), std::nullopt},
+                 {QStringLiteral("DELETE FROM breaks"), std::nullopt},
+                 {QStringLiteral("DELETE FROM pauses"), std::nullopt}}))
+        return false;
+    unwritten_.clear();
+    // Deleted rows stay readable in free pages and in the journal until they are overwritten.
+    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
+    query.exec(QStringLiteral("VACUUM"));
+    query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    return true;
 }
 
 } // namespace tessaro

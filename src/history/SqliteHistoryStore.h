@@ -45,6 +45,9 @@ public:
     void addBreak(const BreakRecord& record) override;
     void addPause(const PauseRecord& pause) override;
     std::optional<HistoryRows> rowsBetween(const QDateTime& from, const QDateTime& to) override;
+    bool removeEndedBefore(const QDateTime& before) override;
+    // Also wipes the freed pages, so that what was cleared cannot be read back from the file.
+    bool removeAll() override;
 
     // Writes what is waiting; true when nothing is left waiting.
     bool flush();
@@ -64,6 +67,8 @@ private:
     enum class Opened { ready, failed, damaged, newer };
 
     void add(Row row);
+    // Runs the statements in one write transaction.
+    bool change(const QList<std::pair<QString, std::optional<qint64>>>& statements);
     Opened open();
     void close();
     bool moveAside();

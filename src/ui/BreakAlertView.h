@@ -51,6 +51,8 @@ public:
     // Closes the open alert as its Postpone would, for a postpone asked for elsewhere (the
     // tray, the command line).
     virtual void postponeFromOutside() {}
+    // Whether the user pushed the alert aside with Ignore before going back to work.
+    virtual bool wasIgnored() const { return false; }
 };
 
 using BreakAlertFactory = std::function<std::unique_ptr<BreakAlertView>(BreakAlertServices)>;

@@ -285,6 +285,7 @@ void BreakAlertWindow::leaveBreak() {
 }
 
 void BreakAlertWindow::ignore() {
+    ignored_ = true;
     ignoreButton->hide();
     // A manager that places windows itself would put every step of a slide in the middle of the
     // screen: the alert goes to its corner in one move.

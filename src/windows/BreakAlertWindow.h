@@ -33,6 +33,7 @@ public:
     // BreakAlertView
     void showModal() override;
     void postponeFromOutside() override;
+    bool wasIgnored() const override { return ignored_; }
 
     // The handlers, called by the timers and the buttons.
     void countDown();
@@ -103,6 +104,7 @@ private:
     qint64 elapsedSeconds_ = 0;
     bool shownOnce_ = false;
     bool closed_ = false;
+    bool ignored_ = false;
     bool postponeChosen_ = false;
     WindowDrag drag_;
 };

@@ -94,12 +94,12 @@ TEST(CommandLine, ReadsEveryFormAndNamesWhatIsWrong) {
          Action::error,
          {},
          false,
-         QStringLiteral("--json goes only with status")},
+         QStringLiteral("--json goes only with status or stats")},
         {{QStringLiteral("--json")},
          Action::error,
          {},
          false,
-         QStringLiteral("--json goes only with status")},
+         QStringLiteral("--json goes only with status or stats")},
     };
     for (const ParseCase& item : cases) {
         SCOPED_TRACE(item.arguments.join(u' ').toStdString());
@@ -114,6 +114,85 @@ TEST(CommandLine, ReadsEveryFormAndNamesWhatIsWrong) {
             EXPECT_EQ(parsed.command(), item.command);
             EXPECT_EQ(parsed.json(), item.json);
         }
+    }
+}
+
+TEST(CommandLine, StatsReadsTheHistoryItselfAndShowAsksTheRunningCopy) {
+    struct Case {
+        QStringList arguments;
+        Action action;
+        int days;
+        bool json;
+        bool csv;
+        QString error;
+    } cases[] = {
+        {{u"stats"_qs}, Action::stats, 7, false, false, {}},
+        {{u"stats"_qs, u"--days"_qs, u"30"_qs, u"--json"_qs}, Action::stats, 30, true, false, {}},
+        {{u"--csv"_qs, u"stats"_qs, u"--days"_qs, u"1"_qs}, Action::stats, 1, false, true, {}},
+        {{u"stats"_qs, u"--days"_qs, u"3660"_qs}, Action::stats, 3660, false, false, {}},
+        {{u"stats"_qs, u"--show"_qs}, Action::control, 7, false, false, {}},
+        {{u"stats"_qs, u"--days"_qs, u"0"_qs},
+         Action::error,
+         0,
+         false,
+         false,
+         u"--days needs a number of days from 1 to 3660"_qs},
+        {{u"stats"_qs, u"--days"_qs, u"3661"_qs},
+         Action::error,
+         0,
+         false,
+         false,
+         u"--days needs a number of days from 1 to 3660"_qs},
+        {{u"stats"_qs, u"--days"_qs, u"week"_qs},
+         Action::error,
+         0,
+         false,
+         false,
+         u"--days needs a number of days from 1 to 3660"_qs},
+        {{u"stats"_qs, u"--days"_qs},
+         Action::error,
+         0,
+         false,
+         false,
+         u"--days needs a number of days from 1 to 3660"_qs},
+        {{u"stats"_qs, u"--json"_qs, u"--csv"_qs},
+         Action::error,
+         0,
+         false,
+         false,
+         u"give one of --json, --csv, not several"_qs},
+        {{u"stats"_qs, u"--show"_qs, u"--csv"_qs},
+         Action::error,
+         0,
+         false,
+         false,
+         u"give one of --show, --csv, not several"_qs},
+        {{u"status"_qs, u"--days"_qs, u"3"_qs},
+         Action::error,
+         0,
+         false,
+         false,
+         u"--days does not go with this command"_qs},
+        {{u"pause"_qs, u"--csv"_qs},
+         Action::error,
+         0,
+         false,
+         false,
+         u"--csv does not go with this command"_qs},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.arguments.join(u' ').toStdString());
+        const CommandLine parsed = CommandLine::parse(item.arguments);
+        ASSERT_EQ(parsed.action(), item.action);
+        if (item.action == Action::error) {
+            EXPECT_EQ(parsed.errorLine(u"tessaro"_qs, english),
+                      u"tessaro: "_qs + item.error + u" (see tessaro --help)"_qs);
+            continue;
+        }
+        EXPECT_EQ(parsed.command(), u"stats"_qs);
+        EXPECT_EQ(parsed.days(), item.days);
+        EXPECT_EQ(parsed.json(), item.json);
+        EXPECT_EQ(parsed.csv(), item.csv);
     }
 }
 

@@ -15,6 +15,17 @@ public:
     std::optional<HistoryRows> rowsBetween(const QDateTime&, const QDateTime&) override {
         return rows;
     }
+    bool removeEndedBefore(const QDateTime& before) override {
+        const auto ended = [&before](const auto& row) { return row.endedAt < before; };
+        rows.periods.removeIf(ended);
+        rows.breaks.removeIf(ended);
+        rows.pauses.removeIf(ended);
+        return true;
+    }
+    bool removeAll() override {
+        rows = {};
+        return true;
+    }
     qsizetype count() const {
         return rows.periods.size() + rows.breaks.size() + rows.pauses.size();
     }

@@ -151,6 +151,43 @@ TEST_F(SqliteHistoryStoreTest, RowsBetweenTwoMomentsAreThoseThatOverlapThem) {
     EXPECT_EQ(rows->breaks, QList<BreakRecord>{dueInside});
 }
 
+TEST_F(SqliteHistoryStoreTest, OldRowsGoByTheirEndAndClearingLeavesNothingReadableInTheFile) {
+    SqliteHistoryStore store(file, options());
+    // Each kind once ending on the 10th, once on the 17th; a period from the 9th into the 10th.
+    const QString marker = QStringLiteral("camera-marker-for-the-wipe");
+    store.addWorkPeriod({at(9, 23, 0), at(10, 1, 0), PeriodEnding::reset});
+    store.addWorkPeriod({at(17, 9, 0), at(17, 9, 20), PeriodEnding::alert});
+    store.addBreak(
+        {at(10, 9, 0), std::nullopt, at(10, 9, 5), BreakEnding::rested, 0, 0, 0, {marker}});
+    store.addBreak(
+        {at(17, 9, 20), at(17, 9, 20), at(17, 9, 25), BreakEnding::startWorking, 300, 0, 0, {}});
+    store.addPause({at(10, 12, 0), std::nullopt, at(10, 13, 0), PauseEnding::resumed});
+    store.addPause({at(17, 12, 0), std::nullopt, at(17, 13, 0), PauseEnding::resumed});
+
+    ASSERT_TRUE(store.removeEndedBefore(at(10, 1, 0)));
+    auto rows = store.rowsBetween(at(1, 0, 0), at(31, 0, 0));
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->periods.size(), 2) << "a period that ends at the limit stays";
+    ASSERT_TRUE(store.removeEndedBefore(at(11, 0, 0)));
+    rows = store.rowsBetween(at(1, 0, 0), at(31, 0, 0));
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->periods.size(), 1);
+    EXPECT_EQ(rows->breaks.size(), 1);
+    EXPECT_EQ(rows->pauses.size(), 1);
+    EXPECT_EQ(rows->breaks[0].endedAt, at(17, 9, 25));
+
+    store.addBreak(
+        {at(18, 9, 0), std::nullopt, at(18, 9, 5), BreakEnding::rested, 0, 0, 0, {marker}});
+    ASSERT_TRUE(store.removeAll());
+    rows = store.rowsBetween(at(1, 0, 0), at(31, 0, 0));
+    ASSERT_TRUE(rows);
+    EXPECT_TRUE(rows->periods.isEmpty() && rows->breaks.isEmpty() && rows->pauses.isEmpty());
+    for (const char* suffix : {"", "-wal"})
+        EXPECT_FALSE(readAll(file + QLatin1String(suffix)).contains(marker.toUtf8()))
+            << "a cleared row is still in history.sqlite" << suffix;
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}
+
 TEST_F(SqliteHistoryStoreTest, AVersionZeroFileIsMigratedAndKeepsWhatItHeld) {
     struct Case {
         const char* name;
@@ -359,6 +396,22 @@ TEST_F(SqliteHistoryStoreTest, AReadOnlyFileAndFolderKeepTheRowsAndSaySoOnce) {
     EXPECT_EQ(store.unwrittenRows(), 0);
     EXPECT_EQ(storedPeriods(store),
               (QList<WorkPeriod>{period(0), period(2), period(4), period(6)}));
+}
+
+TEST_F(SqliteHistoryStoreTest, ClearingAFileThatCannotBeWrittenSaysSoAndKeepsTheRows) {
+    ReadOnlyFolder readOnly;
+    const QString path = readOnly.filePath(QStringLiteral("history.sqlite"));
+    {
+        SqliteHistoryStore earlier(path, options());
+        earlier.addWorkPeriod(period(0));
+    }
+    ASSERT_TRUE(readOnly.protect(path));
+    SqliteHistoryStore store(path, options());
+    EXPECT_FALSE(store.removeAll());
+    EXPECT_FALSE(store.removeEndedBefore(at(31, 0, 0)));
+    EXPECT_EQ(problems.size(), 1);
+    ASSERT_TRUE(readOnly.release(path));
+    EXPECT_EQ(storedPeriods(store), QList<WorkPeriod>{period(0)});
 }
 
 TEST_F(SqliteHistoryStoreTest, AFullDiskKeepsTheRowsUntilThereIsRoom) {
