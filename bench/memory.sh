@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What Tessaro keeps resident: runs the real program under its own Xvfb, D-Bus and PulseAudio
-# (null sink) and prints its resident memory AT seconds after start (default 90) in three runs:
+# (null sink) and prints its resident memory AT seconds after start (default 90) in four runs:
 # the update check enabled (as by default) and answered by a loopback stand-in of the maker's
-# server, the check switched off, and a run in which a break alert has played its sound.
+# server, the check switched off, a run in which a break alert has played its sound (and the
+# history has written its first rows), and a run that starts with a history file to prune.
 # Then the largest resident mappings of the first run, to show where the memory goes.
 #
 #   bench/memory.sh [path/to/tessaro]      (default: build/bin/tessaro)
@@ -36,15 +37,18 @@ export LC_ALL=C.UTF-8
 rss_kib() { awk '/^VmRSS:/ { print $2 }' /proc/"$1"/status; }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 
-# run NAME SHOW_UPDATE MINUTES: one run in a fresh copy; leaves its pid's smaps in $work/NAME.
+# run NAME SHOW_UPDATE MINUTES [HISTORY_SQL]: one run in a fresh copy, with a history made from
+# HISTORY_SQL when given; leaves its pid's smaps in $work/NAME.
 run() {
-    local name=$1 show_update=$2 minutes=$3 folder="$work/$1"
+    local name=$1 show_update=$2 minutes=$3 history=${4:-} folder="$work/$1"
     mkdir -p "$folder/app" "$folder/config" "$folder/runtime" "$folder/state/QUELIMA/Tessaro"
     chmod 700 "$folder/runtime"
     cp -r "$binary_dir"/. "$folder/app/"
     printf '[Settings]\nShowUpdate=%s\n' "$show_update" \
         >"$folder/state/QUELIMA/Tessaro/update-check.ini"
     [[ -n "$minutes" ]] && printf '[Settings]\r\nMinutes=%s\r\n' "$minutes" >"$folder/app/settings.ini"
+    [[ -n "$history" ]] && python3 -c 'import sqlite3, sys; sqlite3.connect(sys.argv[2]).executescript(open(sys.argv[1]).read())' \
+        "$history" "$folder/app/history.sqlite"
     XDG_CONFIG_HOME="$folder/config" XDG_RUNTIME_DIR="$folder/runtime" \
         XDG_STATE_HOME="$folder/state" "$folder/app/tessaro" >"$folder/out" 2>&1 &
     local app=$!
@@ -62,20 +66,22 @@ run() {
     wait "$app" 2>/dev/null || true
 }
 
-echo "Three runs of ${at} s each, one after another..."
+echo "Four runs of ${at} s each, one after another..."
 run check_on 1 ""
 posts=$(grep -c '"method": "POST"' "$work/server.log" 2>/dev/null || echo 0)
 run check_off 0 ""
 run alert 0 1
+run history 0 "" tests/data/history-fixture.sql
 
 status() { (($(awk -v k="$1" -v t="$target_mib" 'BEGIN { print (k <= t * 1024) }'))) && echo "within" || echo "OVER"; }
 echo
-for name in check_on check_off alert; do
+for name in check_on check_off alert history; do
     kib=$(cat "$work/$name/rss")
     case $name in
         check_on) label="Update check on (${posts} post(s) answered):" ;;
         check_off) label="Update check off:" ;;
         alert) label="After a break alert and its sound:" ;;
+        history) label="Started with a history to prune:" ;;
     esac
     printf '%-44s %5s MiB RSS at %s s (target <= %s: %s)\n' "$label" "$(mib "$kib")" "$at" \
         "$target_mib" "$(status "$kib")"
