@@ -248,9 +248,10 @@ void MainController::openHistory() {
 void MainController::reportHistoryProblem(const QString& problem) {
     log_->addLog(problem);
     // Once per problem: the store says it again only after writing has worked in between.
-    tray_->showMessage(productName(),
-                       translate(QStringLiteral("The history of your breaks cannot be saved:")) +
-                           u'\n' + problem);
+    // Without a tray the log has it.
+    if (trayAvailable())
+        showBalloon(translate(QStringLiteral("The history of your breaks cannot be saved:")) +
+                    u'\n' + problem);
 }
 
 int MainController::historyKeepDays() const {
@@ -381,10 +382,7 @@ void MainController::tellIfActivityUnseen() {
         "follow your activity: the work time counts down all the time, as if you were always "
         "working."));
     if (trayAvailable()) {
-        if (environment_.showBalloon)
-            environment_.showBalloon(titleText_, text);
-        else
-            tray_->showMessage(titleText_, text);
+        showBalloon(text);
         return;
     }
     if (environment_.showNotice)
@@ -665,6 +663,10 @@ void MainController::showBreakWarning(const QString& text, bool postponeOffered)
     };
     if (environment_.notify && environment_.notify(productName(), text, actions, onAction))
         return;
+    showBalloon(text);
+}
+
+void MainController::showBalloon(const QString& text) {
     if (environment_.showBalloon)
         environment_.showBalloon(titleText_, text);
     else

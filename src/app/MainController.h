@@ -224,6 +224,8 @@ private:
     // hold are in force, or a break waits.
     void showBreakFlowState();
     void showBreakWarning(const QString& text, bool postponeOffered);
+    // A message in the tray icon's balloon.
+    void showBalloon(const QString& text);
     QString holdReasonsText(const QStringList& reasons) const;
 
     // TickTimer: tickTimer_.

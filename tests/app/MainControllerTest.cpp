@@ -1,5 +1,6 @@
 #include "app/MainController.h"
 
+#include "fakes/FakeHistoryStore.h"
 #include "fakes/FakeInputProbe.h"
 #include "fakes/FakePowerEvents.h"
 #include "fakes/FakeShell.h"
@@ -20,6 +21,7 @@
 namespace tessaro {
 namespace {
 
+using testing::FakeHistoryStore;
 using testing::FakeInputProbe;
 using testing::FakePowerEvents;
 using testing::FakeShell;
@@ -40,13 +42,15 @@ TEST(VersionRecord, NamesAndVersionComeFromTheBuild) {
 class ScriptedAlert final : public BreakAlertView {
 public:
     using Script = std::function<void(BreakAlertServices&)>;
-    ScriptedAlert(BreakAlertServices services, Script script)
-        : services_(std::move(services)), script_(std::move(script)) {}
+    ScriptedAlert(BreakAlertServices services, Script script, const bool& ignored)
+        : services_(std::move(services)), script_(std::move(script)), ignored_(ignored) {}
     void showModal() override { script_(services_); }
+    bool wasIgnored() const override { return ignored_; }
 
 private:
     BreakAlertServices services_;
     Script script_;
+    const bool& ignored_;
 };
 
 // Start-up in a scratch program folder, with fake input and power events.
@@ -85,7 +89,7 @@ protected:
                          : std::unique_ptr<platform::InputProbe>(std::move(probe)),
             std::move(power),
             std::move(shell),
-            [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 43, 44)); },
+            [this] { return now_; },
             QLocale(QStringLiteral("en_US")),
             uiLanguageId,
             [this](TimeLeftServices) {
@@ -97,7 +101,8 @@ protected:
             std::move(sounds),
             [this](BreakAlertServices services) {
                 ++alertsCreated_;
-                return std::make_unique<ScriptedAlert>(std::move(services), alertScript_);
+                return std::make_unique<ScriptedAlert>(std::move(services), alertScript_,
+                                                       alertIgnored_);
             },
         };
         environment.createSettingsDialog = createSettingsDialog_;
@@ -109,6 +114,17 @@ protected:
         };
         environment.showNotice = [this](const QString& text) { notices_ << text; };
         environment.executablePath = binFolder() + QStringLiteral("/tessaro");
+        if (keepHistory_) {
+            environment.openHistory = [this](const QString& fileName,
+                                             std::function<void(const QString&)> reportProblem) {
+                auto store = std::make_unique<FakeHistoryStore>();
+                store->rows = historyRows_;
+                history_ = store.get();
+                historyFile_ = fileName;
+                reportHistoryProblem_ = std::move(reportProblem);
+                return std::unique_ptr<HistoryStore>(std::move(store));
+            };
+        }
         return std::make_unique<MainController>(std::move(environment));
     }
 
@@ -163,6 +179,14 @@ protected:
     bool inputUnseen_ = false;
     QStringList balloons_;
     QStringList notices_;
+    QDateTime now_{QDate(2026, 12, 14), QTime(10, 43, 44)};
+    bool alertIgnored_ = false;
+    // The history: kept in a fake store that starts with these rows.
+    bool keepHistory_ = false;
+    HistoryRows historyRows_;
+    FakeHistoryStore* history_ = nullptr;
+    QString historyFile_;
+    std::function<void(const QString&)> reportHistoryProblem_;
 };
 
 TEST_F(MainControllerTest, StartUpSharesTheNamesChoosesTheFolderAndLogsTheStart) {
@@ -795,6 +819,82 @@ TEST_F(MainControllerTest, WhileABreakIsOpenOnlyPauseIsAcceptedAndTheStateSaysSo
     EXPECT_FALSE(changes[1].breakOpen);
     EXPECT_EQ(changes[1].remainingWorkSeconds, 1200);
     EXPECT_FALSE(controller->controlState().breakOpen);
+}
+
+} // namespace
+} // namespace tessaro
+
+namespace tessaro {
+namespace {
+
+TEST_F(MainControllerTest, TheHistoryLiesBesideTheSettingsAndItsProblemIsLoggedAndShown) {
+    keepHistory_ = true;
+    auto controller = startUp();
+    ASSERT_NE(history_, nullptr);
+    EXPECT_EQ(historyFile_, binFolder() + QStringLiteral("/history.sqlite"));
+    reportHistoryProblem_(QStringLiteral("Unable to write to history.sqlite: disk full"));
+    EXPECT_TRUE(logLines().last().endsWith(u"> Unable to write to history.sqlite: disk full"))
+        << logLines().last().toStdString();
+    ASSERT_EQ(balloons_.size(), 1);
+    EXPECT_TRUE(balloons_.first().contains(u"disk full"));
+}
+
+TEST_F(MainControllerTest, DaysBeyondThoseKeptAreRemovedAtStartFromAFileThatExists) {
+    // Start-up is on 14 December; one period ends on each of 13 and 15 November.
+    const QTimeZone zone = now_.timeZone();
+    const WorkPeriod older{QDateTime(QDate(2026, 11, 13), QTime(9, 0), zone),
+                           QDateTime(QDate(2026, 11, 13), QTime(10, 0), zone), PeriodEnding::exit};
+    const WorkPeriod newer{QDateTime(QDate(2026, 11, 15), QTime(9, 0), zone),
+                           QDateTime(QDate(2026, 11, 15), QTime(10, 0), zone), PeriodEnding::exit};
+    struct Case {
+        const char* name;
+        QByteArray settings;
+        bool fileExists;
+        qsizetype periodsLeft;
+    } cases[] = {
+        {"30 days kept", "[History]\nKeepDays=30\n", true, 1},
+        {"a year kept as it comes", "", true, 2},
+        {"0 keeps everything", "[History]\nKeepDays=0\n", true, 2},
+        {"no file yet: nothing opened to prune", "[History]\nKeepDays=30\n", false, 2},
+    };
+    keepHistory_ = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSettings(c.settings);
+        QFile::remove(binFolder() + QStringLiteral("/history.sqlite"));
+        if (c.fileExists)
+            writeFile(QStringLiteral("history.sqlite"), "");
+        historyRows_.periods = {older, newer};
+        auto controller = startUp();
+        ASSERT_NE(history_, nullptr);
+        EXPECT_EQ(history_->rows.periods.size(), c.periodsLeft);
+    }
+}
+
+TEST_F(MainControllerTest, TheAlertsCloseTellsTheHistoryHowLongItWasOpenAndWhetherIgnored) {
+    keepHistory_ = true;
+    auto controller = startUp();
+    probe_->moveBy(5, 0);
+    controller->engine().tick();
+    now_ = now_.addSecs(60);
+    alertScript_ = [this](BreakAlertServices& alert) {
+        now_ = now_.addSecs(200);
+        alert.closed();
+    };
+    controller->engine().openBreakAlertNow();
+    alertIgnored_ = true;
+    alertScript_ = [this](BreakAlertServices& alert) {
+        now_ = now_.addSecs(30);
+        alert.closed();
+    };
+    controller->engine().openBreakAlertNow();
+
+    ASSERT_EQ(history_->rows.breaks.size(), 2);
+    EXPECT_EQ(history_->rows.breaks[0].ending, BreakEnding::startWorking);
+    EXPECT_EQ(history_->rows.breaks[0].secondsOpen, 200);
+    EXPECT_EQ(history_->rows.breaks[1].ending, BreakEnding::ignoredThenStartWorking);
+    EXPECT_EQ(history_->rows.breaks[1].secondsOpen, 30);
+    EXPECT_EQ(history_->rows.periods.size(), 1) << "the second period lasted no time";
 }
 
 } // namespace
