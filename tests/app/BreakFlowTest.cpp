@@ -6,8 +6,7 @@
 
 #include "core/IniFile.h"
 #include "core/WorkIdleEngine.h"
-#include "fakes/FakeEngineOutputs.h"
-#include "fakes/FakeInputProbe.h"
+#include "fakes/EngineUnderTest.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -16,22 +15,11 @@
 namespace tessaro {
 namespace {
 
-using testing::FakeEngineOutputs;
-using testing::FakeInputProbe;
-using testing::FakeTickTimer;
-using testing::MemoryLog;
+using testing::EngineUnderTest;
 
-class BreakFlowTest : public ::testing::Test {
+class BreakFlowTest : public ::testing::Test, protected EngineUnderTest {
 protected:
-    BreakFlowTest()
-        : settings(folder.filePath(QStringLiteral("settings.ini"))),
-          engine({probe, settings, log, timer, outputs}, QStringLiteral("Tessaro"),
-                 [](const QString& text) { return text; }) {
-        engine.setWorkMinutes(20);
-        engine.setIdleMinutes(3);
-        engine.setRemainingWorkSeconds(20 * 60);
-        engine.captureCursor();
-    }
+    BreakFlowTest() : EngineUnderTest(20, 3) {}
 
     std::unique_ptr<BreakFlow> startFlow() {
         auto flow = std::make_unique<BreakFlow>(BreakFlowServices{
@@ -67,13 +55,6 @@ protected:
     }
     bool logged(const QString& line) const { return log.messages.contains(line); }
 
-    QTemporaryDir folder;
-    IniFile settings;
-    FakeInputProbe probe;
-    MemoryLog log;
-    FakeTickTimer timer;
-    FakeEngineOutputs outputs;
-    WorkIdleEngine engine;
     // Monday 2026-12-14, 10:00 in Berlin.
     QDateTime now{QDate(2026, 12, 14), QTime(10, 0), QTimeZone(QByteArrayLiteral("Europe/Berlin"))};
     int holdReadings = 0;

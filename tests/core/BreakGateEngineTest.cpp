@@ -5,8 +5,7 @@
 #include "core/BreakGate.h"
 #include "core/IniFile.h"
 #include "core/WorkIdleEngine.h"
-#include "fakes/FakeEngineOutputs.h"
-#include "fakes/FakeInputProbe.h"
+#include "fakes/EngineUnderTest.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -14,24 +13,14 @@
 namespace tessaro {
 namespace {
 
-using testing::FakeEngineOutputs;
-using testing::FakeInputProbe;
-using testing::FakeTickTimer;
-using testing::MemoryLog;
+using testing::EngineUnderTest;
 
 // A one-minute period whose alert closes by Start Working as soon as it opens (unless a test
 // says otherwise); the user works with the mouse throughout.
-class BreakGateEngineTest : public ::testing::Test {
+class BreakGateEngineTest : public ::testing::Test, protected EngineUnderTest {
 protected:
-    BreakGateEngineTest()
-        : settings(folder.filePath(QStringLiteral("settings.ini"))),
-          engine({probe, settings, log, timer, outputs}, QStringLiteral("Tessaro"),
-                 [](const QString& text) { return text; }) {
+    BreakGateEngineTest() : EngineUnderTest(1, 3) {
         engine.setBreakGate(&gate);
-        engine.setWorkMinutes(1);
-        engine.setIdleMinutes(3);
-        engine.setRemainingWorkSeconds(60);
-        engine.captureCursor();
         outputs.whileAlertOpen = [this] {
             if (closeAlertAtOnce)
                 engine.onBreakAlertClosed();
@@ -65,14 +54,7 @@ protected:
         return -1;
     }
 
-    QTemporaryDir folder;
-    IniFile settings;
-    FakeInputProbe probe;
-    MemoryLog log;
-    FakeTickTimer timer;
-    FakeEngineOutputs outputs;
     BreakGate gate;
-    WorkIdleEngine engine;
     bool closeAlertAtOnce = true;
 };
 

@@ -1,9 +1,6 @@
 #include "core/HistoryRecorder.h"
-#include "core/IniFile.h"
-#include "core/WorkIdleEngine.h"
-#include "fakes/FakeEngineOutputs.h"
+#include "fakes/EngineUnderTest.h"
 #include "fakes/FakeHistoryStore.h"
-#include "fakes/FakeInputProbe.h"
 #include "support/HistoryPrinters.h"
 
 #include <gtest/gtest.h>
@@ -13,26 +10,16 @@
 namespace tessaro {
 namespace {
 
-using testing::FakeEngineOutputs;
+using testing::EngineUnderTest;
 using testing::FakeHistoryStore;
-using testing::FakeInputProbe;
-using testing::FakeTickTimer;
-using testing::MemoryLog;
 
 // The engine as the program runs it, 20 and 3 minutes, writing its history; each tick is one
 // second on the recorder's clock.
-class EngineHistoryTest : public ::testing::Test {
+class EngineHistoryTest : public ::testing::Test, protected EngineUnderTest {
 protected:
     EngineHistoryTest()
-        : settings(folder.filePath(QStringLiteral("settings.ini"))),
-          engine({probe, settings, log, timer, outputs}, QStringLiteral("Tessaro"),
-                 [](const QString& text) { return text; }),
-          recorder(store, [this] { return start.addSecs(seconds); }) {
+        : EngineUnderTest(20, 3), recorder(store, [this] { return start.addSecs(seconds); }) {
         engine.setHistory(&recorder);
-        engine.setWorkMinutes(20);
-        engine.setIdleMinutes(3);
-        engine.setRemainingWorkSeconds(20 * 60);
-        engine.captureCursor();
         timer.setActive(true);
     }
 
@@ -51,13 +38,6 @@ protected:
     }
     QDateTime at(qint64 second) const { return start.addSecs(second); }
 
-    QTemporaryDir folder;
-    IniFile settings;
-    FakeInputProbe probe;
-    MemoryLog log;
-    FakeTickTimer timer;
-    FakeEngineOutputs outputs;
-    WorkIdleEngine engine;
     FakeHistoryStore store;
     const QDateTime start{QDate(2026, 12, 17), QTime(9, 0), QTimeZone("Europe/Berlin")};
     qint64 seconds = 0;

@@ -1,8 +1,7 @@
 #include "core/WorkIdleEngine.h"
 
 #include "core/IniFile.h"
-#include "fakes/FakeEngineOutputs.h"
-#include "fakes/FakeInputProbe.h"
+#include "fakes/EngineUnderTest.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -11,20 +10,13 @@
 namespace tessaro {
 namespace {
 
+using testing::EngineUnderTest;
 using testing::FakeEngineOutputs;
-using testing::FakeInputProbe;
-using testing::FakeTickTimer;
-using testing::MemoryLog;
 
 // An engine as start-up leaves it: 20 and 3 minutes, the full period, the cursor captured.
-class EngineTest : public ::testing::Test {
+class EngineTest : public ::testing::Test, protected EngineUnderTest {
 protected:
-    EngineTest()
-        : settings(folder.filePath(QStringLiteral("settings.ini"))),
-          engine({probe, settings, log, timer, outputs}, QStringLiteral("Tessaro"),
-                 [](const QString& text) { return text; }) {
-        start(20, 3);
-    }
+    EngineTest() : EngineUnderTest(20, 3) {}
 
     void start(qint64 minutes, qint64 idleMinutes) {
         engine.setWorkMinutes(minutes);
@@ -42,14 +34,6 @@ protected:
         for (int i = 0; i < count; ++i)
             engine.tick();
     }
-
-    QTemporaryDir folder;
-    IniFile settings;
-    FakeInputProbe probe;
-    MemoryLog log;
-    FakeTickTimer timer;
-    FakeEngineOutputs outputs;
-    WorkIdleEngine engine;
 };
 
 TEST(EngineTextFormats, ReadoutPadsMinutesAndHintDoesNot) {
