@@ -242,6 +242,8 @@ void MainController::openHistory() {
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
         if (recorder_)
             recorder_->exiting();
+        // The last rows are written before the program ends; a stuck disk costs a moment only.
+        history_->finishWriting(std::chrono::seconds(3));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "app/ControlBus.h"
 #include "app/ControlBusService.h"
 #include "app/ControlClient.h"
+#include "app/HelperHistoryStore.h"
 #include "app/MainController.h"
 #include "app/TessaroApplication.h"
 #include "history/SqliteHistoryStore.h"
@@ -16,6 +17,7 @@
 #include "platform/desktop/Fonts.h"
 #include "platform/desktop/PlatformFactory.h"
 #include "platform/desktop/SystemTray.h"
+#include "platform/HelperProcess.h"
 #include "platform/InputProbeOnFirstUse.h"
 #include "platform/Paths.h"
 #include "platform/RunLock.h"
@@ -184,12 +186,17 @@ int main(int argc, char* argv[]) {
                 holdProbe->canRead(platform::HoldSource::fullScreen),
                 holdProbe->canRead(platform::HoldSource::mediaCapture)};
         };
+        // Written by the helper program; read here only for the statistics.
         environment.openHistory = [](const QString& fileName,
                                      std::function<void(const QString&)> reportProblem) {
-            SqliteHistoryStore::Options options;
-            options.reportProblem = std::move(reportProblem);
             return std::unique_ptr<HistoryStore>(
-                std::make_unique<SqliteHistoryStore>(fileName, std::move(options)));
+                std::make_unique<HelperHistoryStore>(HelperHistoryStore::Options{
+                    platform::helperProgram(), fileName, reportProblem, [fileName, reportProblem] {
+                        SqliteHistoryStore::Options options;
+                        options.reportProblem = reportProblem;
+                        return std::unique_ptr<HistoryStore>(
+                            std::make_unique<SqliteHistoryStore>(fileName, std::move(options)));
+                    }}));
         };
         const std::unique_ptr<QObject> askedWindowFocus = platform::createAskedWindowFocus();
         if (askedWindowFocus)

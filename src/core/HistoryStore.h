@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <QDateTime>
 #include <QList>
@@ -103,6 +104,9 @@ public:
     // them; false when the store could not be changed.
     virtual bool removeEndedBefore(const QDateTime& before) = 0;
     virtual bool removeAll() = 0;
+
+    // Before the program ends: writes what still waits, waiting at most `limit`.
+    virtual void finishWriting(std::chrono::milliseconds limit) { Q_UNUSED(limit) }
 };
 
 // Seconds worked on each day in `zone`, a period across midnight split at the day's start (a

@@ -4,8 +4,12 @@
 //   tessaro-helper play FILE         a sound file through the media player
 //   tessaro-helper play-wave FILE    the shipped wave file; the chime when it is missing
 //   tessaro-helper chime             the built-in chime
+//   tessaro-helper history-write FILE          rows of the history, on standard input, into
+//                                              FILE; its problems on standard output
+//   tessaro-helper history-prune FILE MOMENT   the rows that ended before MOMENT removed
 // It ends with the program that started it.
 #include "helper/SoundPlayback.h"
+#include "history/HistoryJobs.h"
 #include "online/HelperPost.h"
 
 #include <csignal>
@@ -81,5 +85,15 @@ int main(int argc, char* argv[]) {
         return play(command, arguments[2]);
     if (command == u"chime" && arguments.size() == 2)
         return play(command, {});
+    if (command.startsWith(u"history-")) {
+        QFile input;
+        QFile output;
+        if (!input.open(stdin, QIODevice::ReadOnly) || !output.open(stdout, QIODevice::WriteOnly))
+            return 2;
+        if (command == u"history-write" && arguments.size() == 3)
+            return writeHistoryRows(arguments[2], input, output);
+        if (command == u"history-prune" && arguments.size() == 4)
+            return removeHistoryBefore(arguments[2], arguments[3], output);
+    }
     return usage();
 }

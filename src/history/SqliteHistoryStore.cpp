@@ -1,5 +1,6 @@
 #include "history/SqliteHistoryStore.h"
 
+#include "core/HistoryRowText.h"
 #include "platform/RegularFile.h"
 
 #include <algorithm>
@@ -56,28 +57,6 @@ const std::array<QStringList, SqliteHistoryStore::kSchemaVersion> kMigrations = 
     },
 };
 
-// Endings are stored as words, so the file reads well in any SQLite tool and a reordered enum
-// cannot change the meaning of old rows.
-const std::array kPeriodEndings = {"alert", "natural-break", "reset", "pause", "exit", "sleep"};
-const std::array kBreakEndings = {
-    "start-working", "ignored-then-start-working", "postponed", "rested", "reset", "pause", "exit",
-    "sleep"};
-const std::array kPauseEndings = {"resumed", "reset", "exit"};
-
-template <typename Enum, std::size_t N>
-QString word(const std::array<const char*, N>& words, Enum value) {
-    return QString::fromLatin1(words.at(static_cast<std::size_t>(value)));
-}
-
-template <typename Enum, std::size_t N>
-std::optional<Enum> fromWord(const std::array<const char*, N>& words, const QString& text) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (text == QLatin1String(words[i]))
-            return static_cast<Enum>(i);
-    }
-    return std::nullopt;
-}
-
 QDateTime moment(const QVariant& utc, const QVariant& offset) {
     return QDateTime::fromSecsSinceEpoch(utc.toLongLong(), QTimeZone(offset.toInt()));
 }
@@ -111,7 +90,7 @@ QSqlError insert(QSqlDatabase& db, const WorkPeriod& period) {
         " VALUES (:started_utc, :started_offset, :ended_utc, :ended_offset, :ending)"));
     bindMoment(query, QStringLiteral("started"), period.startedAt);
     bindMoment(query, QStringLiteral("ended"), period.endedAt);
-    query.bindValue(QStringLiteral(":ending"), word(kPeriodEndings, period.ending));
+    query.bindValue(QStringLiteral(":ending"), endingWord(period.ending));
     return query.exec() ? QSqlError() : query.lastError();
 }
 
@@ -125,7 +104,7 @@ QSqlError insert(QSqlDatabase& db, const BreakRecord& record) {
     bindMoment(query, QStringLiteral("due"), record.dueAt);
     bindMoment(query, QStringLiteral("alert"), record.alertShownAt);
     bindMoment(query, QStringLiteral("ended"), record.endedAt);
-    query.bindValue(QStringLiteral(":ending"), word(kBreakEndings, record.ending));
+    query.bindValue(QStringLiteral(":ending"), endingWord(record.ending));
     query.bindValue(QStringLiteral(":seconds_open"), record.secondsOpen);
     query.bindValue(QStringLiteral(":postponed_seconds"), record.postponedSeconds);
     query.bindValue(QStringLiteral(":held_seconds"), record.heldSeconds);
@@ -146,7 +125,7 @@ QSqlError insert(QSqlDatabase& db, const PauseRecord& pause) {
     bindMoment(query, QStringLiteral("started"), pause.startedAt);
     bindMoment(query, QStringLiteral("planned_until"), pause.plannedUntil);
     bindMoment(query, QStringLiteral("ended"), pause.endedAt);
-    query.bindValue(QStringLiteral(":ending"), word(kPauseEndings, pause.ending));
+    query.bindValue(QStringLiteral(":ending"), endingWord(pause.ending));
     return query.exec() ? QSqlError() : query.lastError();
 }
 
@@ -394,7 +373,7 @@ std::optional<HistoryRows> SqliteHistoryStore::rowsBetween(const QDateTime& from
         "SELECT started_utc, started_offset, ended_utc, ended_offset, ending FROM work_periods"
         " WHERE started_utc < :to AND ended_utc > :from ORDER BY started_utc, id"));
     while (read && query.next()) {
-        const auto ending = fromWord<PeriodEnding>(kPeriodEndings, query.value(4).toString());
+        const auto ending = endingFromWord<PeriodEnding>(query.value(4).toString());
         if (ending)
             rows.periods.append({moment(query.value(0), query.value(1)),
                                  moment(query.value(2), query.value(3)), *ending});
@@ -405,7 +384,7 @@ std::optional<HistoryRows> SqliteHistoryStore::rowsBetween(const QDateTime& from
                        " held_by FROM breaks WHERE due_utc >= :from AND due_utc < :to"
                        " ORDER BY due_utc, id"));
     while (read && query.next()) {
-        const auto ending = fromWord<BreakEnding>(kBreakEndings, query.value(6).toString());
+        const auto ending = endingFromWord<BreakEnding>(query.value(6).toString());
         if (!ending)
             continue;
         const QString heldBy = query.value(10).toString();
@@ -420,7 +399,7 @@ std::optional<HistoryRows> SqliteHistoryStore::rowsBetween(const QDateTime& from
                        " planned_until_offset, ended_utc, ended_offset, ending FROM pauses"
                        " WHERE started_utc < :to AND ended_utc > :from ORDER BY started_utc, id"));
     while (read && query.next()) {
-        const auto ending = fromWord<PauseEnding>(kPauseEndings, query.value(6).toString());
+        const auto ending = endingFromWord<PauseEnding>(query.value(6).toString());
         if (ending)
             rows.pauses.append({moment(query.value(0), query.value(1)),
                                 optionalMoment(query.value(2), query.value(3)),
@@ -453,7 +432,11 @@ std::optional<HistoryRows> SqliteHistoryStore::rowsBetween(const QDateTime& from
 
 bool SqliteHistoryStore::change(
     const QList<std::pair<QString, std::optional<qint64>>>& statements) {
-    if (refusedNewer_ || open() != Opened::ready) {
+    Opened opened = refusedNewer_ ? Opened::newer : open();
+    // A damaged file is kept aside, as for a write, and the change made to the new one.
+    if (opened == Opened::damaged && moveAside())
+        opened = open();
+    if (opened != Opened::ready) {
         close();
         return false;
     }
@@ -485,9 +468,7 @@ bool SqliteHistoryStore::removeEndedBefore(const QDateTime& before) {
                 {QStringLiteral("DELETE FROM breaks WHERE ended_utc < ?"), utc},
                 {QStringLiteral("DELETE FROM pauses WHERE ended_utc < ?"), utc}});
     if (removed) {
-        unwritten_.removeIf([&before](const Row& row) {
-            return std::visit([&before](const auto& r) { return r.endedAt < before; }, row);
-        });
+        unwritten_.removeIf([&before](const Row& row) { return rowEnd(row) < before; });
     }
     return removed;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HistoryRowText.h"
 #include "core/HistoryStore.h"
 
 #include <functional>
@@ -63,7 +64,7 @@ public:
     static constexpr qsizetype kMostUnwrittenRows = 100'000;
 
 private:
-    using Row = std::variant<WorkPeriod, BreakRecord, PauseRecord>;
+    using Row = HistoryRow;
     enum class Opened { ready, failed, damaged, newer };
 
     void add(Row row);

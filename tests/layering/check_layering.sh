@@ -20,7 +20,7 @@ declare -A allowed=(
     [windows]="windows ui core controls localisation platform platform/desktop"
     [online]="online ui core platform platform/desktop"
     [app]="app ui core localisation platform"
-    [helper]="helper online platform"
+    [helper]="helper online history platform"
 )
 
 failures=0
