@@ -226,6 +226,7 @@ const QStringList kRequiredFiles = {
     QStringLiteral("PortugueseBrazil.lang.txt"), QStringLiteral("PortuguesePortugal.lang.txt"),
     QStringLiteral("Russian.lang.txt"),          QStringLiteral("Spanish.lang.txt"),
     QStringLiteral("Turkish.lang.txt"),
+    QStringLiteral("Dutch.lang.txt"),
 };
 
 QByteArray fileBytes(const QString& path) {
@@ -427,6 +428,8 @@ TEST(ShippedLanguages, InterfaceLanguagePicksItsFile) {
         {"pl-PL", "Polish"},
         {"ru-RU", "Russian"},
         {"ru", "Russian"},
+        {"nl-NL", "Dutch"},
+        {"nl-BE", "Dutch"},
         {"en-US", ""},
         {"en-GB", ""},
         {"ja-JP", ""},
