@@ -227,6 +227,7 @@ const QStringList kRequiredFiles = {
     QStringLiteral("Russian.lang.txt"),          QStringLiteral("Spanish.lang.txt"),
     QStringLiteral("Turkish.lang.txt"),
     QStringLiteral("Dutch.lang.txt"),
+    QStringLiteral("Czech.lang.txt"),
 };
 
 QByteArray fileBytes(const QString& path) {
@@ -430,6 +431,7 @@ TEST(ShippedLanguages, InterfaceLanguagePicksItsFile) {
         {"ru", "Russian"},
         {"nl-NL", "Dutch"},
         {"nl-BE", "Dutch"},
+        {"cs-CZ", "Czech"},
         {"en-US", ""},
         {"en-GB", ""},
         {"ja-JP", ""},
