@@ -228,6 +228,7 @@ const QStringList kRequiredFiles = {
     QStringLiteral("Turkish.lang.txt"),
     QStringLiteral("Dutch.lang.txt"),
     QStringLiteral("Czech.lang.txt"),
+    QStringLiteral("Slovak.lang.txt"),
 };
 
 QByteArray fileBytes(const QString& path) {
@@ -432,6 +433,7 @@ TEST(ShippedLanguages, InterfaceLanguagePicksItsFile) {
         {"nl-NL", "Dutch"},
         {"nl-BE", "Dutch"},
         {"cs-CZ", "Czech"},
+        {"sk-SK", "Slovak"},
         {"en-US", ""},
         {"en-GB", ""},
         {"ja-JP", ""},
