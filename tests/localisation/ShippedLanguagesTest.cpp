@@ -229,6 +229,7 @@ const QStringList kRequiredFiles = {
     QStringLiteral("Dutch.lang.txt"),
     QStringLiteral("Czech.lang.txt"),
     QStringLiteral("Slovak.lang.txt"),
+    QStringLiteral("Ukrainian.lang.txt"),
 };
 
 QByteArray fileBytes(const QString& path) {
@@ -434,6 +435,7 @@ TEST(ShippedLanguages, InterfaceLanguagePicksItsFile) {
         {"nl-BE", "Dutch"},
         {"cs-CZ", "Czech"},
         {"sk-SK", "Slovak"},
+        {"uk-UA", "Ukrainian"},
         {"en-US", ""},
         {"en-GB", ""},
         {"ja-JP", ""},
