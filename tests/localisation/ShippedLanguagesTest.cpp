@@ -230,6 +230,7 @@ const QStringList kRequiredFiles = {
     QStringLiteral("Czech.lang.txt"),
     QStringLiteral("Slovak.lang.txt"),
     QStringLiteral("Ukrainian.lang.txt"),
+    QStringLiteral("Swedish.lang.txt"),
 };
 
 QByteArray fileBytes(const QString& path) {
@@ -436,6 +437,8 @@ TEST(ShippedLanguages, InterfaceLanguagePicksItsFile) {
         {"cs-CZ", "Czech"},
         {"sk-SK", "Slovak"},
         {"uk-UA", "Ukrainian"},
+        {"sv-SE", "Swedish"},
+        {"sv-FI", "Swedish"},
         {"en-US", ""},
         {"en-GB", ""},
         {"ja-JP", ""},
