@@ -231,6 +231,7 @@ const QStringList kRequiredFiles = {
     QStringLiteral("Slovak.lang.txt"),
     QStringLiteral("Ukrainian.lang.txt"),
     QStringLiteral("Swedish.lang.txt"),
+    QStringLiteral("Danish.lang.txt"),
 };
 
 QByteArray fileBytes(const QString& path) {
@@ -439,6 +440,7 @@ TEST(ShippedLanguages, InterfaceLanguagePicksItsFile) {
         {"uk-UA", "Ukrainian"},
         {"sv-SE", "Swedish"},
         {"sv-FI", "Swedish"},
+        {"da-DK", "Danish"},
         {"en-US", ""},
         {"en-GB", ""},
         {"ja-JP", ""},
