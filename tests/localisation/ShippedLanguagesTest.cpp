@@ -232,6 +232,7 @@ const QStringList kRequiredFiles = {
     QStringLiteral("Ukrainian.lang.txt"),
     QStringLiteral("Swedish.lang.txt"),
     QStringLiteral("Danish.lang.txt"),
+    QStringLiteral("NorwegianBokmal.lang.txt"),
 };
 
 QByteArray fileBytes(const QString& path) {
@@ -441,6 +442,9 @@ TEST(ShippedLanguages, InterfaceLanguagePicksItsFile) {
         {"sv-SE", "Swedish"},
         {"sv-FI", "Swedish"},
         {"da-DK", "Danish"},
+        {"nb-NO", "NorwegianBokmal"},
+        {"no", "NorwegianBokmal"},
+        {"nn-NO", "NorwegianBokmal"},
         {"en-US", ""},
         {"en-GB", ""},
         {"ja-JP", ""},
