@@ -233,6 +233,7 @@ const QStringList kRequiredFiles = {
     QStringLiteral("Swedish.lang.txt"),
     QStringLiteral("Danish.lang.txt"),
     QStringLiteral("NorwegianBokmal.lang.txt"),
+    QStringLiteral("Finnish.lang.txt"),
 };
 
 QByteArray fileBytes(const QString& path) {
@@ -445,6 +446,7 @@ TEST(ShippedLanguages, InterfaceLanguagePicksItsFile) {
         {"nb-NO", "NorwegianBokmal"},
         {"no", "NorwegianBokmal"},
         {"nn-NO", "NorwegianBokmal"},
+        {"fi-FI", "Finnish"},
         {"en-US", ""},
         {"en-GB", ""},
         {"ja-JP", ""},
