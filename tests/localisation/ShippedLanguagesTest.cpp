@@ -221,10 +221,14 @@ const QStringList& programTexts() {
 
 // The languages we promise; the folder may hold more.
 const QStringList kRequiredFiles = {
-    QStringLiteral("French.lang.txt"),           QStringLiteral("German.lang.txt"),
-    QStringLiteral("Italian.lang.txt"),          QStringLiteral("Polish.lang.txt"),
-    QStringLiteral("PortugueseBrazil.lang.txt"), QStringLiteral("PortuguesePortugal.lang.txt"),
-    QStringLiteral("Russian.lang.txt"),          QStringLiteral("Spanish.lang.txt"),
+    QStringLiteral("French.lang.txt"),
+    QStringLiteral("German.lang.txt"),
+    QStringLiteral("Italian.lang.txt"),
+    QStringLiteral("Polish.lang.txt"),
+    QStringLiteral("PortugueseBrazil.lang.txt"),
+    QStringLiteral("PortuguesePortugal.lang.txt"),
+    QStringLiteral("Russian.lang.txt"),
+    QStringLiteral("Spanish.lang.txt"),
     QStringLiteral("Turkish.lang.txt"),
     QStringLiteral("Dutch.lang.txt"),
     QStringLiteral("Czech.lang.txt"),
@@ -234,6 +238,7 @@ const QStringList kRequiredFiles = {
     QStringLiteral("Danish.lang.txt"),
     QStringLiteral("NorwegianBokmal.lang.txt"),
     QStringLiteral("Finnish.lang.txt"),
+    QStringLiteral("Hungarian.lang.txt"),
 };
 
 QByteArray fileBytes(const QString& path) {
@@ -447,6 +452,7 @@ TEST(ShippedLanguages, InterfaceLanguagePicksItsFile) {
         {"no", "NorwegianBokmal"},
         {"nn-NO", "NorwegianBokmal"},
         {"fi-FI", "Finnish"},
+        {"hu-HU", "Hungarian"},
         {"en-US", ""},
         {"en-GB", ""},
         {"ja-JP", ""},
