@@ -316,6 +316,19 @@ void sweden(QPainter& p) {
     nordicCross(p, QColor(0x00, 0x6A, 0xA7), QColor(0xFE, 0xCC, 0x02));
 }
 
+void denmark(QPainter& p) {
+    nordicCross(p, QColor(0xC8, 0x10, 0x2E), kWhite);
+}
+
+void norway(QPainter& p) {
+    // The blue cross sits on a white one a pixel wider on each side.
+    nordicCross(p, QColor(0xBA, 0x0C, 0x2F), kWhite);
+    fill(p, QRectF(3, kTop, 4, kHeight), kWhite);
+    fill(p, QRectF(0, kCentre.y() - 2, kWidth, 4), kWhite);
+    fill(p, QRectF(4, kTop, 2, kHeight), QColor(0x00, 0x20, 0x5B));
+    fill(p, QRectF(0, kCentre.y() - 1, kWidth, 2), QColor(0x00, 0x20, 0x5B));
+}
+
 void ukraine(QPainter& p) {
     bands(p, {QColor(0x00, 0x57, 0xB7), QColor(0xFF, 0xD7, 0x00)});
 }
@@ -399,6 +412,7 @@ constexpr Image kImages[] = {
     {u"se", sweden, true},      {u"ua", ukraine, true},        {u"vi", vietnam, true},
     {u"sk", slovakia, true},    {u"us", unitedStates, true},   {u"tick_button", tick, false},
     {u"copy", pages, false},    {u"flag", plainFlag, false},   {u"ab", abkhazia, true},
+    {u"dk", denmark, true},     {u"no", norway, true},
 };
 
 constexpr std::pair<QStringView, QStringView> kFlagOfItem[] = {
@@ -433,6 +447,8 @@ constexpr std::pair<QStringView, QStringView> kFlagOfItem[] = {
     {u"Vietnamese", u"vi"},
     {u"Slovak", u"sk"},
     {u"Abkhazian", u"ab"},
+    {u"Danish", u"dk"},
+    {u"NorwegianBokmal", u"no"},
 };
 
 const Image& imageNamed(const QString& name) {

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <stdexcept>
+#include <utility>
 
 namespace tessaro {
 
@@ -61,6 +62,12 @@ private:
     const LanguageWindow& window_;
 };
 
+// File names keep to ASCII, so that every file system, archive and settings file takes them;
+// a variant whose own spelling is not ASCII gets it back on screen.
+constexpr std::pair<QStringView, QStringView> kVariantSpellings[] = {
+    {u"Bokmal", u"Bokm\u00e5l"},
+};
+
 } // namespace
 
 QStringList translatorLines(const QString& names) {
@@ -85,6 +92,10 @@ QString readableLanguageName(const QString& fileName) {
         if (i > variantStart && fileName[i].isUpper() && fileName[i - 1].isLower())
             variant += u' ';
         variant += fileName[i];
+    }
+    for (const auto& [fileSpelling, spelling] : kVariantSpellings) {
+        if (variant == fileSpelling)
+            variant = spelling.toString();
     }
     return fileName.left(variantStart) + QStringLiteral(" (") + variant + u')';
 }

@@ -46,7 +46,8 @@ struct LanguageWindowServices {
 QStringList translatorLines(const QString& names);
 
 // How a language file's name reads in the list: a name that joins a language and its variant
-// ("PortugueseBrazil") shows them apart, "Portuguese (Brazil)"; a plain name stays as it is.
+// ("PortugueseBrazil") shows them apart, "Portuguese (Brazil)", with the variant spelt as its
+// speakers spell it ("NorwegianBokmal" is "Norwegian (Bokmål)"); a plain name stays as it is.
 QString readableLanguageName(const QString& fileName);
 
 // The language window: the interface language chosen among the language files found at

@@ -39,6 +39,8 @@ TEST(LanguageImages, ListItemsGetTheirFlagByExactText) {
         {u"Vietnamese"_qs, u"vi"_qs},
         {u"Slovak"_qs, u"sk"_qs},
         {u"Abkhazian"_qs, u"ab"_qs},
+        {u"Danish"_qs, u"dk"_qs},
+        {u"NorwegianBokmal"_qs, u"no"_qs},
         // Anything else is the unknown flag: other letter case, blanks, image names, nothing.
         {u"german"_qs, u"xx"_qs},
         {u"ENGLISH"_qs, u"xx"_qs},
@@ -57,7 +59,7 @@ TEST(LanguageImages, ListItemsGetTheirFlagByExactText) {
 
 TEST(LanguageImages, TheImageListHoldsEveryFlagTheListCanAskFor) {
     const QStringList& names = languageImageNames();
-    EXPECT_EQ(names.size(), 36);
+    EXPECT_EQ(names.size(), 38);
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
     EXPECT_EQ(names.front(), u"xx"_qs);
     for (const QString& name : {u"us"_qs, u"tick_button"_qs, u"copy"_qs, u"flag"_qs, u"ab"_qs})

@@ -319,6 +319,8 @@ TEST(ReadableLanguageName, ShowsALanguageAndItsVariantApart) {
         {u"PortugueseBrazil"_qs, u"Portuguese (Brazil)"_qs},
         {u"ChineseTraditional"_qs, u"Chinese (Traditional)"_qs},
         {u"SerbianLatinMontenegro"_qs, u"Serbian (Latin Montenegro)"_qs},
+        // File names keep to ASCII; the list spells the variant as its speakers do.
+        {u"NorwegianBokmal"_qs, u"Norwegian (Bokm\u00e5l)"_qs},
         {u"German"_qs, u"German"_qs},
         {u"dutch"_qs, u"dutch"_qs},
         {u"UK"_qs, u"UK"_qs},
