@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <string_view>
 #include <vector>
 
 namespace tessaro {
@@ -23,18 +24,90 @@ const QStringList kCommands = {
 constexpr qsizetype kHelpColumns = 79;
 constexpr qsizetype kHelpTermColumn = 19;
 
-// Greedy word wrap at spaces; a word longer than a line has one of its own.
+// Terminals give the East Asian wide characters (Hangul, kana, Han ideographs, full-width
+// forms) two columns.
+bool isWide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+qsizetype terminalColumns(const QString& text) {
+    qsizetype columns = 0;
+    for (const char32_t c : text.toUcs4())
+        columns += isWide(c) ? 2 : 1;
+    return columns;
+}
+
+// Chinese and Japanese set no spaces between words: a line may end between any two of their
+// characters, only not before closing punctuation nor after opening punctuation. Korean
+// puts spaces between its words, so Hangul is left to them.
+bool isUnspacedScript(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFF60) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+bool mayBreakBetween(char32_t before, char32_t after) {
+    constexpr std::u32string_view neverFirst =
+        U"、。，．：；！？）」』】》〉〕ー・～ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮ";
+    constexpr std::u32string_view neverLast = U"（「『【《〈〔";
+    return (isUnspacedScript(before) || isUnspacedScript(after)) &&
+           neverFirst.find(after) == std::u32string_view::npos &&
+           neverLast.find(before) == std::u32string_view::npos;
+}
+
+// A piece of text no line may be broken in, and whether a space stood before it.
+struct Piece {
+    QString text;
+    bool afterSpace = false;
+};
+
+QList<Piece> unbreakablePieces(const QString& text) {
+    QList<Piece> pieces;
+    Piece current;
+    bool spaceSeen = false;
+    char32_t previous = 0;
+    for (const char32_t c : text.toUcs4()) {
+        if (c == U' ') {
+            spaceSeen = true;
+            continue;
+        }
+        if (!current.text.isEmpty() && (spaceSeen || mayBreakBetween(previous, c))) {
+            pieces.append(current);
+            current = Piece();
+        }
+        if (current.text.isEmpty()) {
+            current.afterSpace = spaceSeen;
+            spaceSeen = false;
+        }
+        current.text += QString::fromUcs4(&c, 1);
+        previous = c;
+    }
+    if (!current.text.isEmpty())
+        pieces.append(current);
+    return pieces;
+}
+
+// Greedy wrap to `width` terminal columns, at spaces and where Chinese and Japanese allow a
+// break; a piece longer than a line has one of its own.
 QStringList wrapWords(const QString& text, qsizetype width) {
     QStringList lines;
     QString line;
-    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
-        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+    qsizetype lineColumns = 0;
+    for (const Piece& piece : unbreakablePieces(text)) {
+        const qsizetype pieceColumns = terminalColumns(piece.text);
+        qsizetype gap = !line.isEmpty() && piece.afterSpace ? 1 : 0;
+        if (!line.isEmpty() && lineColumns + gap + pieceColumns > width) {
             lines.append(line);
             line.clear();
+            lineColumns = 0;
+            gap = 0;
         }
-        if (!line.isEmpty())
+        if (gap > 0)
             line += u' ';
-        line += word;
+        line += piece.text;
+        lineColumns += gap + pieceColumns;
     }
     if (!line.isEmpty() || lines.isEmpty())
         lines.append(line);

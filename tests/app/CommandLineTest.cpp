@@ -24,6 +24,17 @@ TranslationCatalogue germanCatalogue() {
     return catalogue;
 }
 
+// The columns a terminal gives a line: two for each Chinese, Japanese or Korean character.
+qsizetype terminalColumns(const QString& line) {
+    qsizetype columns = 0;
+    for (const char32_t c : line.toUcs4()) {
+        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x3000 && c <= 0x9FFF) ||
+                          (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xFF01 && c <= 0xFF60);
+        columns += wide ? 2 : 1;
+    }
+    return columns;
+}
+
 struct ParseCase {
     QStringList arguments;
     Action action;
@@ -340,7 +351,7 @@ TEST(CommandLine, HelpNamesEveryCommandAndTheProgramAsTyped) {
             EXPECT_EQ(column, 19) << command << ": the text stands in a column of its own";
         }
         for (const QString& line : help.split(u'\n'))
-            EXPECT_LE(line.size(), 79) << line.toStdString();
+            EXPECT_LE(terminalColumns(line), 79) << line.toStdString();
     }
     // The sentences come in the language, whole, however the lines are wrapped.
     const QString help = CommandLine::helpText(QStringLiteral("tessaro"), inGerman);
@@ -352,6 +363,70 @@ TEST(CommandLine, HelpNamesEveryCommandAndTheProgramAsTyped) {
         const QString translated = inGerman(QString::fromUtf8(sentence));
         EXPECT_NE(translated, QString::fromUtf8(sentence)) << sentence;
         EXPECT_TRUE(flowing.contains(translated.simplified())) << sentence;
+    }
+}
+
+// The text of the status command as the help shows it, one entry per line, without the
+// command and the indentation.
+QStringList statusTextLines(const QString& help) {
+    const QStringList lines = help.split(u'\n');
+    const QString indent(19, u' ');
+    QStringList text;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].startsWith(u"  status [--json] "_qs))
+            continue;
+        text << lines[i].mid(19);
+        while (++i < lines.size() && lines[i].startsWith(indent))
+            text << lines[i].mid(19);
+        break;
+    }
+    return text;
+}
+
+TEST(CommandLine, HelpWrapsChineseAndJapaneseBetweenCharactersAndKoreanAtSpaces) {
+    const QString statusText = u"print the time to the next rest, the idle time and whether "
+                               "counting is on; --json prints it for panel widgets"_qs;
+    struct Case {
+        const char* language;
+        QString text;
+        QString joiner; // how the lines read as one text again
+    };
+    const Case cases[] = {
+        // No spaces at all; a character-by-character wrap would start the second line with
+        // the comma that follows the first 30 characters.
+        {"Japanese",
+         u"次の休憩までの時間と無操作時間とカウントが動いているかどうか、パネルのウィジェット"
+         "向けの「状態」も出力します。休憩の前に通知が表示されます。"_qs,
+         QString()},
+        {"Chinese",
+         u"显示距离下次休息的时间和空闲的时间以及现在是否正在计时的状态。以面板小部件所用的格式"
+         "输出，休息前会先显示一条通知，超过上限后必须休息。"_qs,
+         QString()},
+        {"Korean",
+         u"다음 휴식까지 남은 시간, 유휴 시간, 세는 중인지를 출력합니다. 패널 위젯용으로도 "
+         "출력하며 휴식 전에 알림이 표시됩니다."_qs,
+         u" "_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        const QString help = CommandLine::helpText(
+            u"tessaro"_qs, [&](const QString& text) { return text == statusText ? c.text : text; });
+        for (const QString& line : help.split(u'\n'))
+            EXPECT_LE(terminalColumns(line), 79) << line.toStdString();
+        const QStringList lines = statusTextLines(help);
+        ASSERT_GT(lines.size(), 1) << help.toStdString();
+        EXPECT_EQ(lines.join(c.joiner), c.text) << "a character lost, added or split";
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString& line = lines[i];
+            SCOPED_TRACE(line.toStdString());
+            ASSERT_FALSE(line.isEmpty());
+            EXPECT_FALSE(QStringView(u"、。，；」").contains(line.front()));
+            EXPECT_NE(line.back(), u'「');
+            // Lines are filled: only the last may stop well short of the 60 columns.
+            if (i + 1 < lines.size()) {
+                EXPECT_GT(terminalColumns(line), 60 - 12);
+            }
+        }
     }
 }
 
