@@ -501,7 +501,8 @@ void AboutBox::fitSiteLink() {
     // The design's line is lower than the face's whole line with its underline: the link
     // grows around the same middle until nothing of it is cut off.
     const QMargins overhang = platform::textOverhang(siteLink->font(), siteLink->text());
-    const int needed = QFontMetrics(siteLink->font()).height() + overhang.top() + overhang.bottom();
+    const int needed = platform::textLineHeight(siteLink->font(), siteLink->text()) +
+                       overhang.top() + overhang.bottom();
     QRect box = kSiteLinkGeometry;
     const int extra = std::max(0, needed - box.height());
     box.adjust(0, -extra / 2, 0, extra - extra / 2);

@@ -25,7 +25,7 @@ int FontCaptionMeasure::textHeight(const QString& text) const {
     const int ends = placement_ == Placement::centred
                          ? 2 * std::max(overhang.top(), overhang.bottom())
                          : overhang.top() + overhang.bottom();
-    return QFontMetrics(font_).height() + ends;
+    return platform::textLineHeight(font_, text) + ends;
 }
 
 QSize pushButtonCaptionRoom(const QPushButton& button) {

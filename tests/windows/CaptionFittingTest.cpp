@@ -138,13 +138,16 @@ TEST(FitFontTest, RealFontsFitTheirBoxes) {
 }
 
 // The text drawn with its overhang as margins around Qt's own box: every pixel of ink lies
-// inside, clear of the outermost rows and columns, in the design faces and in a bitmap face.
+// inside, clear of the outermost rows and columns, in the design faces, in a bitmap face, and
+// in the fallback face that draws the characters the design faces lack.
 TEST(TextOverhangTest, TheMarginsHoldAllOfTheTextsInk) {
     platform::loadDesignFonts();
     QFont underlinedTahoma = platform::tahoma(13);
     underlinedTahoma.setUnderline(true);
     QFont underlinedBitmap = platform::designFont(u"MS Sans Serif"_s, 11);
     underlinedBitmap.setUnderline(true);
+    QFont underlinedLink = platform::tahoma(16);
+    underlinedLink.setUnderline(true);
     const std::pair<QFont, QString> cases[] = {
         {platform::tahoma(13, true), u"UPDATE VERF\u00dcGBAR"_s},
         {platform::tahoma(13, true), u"MISE \u00c0 JOUR DISPONIBLE"_s},
@@ -155,33 +158,48 @@ TEST(TextOverhangTest, TheMarginsHoldAllOfTheTextsInk) {
         {platform::tahoma(64, true), u"Jetzt \u00c0 PAUSE!"_s},
         {underlinedTahoma, u"Zum Herunterladen klicken: Tessaro 1.9"_s},
         {underlinedBitmap, u"www.quelima.example"_s},
+        {underlinedLink, u"\u53c2\u4e0e\u7ffb\u8bd1"_s},
+        {underlinedLink, u"\ubc88\uc5ed\uc5d0 \ucc38\uc5ec\ud558\uae30"_s},
+        {platform::tahoma(19), u"\u4f5c\u696d\u6642\u9593:"_s},
+        {platform::tahoma(19), u"\u039a\u03c5\u03c1\u03b9\u03b1\u03ba\u03ae:"_s},
+        {platform::tahoma(19), u"M\u00e0u LED (B\u1eacT):"_s},
     };
     for (const auto& [font, text] : cases) {
+        SCOPED_TRACE(text.toStdString());
         const QFontMetrics metrics(font);
         const QMargins overhang = platform::textOverhang(font, text);
-        EXPECT_LT(overhang.top() + overhang.bottom(), metrics.height()) << text.toStdString();
-        QImage image(metrics.horizontalAdvance(text) + overhang.left() + overhang.right(),
-                     metrics.height() + overhang.top() + overhang.bottom(), QImage::Format_RGB32);
+        EXPECT_LT(overhang.top() + overhang.bottom(), metrics.height());
+        // The box on a canvas with room around it, where ink beyond the box would show; the
+        // text set in it as a label sets it, in the middle of what the margins leave.
+        constexpr int kRoom = 40;
+        const QRect box(kRoom, kRoom,
+                        metrics.horizontalAdvance(text) + overhang.left() + overhang.right(),
+                        platform::textLineHeight(font, text) + overhang.top() + overhang.bottom());
+        QImage image(box.size() + QSize(2 * kRoom, 2 * kRoom), QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(QPoint(overhang.left(), overhang.top() + metrics.ascent()), text);
+        painter.drawText(box.marginsRemoved(overhang), Qt::AlignLeft | Qt::AlignVCenter, text);
         painter.end();
         const auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) < 224; };
         int ink = 0;
         int atTheEdge = 0;
+        int outside = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 if (!inked(x, y))
                     continue;
                 ++ink;
-                if (x == 0 || y == 0 || x == image.width() - 1 || y == image.height() - 1)
+                if (!box.contains(x, y))
+                    ++outside;
+                else if (x == box.left() || y == box.top() || x == box.right() || y == box.bottom())
                     ++atTheEdge;
             }
         }
-        EXPECT_GT(ink, 0) << text.toStdString();
-        EXPECT_EQ(atTheEdge, 0) << text.toStdString();
+        EXPECT_GT(ink, 0);
+        EXPECT_EQ(atTheEdge, 0);
+        EXPECT_EQ(outside, 0);
     }
 }
 

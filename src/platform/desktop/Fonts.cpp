@@ -7,8 +7,10 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QRawFont>
 #include <QtEndian>
+#include <QTextLayout>
 #include <string_view>
 
 namespace tessaro::platform {
@@ -51,14 +53,12 @@ struct LineExtent {
     int descent = 0;
 };
 
-// The larger of the face's hhea and Windows line metrics, in pixels at the font's size; none
+// The larger of the face's hhea and Windows line metrics, in pixels at the face's size; none
 // for a face without the scalable tables (a bitmap face's line is what Qt reports).
-LineExtent fullLineExtent(const QFont& font) {
-    const QRawFont raw = QRawFont::fromFont(font);
+LineExtent fullLineExtent(const QRawFont& raw, int pixelSize) {
     if (!raw.isValid())
         return {};
     const int unitsPerEm = tableField(raw.fontTable("head"), 18, false);
-    const int pixelSize = QFontInfo(font).pixelSize();
     if (unitsPerEm <= 0 || pixelSize <= 0)
         return {};
     const QByteArray hhea = raw.fontTable("hhea");
@@ -67,6 +67,44 @@ LineExtent fullLineExtent(const QFont& font) {
     const int descent = std::max(-tableField(hhea, 6, true), tableField(os2, 76, false));
     const qreal pixelsPerUnit = qreal(pixelSize) / unitsPerEm;
     return {qRound(ascent * pixelsPerUnit), qRound(descent * pixelsPerUnit)};
+}
+
+// A text as Qt lays it out in one line. The characters a face lacks (Greek, Vietnamese,
+// Chinese, Japanese, Korean in the design faces) come from fallback faces, whose lines are
+// often taller and whose underlines lie lower: the line, the faces' full extents and the
+// underline's rows cover every face that draws a part of the text.
+struct LaidOutText {
+    int ascent = 0;
+    int descent = 0;
+    LineExtent full;
+    QRect underline;
+};
+
+LaidOutText layOut(const QFont& font, const QString& text) {
+    const QFontMetrics metrics(font);
+    const int advance = metrics.horizontalAdvance(text);
+    LaidOutText laidOut{
+        metrics.ascent(), metrics.descent(),
+        fullLineExtent(QRawFont::fromFont(font), QFontInfo(font).pixelSize()),
+        QRect(0, metrics.underlinePos(), advance, std::max(1, metrics.lineWidth()))};
+    if (text.isEmpty())
+        return laidOut;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    laidOut.ascent = std::max(laidOut.ascent, qRound(line.ascent()));
+    laidOut.descent = std::max(laidOut.descent, qRound(line.descent()));
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont face = run.rawFont();
+        const LineExtent full = fullLineExtent(face, qRound(face.pixelSize()));
+        laidOut.full.ascent = std::max(laidOut.full.ascent, full.ascent);
+        laidOut.full.descent = std::max(laidOut.full.descent, full.descent);
+        // The painter puts a line at an underline position of p on the row below p.
+        laidOut.underline |= QRect(0, qFloor(face.underlinePosition()) + 1, advance,
+                                   std::max(1, qRound(face.lineThickness())));
+    }
+    return laidOut;
 }
 
 } // namespace
@@ -129,11 +167,16 @@ QFont designFont(const QString& family, int pixelSize, bool bold) {
     return font;
 }
 
+int textLineHeight(const QFont& font, const QString& text) {
+    const LaidOutText laidOut = layOut(font, text);
+    return laidOut.ascent + laidOut.descent;
+}
+
 QMargins textOverhang(const QFont& font, const QString& text) {
     const QFontMetrics metrics(font);
-    const LineExtent full = fullLineExtent(font);
-    int above = std::max(metrics.ascent(), full.ascent);
-    int below = std::max(metrics.descent(), full.descent);
+    const LaidOutText laidOut = layOut(font, text);
+    int above = std::max(laidOut.ascent, laidOut.full.ascent);
+    int below = std::max(laidOut.descent, laidOut.full.descent);
     int left = 0;
     int right = 0;
     // Ink rows run from ink.top() to ink.bottom() around the baseline at 0; the line's
@@ -141,8 +184,7 @@ QMargins textOverhang(const QFont& font, const QString& text) {
     // antialiased rims may reach one column past the measured ink on either side.
     QRect ink = text.isEmpty() ? QRect() : metrics.tightBoundingRect(text);
     if (font.underline() && !ink.isEmpty())
-        ink |= QRect(0, metrics.underlinePos(), metrics.horizontalAdvance(text),
-                     std::max(1, metrics.lineWidth()));
+        ink |= laidOut.underline;
     if (!ink.isEmpty()) {
         constexpr int kClear = 1;
         constexpr int kRim = 1;
@@ -151,7 +193,7 @@ QMargins textOverhang(const QFont& font, const QString& text) {
         left = std::max(0, kClear + kRim - ink.left());
         right = std::max(0, ink.right() + 1 + kRim + kClear - metrics.horizontalAdvance(text));
     }
-    return QMargins(left, above - metrics.ascent(), right, below - metrics.descent());
+    return QMargins(left, above - laidOut.ascent, right, below - laidOut.descent);
 }
 
 int shrinkToFit(const QFont& font, const QString& text, const QSize& box, int smallest) {
@@ -162,7 +204,7 @@ int shrinkToFit(const QFont& font, const QString& text, const QSize& box, int sm
         const QMargins overhang = textOverhang(trial, text);
         const QFontMetrics metrics(trial);
         if (metrics.horizontalAdvance(text) + overhang.left() + overhang.right() <= box.width() &&
-            metrics.height() + overhang.top() + overhang.bottom() <= box.height())
+            textLineHeight(trial, text) + overhang.top() + overhang.bottom() <= box.height())
             break;
     }
     return size;

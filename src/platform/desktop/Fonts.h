@@ -46,8 +46,12 @@ inline QFont tahoma(int pixelSize, bool bold = false) {
     return designFont(QStringLiteral("Tahoma"), pixelSize, bold);
 }
 
-// What a text needs beyond the box Qt lays it out in (its advance across; the font's ascent
-// and descent up and down) so that none of it is cut off: above and below, the face's full
+// The height of the line Qt lays a text out in: the font's, or taller where a fallback face
+// draws some of its characters.
+int textLineHeight(const QFont& font, const QString& text);
+
+// What a text needs beyond the box Qt lays it out in (its advance across; its line's height
+// up and down) so that none of it is cut off: above and below, the face's full
 // ascent and descent, its hhea and Windows metrics, where Qt may report the typographic ones,
 // which end near the cap height (the marks on capitals then stick out); and wherever the
 // text's own ink (its underline too) reaches further, that ink with a clear pixel beyond it. A
