@@ -356,6 +356,18 @@ void abkhazia(QPainter& p) {
     disc(p, QPointF(3.5, kTop + 2.6), 1.2, kWhite);
 }
 
+void indonesia(QPainter& p) {
+    bands(p, {QColor(0xCE, 0x11, 0x26), kWhite});
+}
+
+// The four red stripes on gold of the Catalan flag. Catalonia has no country code, so the
+// image goes by the language's three-letter one.
+void catalonia(QPainter& p) {
+    const QColor gold(0xFC, 0xDD, 0x09);
+    const QColor red(0xDA, 0x12, 0x1A);
+    bands(p, {gold, red, gold, red, gold, red, gold, red, gold});
+}
+
 // --- The other images -----------------------------------------------------------------------
 
 void tick(QPainter& p) {
@@ -412,7 +424,8 @@ constexpr Image kImages[] = {
     {u"se", sweden, true},      {u"ua", ukraine, true},        {u"vi", vietnam, true},
     {u"sk", slovakia, true},    {u"us", unitedStates, true},   {u"tick_button", tick, false},
     {u"copy", pages, false},    {u"flag", plainFlag, false},   {u"ab", abkhazia, true},
-    {u"dk", denmark, true},     {u"no", norway, true},
+    {u"dk", denmark, true},     {u"no", norway, true},         {u"id", indonesia, true},
+    {u"cat", catalonia, true},
 };
 
 constexpr std::pair<QStringView, QStringView> kFlagOfItem[] = {
@@ -449,6 +462,8 @@ constexpr std::pair<QStringView, QStringView> kFlagOfItem[] = {
     {u"Abkhazian", u"ab"},
     {u"Danish", u"dk"},
     {u"NorwegianBokmal", u"no"},
+    {u"Indonesian", u"id"},
+    {u"Catalan", u"cat"},
 };
 
 const Image& imageNamed(const QString& name) {

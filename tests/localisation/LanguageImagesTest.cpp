@@ -41,6 +41,8 @@ TEST(LanguageImages, ListItemsGetTheirFlagByExactText) {
         {u"Abkhazian"_qs, u"ab"_qs},
         {u"Danish"_qs, u"dk"_qs},
         {u"NorwegianBokmal"_qs, u"no"_qs},
+        {u"Indonesian"_qs, u"id"_qs},
+        {u"Catalan"_qs, u"cat"_qs},
         // Anything else is the unknown flag: other letter case, blanks, image names, nothing.
         {u"german"_qs, u"xx"_qs},
         {u"ENGLISH"_qs, u"xx"_qs},
@@ -59,12 +61,13 @@ TEST(LanguageImages, ListItemsGetTheirFlagByExactText) {
 
 TEST(LanguageImages, TheImageListHoldsEveryFlagTheListCanAskFor) {
     const QStringList& names = languageImageNames();
-    EXPECT_EQ(names.size(), 38);
+    EXPECT_EQ(names.size(), 40);
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
     EXPECT_EQ(names.front(), u"xx"_qs);
     for (const QString& name : {u"us"_qs, u"tick_button"_qs, u"copy"_qs, u"flag"_qs, u"ab"_qs})
         EXPECT_TRUE(names.contains(name)) << name.toStdString();
-    for (const QString& item : {u"English"_qs, u"ChineseTraditional"_qs, u"Abkhazian"_qs})
+    for (const QString& item : {u"English"_qs, u"ChineseTraditional"_qs, u"Abkhazian"_qs,
+                                u"Indonesian"_qs, u"Catalan"_qs})
         EXPECT_TRUE(names.contains(flagImageName(item))) << item.toStdString();
 }
 
