@@ -17,8 +17,9 @@ build_packages=(
 # The helper program loads libcurl for the online services' posts. qt6-wayland lets the windows
 # open in a Wayland session that has no XWayland. The history is an SQLite file through Qt Sql,
 # whose SQLite driver is a plug-in of its own (Qt Sql's headers come with qt6-base-dev).
+# WenQuanYi Micro Hei draws the Chinese, Japanese and Korean texts, which the design fonts lack.
 run_packages=(
-    dbus-daemon fonts-wine fonts-dejavu-core
+    dbus-daemon fonts-wine fonts-dejavu-core fonts-wqy-microhei
     libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
     libcurl4 libwayland-client0 qt6-wayland libqt6sql6 libqt6sql6-sqlite
 )

@@ -15,7 +15,7 @@ lintian --fail-on error --tag-display-limit 0 "$deb" >"$SCRATCH/lintian.log" 2>&
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 libqt6dbus6 libqt6multimedia6 libx11-6 libxi6 libcurl4 libqt6sql6-sqlite \
-    gstreamer1.0-plugins-good fonts-dejavu-core; do
+    gstreamer1.0-plugins-good fonts-dejavu-core fonts-wqy-microhei; do
     grep -q "\b$package\b" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 echo "Installed-Size: $(dpkg-deb -f "$deb" Installed-Size) KiB"
