@@ -239,6 +239,7 @@ const QStringList kRequiredFiles = {
     QStringLiteral("NorwegianBokmal.lang.txt"),
     QStringLiteral("Finnish.lang.txt"),
     QStringLiteral("Hungarian.lang.txt"),
+    QStringLiteral("Romanian.lang.txt"),
 };
 
 QByteArray fileBytes(const QString& path) {
@@ -453,6 +454,8 @@ TEST(ShippedLanguages, InterfaceLanguagePicksItsFile) {
         {"nn-NO", "NorwegianBokmal"},
         {"fi-FI", "Finnish"},
         {"hu-HU", "Hungarian"},
+        {"ro-RO", "Romanian"},
+        {"ro-MD", "Romanian"},
         {"en-US", ""},
         {"en-GB", ""},
         {"ja-JP", ""},
