@@ -240,6 +240,7 @@ const QStringList kRequiredFiles = {
     QStringLiteral("Finnish.lang.txt"),
     QStringLiteral("Hungarian.lang.txt"),
     QStringLiteral("Romanian.lang.txt"),
+    QStringLiteral("Greek.lang.txt"),
 };
 
 QByteArray fileBytes(const QString& path) {
@@ -456,6 +457,7 @@ TEST(ShippedLanguages, InterfaceLanguagePicksItsFile) {
         {"hu-HU", "Hungarian"},
         {"ro-RO", "Romanian"},
         {"ro-MD", "Romanian"},
+        {"el-GR", "Greek"},
         {"en-US", ""},
         {"en-GB", ""},
         {"ja-JP", ""},
