@@ -241,6 +241,7 @@ const QStringList kRequiredFiles = {
     QStringLiteral("Hungarian.lang.txt"),
     QStringLiteral("Romanian.lang.txt"),
     QStringLiteral("Greek.lang.txt"),
+    QStringLiteral("Catalan.lang.txt"),
 };
 
 QByteArray fileBytes(const QString& path) {
@@ -458,6 +459,7 @@ TEST(ShippedLanguages, InterfaceLanguagePicksItsFile) {
         {"ro-RO", "Romanian"},
         {"ro-MD", "Romanian"},
         {"el-GR", "Greek"},
+        {"ca-ES", "Catalan"},
         {"en-US", ""},
         {"en-GB", ""},
         {"ja-JP", ""},
