@@ -242,6 +242,7 @@ const QStringList kRequiredFiles = {
     QStringLiteral("Romanian.lang.txt"),
     QStringLiteral("Greek.lang.txt"),
     QStringLiteral("Catalan.lang.txt"),
+    QStringLiteral("Indonesian.lang.txt"),
 };
 
 QByteArray fileBytes(const QString& path) {
@@ -460,6 +461,8 @@ TEST(ShippedLanguages, InterfaceLanguagePicksItsFile) {
         {"ro-MD", "Romanian"},
         {"el-GR", "Greek"},
         {"ca-ES", "Catalan"},
+        {"id-ID", "Indonesian"},
+        {"in", "Indonesian"},
         {"en-US", ""},
         {"en-GB", ""},
         {"ja-JP", ""},
