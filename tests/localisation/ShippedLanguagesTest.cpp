@@ -243,6 +243,7 @@ const QStringList kRequiredFiles = {
     QStringLiteral("Greek.lang.txt"),
     QStringLiteral("Catalan.lang.txt"),
     QStringLiteral("Indonesian.lang.txt"),
+    QStringLiteral("Vietnamese.lang.txt"),
 };
 
 QByteArray fileBytes(const QString& path) {
@@ -463,6 +464,7 @@ TEST(ShippedLanguages, InterfaceLanguagePicksItsFile) {
         {"ca-ES", "Catalan"},
         {"id-ID", "Indonesian"},
         {"in", "Indonesian"},
+        {"vi-VN", "Vietnamese"},
         {"en-US", ""},
         {"en-GB", ""},
         {"ja-JP", ""},
