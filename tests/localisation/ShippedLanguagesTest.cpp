@@ -244,6 +244,7 @@ const QStringList kRequiredFiles = {
     QStringLiteral("Catalan.lang.txt"),
     QStringLiteral("Indonesian.lang.txt"),
     QStringLiteral("Vietnamese.lang.txt"),
+    QStringLiteral("Japanese.lang.txt"),
 };
 
 QByteArray fileBytes(const QString& path) {
@@ -465,9 +466,10 @@ TEST(ShippedLanguages, InterfaceLanguagePicksItsFile) {
         {"id-ID", "Indonesian"},
         {"in", "Indonesian"},
         {"vi-VN", "Vietnamese"},
+        {"ja-JP", "Japanese"},
         {"en-US", ""},
         {"en-GB", ""},
-        {"ja-JP", ""},
+        {"th-TH", ""},
         {"C", ""},
     };
     for (const Case& c : cases) {
