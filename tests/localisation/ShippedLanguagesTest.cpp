@@ -245,6 +245,7 @@ const QStringList kRequiredFiles = {
     QStringLiteral("Indonesian.lang.txt"),
     QStringLiteral("Vietnamese.lang.txt"),
     QStringLiteral("Japanese.lang.txt"),
+    QStringLiteral("ChineseSimplified.lang.txt"),
 };
 
 QByteArray fileBytes(const QString& path) {
@@ -467,6 +468,9 @@ TEST(ShippedLanguages, InterfaceLanguagePicksItsFile) {
         {"in", "Indonesian"},
         {"vi-VN", "Vietnamese"},
         {"ja-JP", "Japanese"},
+        {"zh-CN", "ChineseSimplified"},
+        {"zh-SG", "ChineseSimplified"},
+        {"zh", "ChineseSimplified"},
         {"en-US", ""},
         {"en-GB", ""},
         {"th-TH", ""},
