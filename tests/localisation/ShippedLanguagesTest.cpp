@@ -246,6 +246,7 @@ const QStringList kRequiredFiles = {
     QStringLiteral("Vietnamese.lang.txt"),
     QStringLiteral("Japanese.lang.txt"),
     QStringLiteral("ChineseSimplified.lang.txt"),
+    QStringLiteral("ChineseTraditional.lang.txt"),
 };
 
 QByteArray fileBytes(const QString& path) {
@@ -471,6 +472,9 @@ TEST(ShippedLanguages, InterfaceLanguagePicksItsFile) {
         {"zh-CN", "ChineseSimplified"},
         {"zh-SG", "ChineseSimplified"},
         {"zh", "ChineseSimplified"},
+        {"zh-TW", "ChineseTraditional"},
+        {"zh-HK", "ChineseTraditional"},
+        {"zh-Hant", "ChineseTraditional"},
         {"en-US", ""},
         {"en-GB", ""},
         {"th-TH", ""},
