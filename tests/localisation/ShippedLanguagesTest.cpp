@@ -247,6 +247,7 @@ const QStringList kRequiredFiles = {
     QStringLiteral("Japanese.lang.txt"),
     QStringLiteral("ChineseSimplified.lang.txt"),
     QStringLiteral("ChineseTraditional.lang.txt"),
+    QStringLiteral("Korean.lang.txt"),
 };
 
 QByteArray fileBytes(const QString& path) {
@@ -475,6 +476,7 @@ TEST(ShippedLanguages, InterfaceLanguagePicksItsFile) {
         {"zh-TW", "ChineseTraditional"},
         {"zh-HK", "ChineseTraditional"},
         {"zh-Hant", "ChineseTraditional"},
+        {"ko-KR", "Korean"},
         {"en-US", ""},
         {"en-GB", ""},
         {"th-TH", ""},
