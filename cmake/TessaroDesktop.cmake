@@ -100,9 +100,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # characters the design fonts lack; Noto CJK serves as well where it is installed already.
 # The session bus (the tray and the command line) and the design fonts are recommended: without
 # them the program still counts and warns.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libcurl4, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, libqt6sql6-sqlite,"
-    " fonts-dejavu-core, fonts-wqy-microhei | fonts-noto-cjk")
+# One string: CPack would join the pieces of a list with a comma of its own.
+string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS libcurl4 gstreamer1.0-plugins-base
+       gstreamer1.0-plugins-good libqt6sql6-sqlite fonts-dejavu-core
+       "fonts-wqy-microhei | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "default-dbus-session-bus | dbus-session-bus, gstreamer1.0-pulseaudio, fonts-wine")
 configure_file(${PROJECT_SOURCE_DIR}/data/desktop/conffiles.in ${TESSARO_DESKTOP_DIR}/conffiles @ONLY)
