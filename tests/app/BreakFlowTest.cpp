@@ -4,9 +4,12 @@
 // says what holds it; each outcome is a line of the log.
 #include "app/BreakFlow.h"
 
+#include "core/HistoryRecorder.h"
 #include "core/IniFile.h"
 #include "core/WorkIdleEngine.h"
 #include "fakes/EngineUnderTest.h"
+#include "fakes/FakeHistoryStore.h"
+#include "support/HistoryPrinters.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -21,7 +24,7 @@ class BreakFlowTest : public ::testing::Test, protected EngineUnderTest {
 protected:
     BreakFlowTest() : EngineUnderTest(20, 3) {}
 
-    std::unique_ptr<BreakFlow> startFlow() {
+    std::unique_ptr<BreakFlow> startFlow(HistoryRecorder* history = nullptr) {
         auto flow = std::make_unique<BreakFlow>(BreakFlowServices{
             engine,
             settings,
@@ -35,6 +38,7 @@ protected:
             [this](const QString& text, bool) { warnings.append(text); },
             {},
             {},
+            history,
         });
         flow->applySettings();
         return flow;
@@ -200,6 +204,34 @@ TEST_F(BreakFlowTest, TheWarningSaysHowLongAndARefusedPostponeSaysWhy) {
     probe.moveBy(1, 0);
     EXPECT_FALSE(flow->postpone());
     EXPECT_EQ(flow->postponeRefusal(), u"Postponed 1 times in a row: time for this break.");
+}
+
+TEST_F(BreakFlowTest, TheHistoryHearsUntilWhenAPauseWasMeantAndWhatHeldABreak) {
+    testing::FakeHistoryStore store;
+    HistoryRecorder recorder(store, [this] { return now; });
+    engine.setHistory(&recorder);
+    writeSettings("[Breaks]\nHoldBreaks=ON\n");
+    auto flow = startFlow(&recorder);
+    outputs.whenBreakFallsDue = [&] { flow->breakFallsDue(); };
+    probe.moveBy(1, 0);
+    engine.tick();
+
+    const QDateTime pausedAt = now;
+    flow->pauseFor(30 * 60);
+    later(*flow, 30 * 60);
+    ASSERT_EQ(store.rows.pauses.size(), 1);
+    EXPECT_EQ(store.rows.pauses[0], (PauseRecord{pausedAt, pausedAt.addSecs(30 * 60),
+                                                 pausedAt.addSecs(30 * 60), PauseEnding::resumed}));
+
+    engine.setRemainingWorkSeconds(1);
+    probe.moveBy(1, 0);
+    engine.tick();
+    ASSERT_TRUE(pendingReading);
+    pendingReading({u"microphone"_qs});
+    engine.resetWorkTime();
+    ASSERT_EQ(store.rows.breaks.size(), 1);
+    EXPECT_EQ(store.rows.breaks[0].heldBy, QStringList{u"microphone"_qs});
+    EXPECT_EQ(store.rows.breaks[0].ending, BreakEnding::reset);
 }
 
 } // namespace
