@@ -9,19 +9,21 @@ build_packages=(
     libx11-dev libxi-dev libxcb1-dev libfontconfig-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libcurl4-openssl-dev
-    scdoc qt6-svg-dev
+    scdoc qt6-svg-dev qt6-charts-dev libqt6opengl6-dev
     libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols
 )
 # Sound: Qt Multimedia plays through GStreamer (wav and mp3 are in the good plug-ins) into
 # PulseAudio or PipeWire's PulseAudio service.
 # The helper program loads libcurl for the online services' posts. qt6-wayland lets the windows
 # open in a Wayland session that has no XWayland. The history is an SQLite file through Qt Sql,
-# whose SQLite driver is a plug-in of its own (Qt Sql's headers come with qt6-base-dev).
+# whose SQLite driver is a plug-in of its own (Qt Sql's headers come with qt6-base-dev). The
+# statistics window draws its charts with Qt Charts, in a module loaded when the window first opens.
 # WenQuanYi Micro Hei draws the Chinese, Japanese and Korean texts, which the design fonts lack.
 run_packages=(
     dbus-daemon fonts-wine fonts-dejavu-core fonts-wqy-microhei
     libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
     libcurl4 libwayland-client0 qt6-wayland libqt6sql6 libqt6sql6-sqlite
+    libqt6charts6
 )
 # The sound tests play into a PulseAudio server of their own with a null sink. The desktop
 # files go through their validators; the Debian package is made with CPack (which needs

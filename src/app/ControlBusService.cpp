@@ -159,6 +159,11 @@ void ControlBusService::OpenSettings() {
     QTimer::singleShot(0, &controller_, &MainController::openSettings);
 }
 
+void ControlBusService::ShowStatistics() {
+    // As for the settings: the window opens after the reply.
+    QTimer::singleShot(0, &controller_, &MainController::showStatistics);
+}
+
 void ControlBusService::Quit() {
     // Ending after the reply has gone out tells the caller that the command arrived.
     QTimer::singleShot(0, &controller_, &MainController::exitProgram);

@@ -53,6 +53,7 @@ public Q_SLOTS:
     void TakeBreak();
     void ShowWindow();
     void OpenSettings();
+    void ShowStatistics();
     void Quit();
     // A pause that ends by itself: after `seconds`, at a moment (ISO 8601 date and time, with
     // its offset from UTC), or at tomorrow's start.

@@ -33,12 +33,6 @@ QStringList cells(const DayFigures& figures) {
 
 } // namespace
 
-QString hoursAndMinutes(qint64 seconds) {
-    const qint64 minutes = std::max<qint64>(0, seconds) / 60;
-    return QString::number(minutes / 60) + u':' +
-           QString::number(minutes % 60).rightJustified(2, u'0');
-}
-
 QByteArray historyJson(const QList<DayFigures>& days) {
     QJsonArray rows;
     for (const DayFigures& day : days) {

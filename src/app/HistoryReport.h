@@ -16,7 +16,4 @@ QString historyTable(const QList<DayFigures>& days,
 QByteArray historyJson(const QList<DayFigures>& days);
 QString historyCsv(const QList<DayFigures>& days);
 
-// "6:05" for six hours and five minutes.
-QString hoursAndMinutes(qint64 seconds);
-
 } // namespace tessaro

@@ -102,6 +102,7 @@ MainController::~MainController() {
     // The dialogs use what this controller owns; they go first.
     for (const QPointer<QDialog>& dialog : settingsDialogs_)
         delete dialog.data();
+    delete statisticsWindow_.data();
 }
 
 void MainController::startUp() {
@@ -257,12 +258,7 @@ void MainController::reportHistoryProblem(const QString& problem) {
 }
 
 int MainController::historyKeepDays() const {
-    bool ok = false;
-    const int days =
-        settings_->readString(QStringLiteral("History"), QStringLiteral("KeepDays"), QString())
-            .trimmed()
-            .toInt(&ok);
-    return ok ? days : 365;
+    return readHistoryKeepDays(*settings_);
 }
 
 void MainController::pruneHistory() {
@@ -307,6 +303,7 @@ void MainController::createTray() {
             &MainController::toggleUpdateNotifications);
     connect(tray_->sendFeedbackItem, &QAction::triggered, this, &MainController::sendFeedback);
     connect(tray_->settingsItem, &QAction::triggered, this, &MainController::openSettings);
+    connect(tray_->statisticsItem, &QAction::triggered, this, &MainController::showStatistics);
     connect(tray_->languageItem, &QAction::triggered, this, &MainController::chooseLanguage);
     connect(tray_->aboutItem, &QAction::triggered, this, &MainController::showAbout);
     connect(tray_->exitItem, &QAction::triggered, this, &MainController::exitProgram);
@@ -489,6 +486,33 @@ void MainController::openSettings() {
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
+}
+
+void MainController::showStatistics() {
+    if (!statisticsWindow_ && environment_.createStatisticsWindow) {
+        if (!statisticsOverview_)
+            statisticsOverview_ = std::make_unique<StatisticsOverview>(StatisticsOverview::Services{
+                history_.get(),
+                *settings_,
+                environment_.clock,
+                [this] { return readIdleMinutes(*settings_) * 60; },
+                [this] {
+                    return recorder_ ? recorder_->periodStartedAt() : std::optional<QDateTime>();
+                },
+                [this](const QString& text) { return translate(text); },
+                environment_.locale,
+            });
+        statisticsWindow_ =
+            environment_.createStatisticsWindow(StatisticsWindowServices{*statisticsOverview_});
+        if (!statisticsWindow_)
+            return;
+        prepareOpenedWindow(statisticsWindow_);
+    }
+    if (!statisticsWindow_)
+        return;
+    statisticsWindow_->show();
+    statisticsWindow_->raise();
+    statisticsWindow_->activateWindow();
 }
 
 void MainController::chooseLanguage() {

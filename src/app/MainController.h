@@ -9,6 +9,7 @@
 #include "core/HistoryRecorder.h"
 #include "core/HistoryStore.h"
 #include "core/IniFile.h"
+#include "core/StatisticsOverview.h"
 #include "core/UpdateChecker.h"
 #include "core/VersionRecord.h"
 #include "core/WorkIdleEngine.h"
@@ -102,6 +103,8 @@ struct StartupEnvironment {
     std::function<std::unique_ptr<HistoryStore>(
         const QString& fileName, std::function<void(const QString& problem)> reportProblem)>
         openHistory = {};
+    // Builds the Statistics window; main.cpp loads it from its module on first use.
+    StatisticsWindowFactory createStatisticsWindow = {};
 };
 
 // Reads the work and idle minutes as start-up does: any failure, and a work period shorter
@@ -170,6 +173,10 @@ public:
     void openSettings();
     void chooseLanguage();
     void showAbout();
+    // Opens the Statistics window, or raises the one already open.
+    void showStatistics();
+    // The Statistics window while it is open, else null.
+    QWidget* statisticsWindow() const { return statisticsWindow_.data(); }
 
     // Control from outside the program (the command line over the session bus). An open break
     // alert keeps the countdown stopped, so the actions that would restart it answer false then
@@ -277,6 +284,9 @@ private:
 
     // Settings dialogs still open; each frees itself when it closes.
     std::vector<QPointer<QDialog>> settingsDialogs_;
+    // What the Statistics window reads; made when it first opens, and kept longer than it.
+    std::unique_ptr<StatisticsOverview> statisticsOverview_;
+    QPointer<QWidget> statisticsWindow_;
 
     std::unique_ptr<UpdateChecker> checker_;
     std::unique_ptr<QWidget> notice_;

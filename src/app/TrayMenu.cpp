@@ -50,6 +50,7 @@ TrayMenu::TrayMenu(platform::TrayMenuRequests* menuRequests, QObject* parent)
     testAlertItem = addItem(QStringLiteral("Test Alert"));
     settingsItem = addItem(QStringLiteral("Settings..."));
     settingsItem->setIcon(trayIcon(TrayImage::settings));
+    statisticsItem = addItem(QStringLiteral("Statistics..."));
     menu.addSeparator();
     helpItem = addItem(QStringLiteral("Online Help"));
     helpItem->setIcon(trayIcon(TrayImage::help));

@@ -69,6 +69,7 @@ public:
     QAction* stayOnTopItem;
     QAction* testAlertItem;
     QAction* settingsItem;
+    QAction* statisticsItem;
     QAction* helpItem;
     QAction* updateNotificationsItem;
     QAction* languageItem;

@@ -23,6 +23,7 @@
 #include "platform/RunLock.h"
 #include "platform/TerminationSignals.h"
 #include "platform/WindowSystem.h"
+#include "statistics/StatisticsModule.h"
 #include "windows/AboutBox.h"
 #include "windows/BreakAlertWindow.h"
 #include "windows/SettingsDialog.h"
@@ -34,6 +35,7 @@
 #include <exception>
 #include <QApplication>
 #include <QDateTime>
+#include <QLibrary>
 #include <QMessageBox>
 #include <QTimer>
 #include <set>
@@ -141,6 +143,21 @@ int main(int argc, char* argv[]) {
                 return std::make_unique<AboutBox>(std::move(services));
             },
             platform::executableFile(),
+        };
+        environment.createStatisticsWindow = [](StatisticsWindowServices services) -> QWidget* {
+            // Loaded once, on first use, and kept for the rest of the run.
+            static QLibrary module(platform::moduleFile(QString::fromLatin1(kStatisticsModuleFile)));
+            const auto create =
+                reinterpret_cast<StatisticsModuleEntry>(module.resolve(kStatisticsModuleEntry));
+            if (!create) {
+                QMessageBox::warning(
+                    nullptr, QCoreApplication::applicationName(),
+                    services.overview.translate(
+                        QStringLiteral("The Statistics window cannot be opened:")) +
+                        u'\n' + module.errorString());
+                return nullptr;
+            }
+            return create(&services);
         };
         environment.trayAvailable = &platform::systemTrayPresent;
         environment.trayMenuRequests = platform::createTrayMenuRequests();

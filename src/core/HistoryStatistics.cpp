@@ -129,4 +129,10 @@ std::optional<QList<DayFigures>> figuresOfLastDays(HistoryStore& store, int days
     return figuresPerDay(*rows, first, today, zone, idleSeconds);
 }
 
+QString hoursAndMinutes(qint64 seconds) {
+    const qint64 minutes = std::max<qint64>(0, seconds) / 60;
+    return QString::number(minutes / 60) + u':' +
+           QString::number(minutes % 60).rightJustified(2, u'0');
+}
+
 } // namespace tessaro

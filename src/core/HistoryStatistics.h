@@ -53,4 +53,7 @@ std::optional<QList<DayFigures>> figuresOfLastDays(HistoryStore& store, int days
                                                    const QDateTime& now, qint64 idleSeconds,
                                                    std::optional<QDateTime> openPeriodSince = {});
 
+// "6:05" for six hours and five minutes.
+QString hoursAndMinutes(qint64 seconds);
+
 } // namespace tessaro

@@ -91,6 +91,15 @@ QString executableFile() {
     return openablePath(file);
 }
 
+QString moduleFile(const QString& fileName) {
+    const QString folder = executableFolder();
+    const QString beside = folder + u'/' + fileName;
+    if (QFile::exists(beside))
+        return beside;
+    return QDir::cleanPath(folder + u'/' + QStringLiteral(TESSARO_MODULES_FROM_BIN) + u'/' +
+                           fileName);
+}
+
 QString executableFolder() {
     const QByteArray file = executablePathBytes();
     if (!file.startsWith('/'))

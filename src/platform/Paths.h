@@ -30,6 +30,10 @@ QByteArray pathBytes(const QString& path);
 QString executableFile();
 QString executableFolder();
 
+// A module the program loads on first use: the file beside the executable (the build tree and
+// a portable copy), else the one in the install's library folder.
+QString moduleFile(const QString& fileName);
+
 // The per-user configuration folder: $XDG_CONFIG_HOME when it is an absolute path,
 // else ~/.config. Without a trailing delimiter; empty when neither can be found.
 QString perUserConfigFolder(const EnvironmentLookup& environment = systemEnvironment);

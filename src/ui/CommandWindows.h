@@ -9,6 +9,7 @@
 namespace tessaro {
 
 class IniFile;
+class StatisticsOverview;
 class TimeLeftView;
 class WorkIdleEngine;
 
@@ -66,5 +67,14 @@ struct AboutBoxServices {
 
 // Builds an about box, which the main controller shows modally.
 using AboutBoxFactory = std::function<std::unique_ptr<QDialog>(AboutBoxServices)>;
+
+// What the Statistics window shows and changes; it outlives the window.
+struct StatisticsWindowServices {
+    StatisticsOverview& overview;
+};
+
+// Builds the Statistics window, shown modelessly; it frees itself when it closes. Null when it
+// cannot be made (its module did not load), the user told why.
+using StatisticsWindowFactory = std::function<QWidget*(StatisticsWindowServices)>;
 
 } // namespace tessaro

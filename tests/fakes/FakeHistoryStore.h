@@ -8,11 +8,15 @@ namespace tessaro::testing {
 class FakeHistoryStore final : public HistoryStore {
 public:
     HistoryRows rows;
+    // A store whose file cannot be read.
+    bool unreadable = false;
 
     void addWorkPeriod(const WorkPeriod& period) override { rows.periods.append(period); }
     void addBreak(const BreakRecord& record) override { rows.breaks.append(record); }
     void addPause(const PauseRecord& pause) override { rows.pauses.append(pause); }
     std::optional<HistoryRows> rowsBetween(const QDateTime&, const QDateTime&) override {
+        if (unreadable)
+            return std::nullopt;
         return rows;
     }
     bool removeEndedBefore(const QDateTime& before) override {

@@ -1,5 +1,6 @@
 #include "app/ControlClient.h"
 #include "history/SqliteHistoryStore.h"
+#include "support/HistoryFixture.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -14,31 +15,10 @@
 namespace tessaro {
 namespace {
 
-// Builds history.sqlite from the SQL of a fixture in tests/data.
-bool loadFixture(const QString& sqlFile, const QString& databaseFile) {
-    QFile sql(sqlFile);
-    if (!sql.open(QIODevice::ReadOnly))
-        return false;
-    bool loaded = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), u"fixture"_qs);
-        db.setDatabaseName(databaseFile);
-        loaded = db.open();
-        QSqlQuery query(db);
-        for (const QString& line : QString::fromUtf8(sql.readAll()).split(u'\n')) {
-            if (loaded && !line.isEmpty() && !line.startsWith(u"--"))
-                loaded = query.exec(line);
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(u"fixture"_qs);
-    return loaded;
-}
-
 class StatsCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(loadFixture(
+        ASSERT_TRUE(testing::loadHistoryFixture(
             qEnvironmentVariable("TESSARO_TEST_DATA") + u"/history-fixture.sql"_qs, file));
     }
     // Runs `tessaro <arguments>` against the fixture on the afternoon of 17 December.

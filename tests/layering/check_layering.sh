@@ -18,6 +18,7 @@ declare -A allowed=(
     [ui]="ui core platform"
     [localisation]="localisation platform platform/desktop"
     [windows]="windows ui core controls localisation platform platform/desktop"
+    [statistics]="statistics ui core"
     [online]="online ui core platform platform/desktop"
     [app]="app ui core localisation platform"
     [helper]="helper online history platform"
