@@ -284,7 +284,8 @@ void StatisticsWindow::fillTimeline(const StatisticsFigures& figures) {
             lower->setParent(area);
             area->setName(tr_(look.first));
             area->setColor(look.second);
-            area->setBorderColor(look.second);
+            // Wide enough for a break of a few minutes to show on a day's scale.
+            area->setPen(QPen(look.second, 2));
             chart->addSeries(area);
             area->attachAxis(hours);
             area->attachAxis(bands);

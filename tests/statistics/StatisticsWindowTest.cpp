@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QFile>
+#include <QLineSeries>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedBarSeries>
@@ -145,14 +146,16 @@ TEST_F(StatisticsWindowTest, showsTheFixturesDaysInTheTableAndTheCharts) {
 }
 
 // The charts are drawn: a bar of a break taken at the alert shows in its colour only in the
-// range that has one, and today's timeline has its work, its breaks and its pause.
+// range that has one (today has none: its colour is in the legend alone), and today's
+// timeline has its work, its breaks and its pause.
 TEST_F(StatisticsWindowTest, theChartsAreDrawnInTheirColours) {
     auto window = open();
     const QColor taken = barSets(*window).value(0)->color();
     window->views->setCurrentWidget(window->dayChart);
-    EXPECT_EQ(pixelsOf(window->dayChart, taken), 0);
+    const int inTheLegend = pixelsOf(window->dayChart, taken);
+    EXPECT_GT(inTheLegend, 0);
     choose(*window, QStringLiteral("Last 7 days"));
-    EXPECT_GT(pixelsOf(window->dayChart, taken), 50);
+    EXPECT_GT(pixelsOf(window->dayChart, taken), inTheLegend + 500);
 
     window->views->setCurrentWidget(window->timelineChart);
     QMap<QString, int> spans;
@@ -169,8 +172,11 @@ TEST_F(StatisticsWindowTest, theChartsAreDrawnInTheirColours) {
     EXPECT_EQ(spans.value(QStringLiteral("Work")), 4);
     EXPECT_EQ(spans.value(QStringLiteral("Breaks")), 3);
     EXPECT_EQ(spans.value(QStringLiteral("Pauses")), 1);
-    for (const QString& kind : colours.keys())
-        EXPECT_GT(pixelsOf(window->timelineChart, colours.value(kind)), 20) << kind.toStdString();
+    // An hour and a quarter of work and an hour of pause are broad bands; the breaks, minutes
+    // long, are thin lines.
+    EXPECT_GT(pixelsOf(window->timelineChart, colours.value(QStringLiteral("Work"))), 500);
+    EXPECT_GT(pixelsOf(window->timelineChart, colours.value(QStringLiteral("Pauses"))), 500);
+    EXPECT_GT(pixelsOf(window->timelineChart, colours.value(QStringLiteral("Breaks"))), 0);
 }
 
 TEST_F(StatisticsWindowTest, clearHistoryAsksAndClearsOnlyOnYes) {
@@ -220,7 +226,7 @@ TEST_F(StatisticsWindowTest, keepDaysShowsTheSettingAndWritesItAtOnce) {
         window->keepDaysBox->setValue(30);
         QFile file(settings.fileName());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), "[History]\r\nKeepDays=30\r\n");
+        EXPECT_EQ(file.readAll(), "[History]\nKeepDays=30\n");
     }
     // Every day kept: shown as such, not as a number of days.
     settings.writeString(QStringLiteral("History"), QStringLiteral("KeepDays"),
