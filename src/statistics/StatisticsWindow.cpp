@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStackedBarSeries>
 #include <QTableWidget>
@@ -160,6 +161,9 @@ void StatisticsWindow::buildLayout() {
     closeButton = buttons->addButton(QDialogButtonBox::Close);
     closeButton->setText(tr_("Close"));
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    // As a dialog closes.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     layout->addWidget(buttons);
 }
 

@@ -107,6 +107,7 @@ protected:
         };
         environment.createSettingsDialog = createSettingsDialog_;
         environment.createAboutBox = createAboutBox_;
+        environment.createStatisticsWindow = createStatisticsWindow_;
         environment.trayAvailable = [this] { return trayAvailable_; };
         environment.tellNoTray = [this](const QString& text) { noTrayNotices_ << text; };
         environment.showBalloon = [this](const QString& title, const QString& text) {
@@ -173,6 +174,7 @@ protected:
     FakeTimeLeftView* view_ = nullptr;
     SettingsDialogFactory createSettingsDialog_;
     AboutBoxFactory createAboutBox_;
+    StatisticsWindowFactory createStatisticsWindow_;
     bool trayAvailable_ = true;
     QStringList noTrayNotices_;
     // The desktop shows no input at all: the real probe for that case replaces the fake.
@@ -300,7 +302,7 @@ TEST_F(MainControllerTest, TheMenuListsEveryItemInOrderWithAboutWithoutDots) {
                      QStringLiteral("Hold Breaks for a Meeting"), QStringLiteral("Reset Work Time"),
                      QStringLiteral("Show Window"), QStringLiteral("Stay on Top"),
                      QStringLiteral("Test Alert"), QStringLiteral("Settings..."),
-                     QStringLiteral("Online Help"), QStringLiteral("Update Notifications"),
+                     QStringLiteral("Statistics..."), QStringLiteral("Online Help"), QStringLiteral("Update Notifications"),
                      QStringLiteral("Language..."), QStringLiteral("Send Feedback..."),
                      QStringLiteral("About"), QStringLiteral("Exit")}));
     EXPECT_TRUE(controller->tray().enableItem->isChecked());
@@ -700,6 +702,59 @@ TEST_F(MainControllerTest, AboutShowsTheProductAndItsLicenceFile) {
     EXPECT_EQ(given->licenseFile, binFolder() + QStringLiteral("/license.txt"));
     given->openUrl(QUrl(QStringLiteral("http://www.quelima.example:8080/")));
     EXPECT_EQ(shell_->opened.size(), 1);
+}
+
+// One Statistics window at a time: the menu item and a second request bring the open one up; once
+// closed, the next request makes a new one over the same overview.
+TEST_F(MainControllerTest, StatisticsOpensOneWindowAndRaisesItWhenAskedAgain) {
+    writeSettings("[Settings]\r\nIdleMinutes=5\r\n[History]\r\nKeepDays=90\r\n");
+    QList<StatisticsOverview*> overviews;
+    QList<QPointer<QWidget>> windows;
+    createStatisticsWindow_ = [&](StatisticsWindowServices services) -> QWidget* {
+        overviews.append(&services.overview);
+        auto* window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        windows.append(window);
+        return window;
+    };
+    auto controller = startUp();
+    EXPECT_EQ(controller->statisticsWindow(), nullptr);
+    controller->tray().statisticsItem->trigger();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(controller->statisticsWindow(), windows[0].data());
+    EXPECT_TRUE(windows[0]->isVisible());
+    EXPECT_EQ(overviews[0]->keepDays(), 90);
+
+    windows[0]->hide();
+    controller->showStatistics();
+    EXPECT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows[0]->isVisible());
+
+    windows[0]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(windows[0].isNull());
+    EXPECT_EQ(controller->statisticsWindow(), nullptr);
+    controller->showStatistics();
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(overviews[1], overviews[0]);
+    EXPECT_TRUE(windows[1]->isVisible());
+    // The window goes with the controller, before what it reads.
+    controller.reset();
+    EXPECT_TRUE(windows[1].isNull());
+}
+
+// Without its module the window cannot be made: nothing opens, and the next request tries again.
+TEST_F(MainControllerTest, StatisticsThatCannotBeMadeLeavesNothingOpen) {
+    int attempts = 0;
+    createStatisticsWindow_ = [&](StatisticsWindowServices) -> QWidget* {
+        ++attempts;
+        return nullptr;
+    };
+    auto controller = startUp();
+    controller->showStatistics();
+    controller->showStatistics();
+    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(controller->statisticsWindow(), nullptr);
 }
 
 // The actions another program reaches over the session bus: each does what its menu command

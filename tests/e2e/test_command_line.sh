@@ -110,6 +110,19 @@ wait_for 5 window_hidden || fail "a click on the icon did not hide the window"
 run_cli 0 show
 wait_for 5 window_visible || fail "show did not bring the window back"
 
+# stats --show opens the Statistics window, and a second request brings up the same one.
+statistics_windows() { xdotool search --onlyvisible --name '^Statistics$' 2>/dev/null | grep -c '' || true; }
+one_statistics_window() { (($(statistics_windows) == 1)); }
+no_statistics_window() { (($(statistics_windows) == 0)); }
+run_cli 0 stats --show
+wait_for 10 one_statistics_window || fail "stats --show opened no window"
+run_cli 0 stats --show
+sleep 1
+one_statistics_window || fail "after a second stats --show: $(statistics_windows) windows"
+xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Statistics$' | head -n1)"
+xdotool key Escape
+wait_for 5 no_statistics_window || fail "Escape did not close the Statistics window"
+
 # A break: the alert opens, the state says so, and commands that would restart the countdown
 # are refused with a reason while it is open.
 run_cli 0 break
