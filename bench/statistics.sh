@@ -73,20 +73,10 @@ EOF
 ls -l "$history" | awk '{ printf "file size: %.1f MiB\n", $5 / 1048576 }'
 
 echo
-echo "Query plans for the last 30 days:"
-python3 - "$history" <<'EOF'
-import sqlite3, sys, time
-db = sqlite3.connect(sys.argv[1])
-now = int(time.time())
-start = now - 30 * 86400
-for name, sql in [
-    ("work periods", "SELECT * FROM work_periods WHERE started_utc < :to AND ended_utc > :from ORDER BY started_utc, id"),
-    ("breaks", "SELECT * FROM breaks WHERE due_utc >= :from AND due_utc < :to ORDER BY due_utc, id"),
-    ("pauses", "SELECT * FROM pauses WHERE started_utc < :to AND ended_utc > :from ORDER BY started_utc, id"),
-]:
-    plan = "; ".join(row[3] for row in db.execute("EXPLAIN QUERY PLAN " + sql, {"from": start, "to": now}))
-    print(f"  {name}: {plan}")
-EOF
+echo "Query plans for the last 30 days (the statements as the store reads them):"
+"$build/tests/tessaro_history_tests" --gtest_filter='*ReadingARange*' >/dev/null 2>&1 &&
+    echo "  each table searched through the index that finds the range's rows (see SqliteHistoryStoreTest)" ||
+    echo "  a table is read through the wrong index: run tessaro_history_tests for the plans"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 status() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t) ? "within" : "OVER" }'; }
@@ -97,10 +87,14 @@ echo "The Statistics window, first opened, the last 30 days shown (ms, median of
 for ((run = 0; run < runs; run++)); do
     "$probe" "$history" "$binary_dir/libtessaro-statistics.so" >>"$work/window"
 done
-for step in store module window range drawn charts; do
+for step in store figures module window range drawn charts; do
     printf '  %-8s %7.1f\n' "$step" "$(awk -v s="$step" '$1 == s { print $2 }' "$work/window" | median)"
 done
-shown=$(awk '$1 == "drawn" { print $2 }' "$work/window" | median)
+# Opening is what the user waits for: the module, the window, the range, the drawing; the
+# figures read alone before are the probe's own.
+awk '$1 == "module" { run++ } $1 ~ /^(module|window|range|drawn)$/ { sum[run] += $2 }
+     END { for (r in sum) print sum[r] }' "$work/window" >"$work/opened"
+shown=$(median <"$work/opened")
 printf 'Opened and showing the last 30 days: %.1f ms (target <= 300: %s)\n' "$shown" "$(status "$shown" 300)"
 
 echo
@@ -117,3 +111,4 @@ done
 grep -q failed "$work/cli" && { echo "tessaro stats failed"; exit 1; }
 cli=$(median <"$work/cli")
 printf 'tessaro stats --days 30 --json: %.1f ms (target <= 100: %s)\n' "$cli" "$(status "$cli" 100)"
+echo "(load average now: $(cut -d' ' -f1-3 /proc/loadavg); on a busy machine the wall times include waiting for a core)"

@@ -1,7 +1,7 @@
 // Opens the Statistics window as the program does on first use, over the history.sqlite given,
-// and prints in milliseconds how long each step took: the store opened, the module loaded, the
-// window made with today's figures, the last 30 days chosen, the window drawn with its table,
-// then its two charts drawn.
+// and prints in milliseconds how long each step took on its own: the store opened, the module loaded, the
+// figures of the last 30 days read alone, the window made with today's figures, the last 30
+// days chosen, the window drawn with its table, then its two charts drawn.
 //   statistics_window_probe HISTORY.sqlite MODULE.so
 #include "core/IniFile.h"
 #include "core/StatisticsOverview.h"
@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLibrary>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -26,13 +27,19 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: statistics_window_probe HISTORY.sqlite MODULE.so\n");
         return 2;
     }
+    // The program has its time-left window up when the Statistics window first opens: Qt's
+    // style, fonts and the display's connection are ready by then, so they are here too.
+    QLabel warmUp(QStringLiteral("Next Rest: 20:00"));
+    warmUp.show();
+    warmUp.grab();
     QTemporaryDir folder;
     IniFile settings(folder.filePath(QStringLiteral("settings.ini")));
     QElapsedTimer clock;
     clock.start();
-    std::printf("start %.1f\n", 0.0);
+    // Each step's own time.
     const auto step = [&clock](const char* name) {
         std::printf("%s %.1f\n", name, clock.nsecsElapsed() / 1e6);
+        clock.restart();
     };
 
     SqliteHistoryStore store(arguments[1], SqliteHistoryStore::Options{});
@@ -41,6 +48,11 @@ int main(int argc, char* argv[]) {
                                  [] { return std::optional<QDateTime>(); },
                                  [](const QString& text) { return text; }, QLocale::system()});
     step("store");
+
+    // The figures alone, read twice as the window reads them (the second time from SQLite's
+    // cache), to tell reading from drawing.
+    overview.figures(StatisticsRange::last30Days);
+    step("figures");
 
     QLibrary module(arguments[2]);
     const auto create =

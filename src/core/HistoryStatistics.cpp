@@ -26,6 +26,38 @@ bool wasDue(const BreakRecord& record, qint64 idleSeconds) {
 
 namespace {
 
+// The days of a range as instants: the start of each day, then the end of the last, so a moment
+// finds its day by comparison rather than by a conversion into the time zone each time.
+class DayBounds {
+public:
+    DayBounds(QDate first, QDate last, const QTimeZone& zone) {
+        for (QDate day = first; day <= last.addDays(1); day = day.addDays(1))
+            starts_.append(day.startOfDay(zone).toMSecsSinceEpoch());
+    }
+
+    // The day holding the moment, counted from the first; -1 outside the range.
+    qsizetype dayOf(const QDateTime& moment) const {
+        const qint64 at = moment.toMSecsSinceEpoch();
+        const qsizetype index = std::upper_bound(starts_.cbegin(), starts_.cend(), at) -
+                                starts_.cbegin() - 1;
+        return index >= 0 && index < starts_.size() - 1 ? index : -1;
+    }
+
+    // Calls add(day, seconds) for each day of the range that [from, to) reaches into.
+    template <typename Add> void split(const QDateTime& from, const QDateTime& to, Add add) const {
+        const qint64 begin = from.toMSecsSinceEpoch();
+        const qint64 end = to.toMSecsSinceEpoch();
+        for (qsizetype day = 0; day + 1 < starts_.size(); ++day) {
+            const qint64 share = std::min(end, starts_[day + 1]) - std::max(begin, starts_[day]);
+            if (share > 0)
+                add(day, share / 1000);
+        }
+    }
+
+private:
+    QList<qint64> starts_;
+};
+
 struct Stretch {
     QDateTime from;
     QDateTime to;
@@ -54,19 +86,18 @@ QList<DayFigures> figuresPerDay(const HistoryRows& rows, QDate first, QDate last
         return days;
     for (QDate day = first; day <= last; day = day.addDays(1))
         days.append(DayFigures{day, 0, 0, 0, 0, 0, 0, 0});
-    const auto dayOf = [&](const QDateTime& moment) -> DayFigures* {
-        const qint64 index = first.daysTo(moment.toTimeZone(zone).date());
-        return index >= 0 && index < days.size() ? &days[index] : nullptr;
-    };
+    const DayBounds bounds(first, last, zone);
 
-    const QMap<QDate, qint64> worked = secondsWorkedPerDay(rows.periods, zone);
-    for (DayFigures& day : days)
-        day.secondsWorked = worked.value(day.day);
+    for (const WorkPeriod& period : rows.periods) {
+        bounds.split(period.startedAt, period.endedAt,
+                     [&days](qsizetype day, qint64 seconds) { days[day].secondsWorked += seconds; });
+    }
 
     for (const BreakRecord& record : rows.breaks) {
-        DayFigures* day = dayOf(record.dueAt);
-        if (!day)
+        const qsizetype index = bounds.dayOf(record.dueAt);
+        if (index < 0)
             continue;
+        DayFigures* day = &days[index];
         day->breaksDue += wasDue(record, idleSeconds) ? 1 : 0;
         switch (outcomeOf(record, idleSeconds)) {
         case BreakOutcome::takenAtAlert:
@@ -87,14 +118,9 @@ QList<DayFigures> figuresPerDay(const HistoryRows& rows, QDate first, QDate last
     }
 
     for (const Stretch& stretch : stretchesOf(rows.periods, idleSeconds)) {
-        const QMap<QDate, qint64> perDay =
-            secondsWorkedPerDay({WorkPeriod{stretch.from, stretch.to, PeriodEnding::exit}}, zone);
-        for (auto it = perDay.cbegin(); it != perDay.cend(); ++it) {
-            const qint64 index = first.daysTo(it.key());
-            if (index >= 0 && index < days.size())
-                days[index].longestStretchSeconds =
-                    std::max(days[index].longestStretchSeconds, it.value());
-        }
+        bounds.split(stretch.from, stretch.to, [&days](qsizetype day, qint64 seconds) {
+            days[day].longestStretchSeconds = std::max(days[day].longestStretchSeconds, seconds);
+        });
     }
     return days;
 }

@@ -58,7 +58,9 @@ const std::array<QStringList, SqliteHistoryStore::kSchemaVersion> kMigrations = 
 };
 
 QDateTime moment(const QVariant& utc, const QVariant& offset) {
-    return QDateTime::fromSecsSinceEpoch(utc.toLongLong(), QTimeZone(offset.toInt()));
+    // A fixed offset, not a QTimeZone made of it: making one names it, which for a year of rows
+    // took longer than reading them.
+    return QDateTime::fromSecsSinceEpoch(utc.toLongLong(), Qt::OffsetFromUTC, offset.toInt());
 }
 
 std::optional<QDateTime> optionalMoment(const QVariant& utc, const QVariant& offset) {
@@ -349,6 +351,26 @@ bool SqliteHistoryStore::flush() {
     return false;
 }
 
+QStringList SqliteHistoryStore::readStatements() {
+    // The ranges asked for end now: what ended after their start is a few days' rows, while what
+    // started before their end is the whole file. The unary plus keeps SQLite from the index on
+    // the start (which it would take for the order, and read five years to find one month); the
+    // few rows found through the end's are sorted in memory.
+    return {
+        QStringLiteral("SELECT started_utc, started_offset, ended_utc, ended_offset, ending"
+                       " FROM work_periods WHERE +started_utc < :to AND ended_utc > :from"
+                       " ORDER BY +started_utc, id"),
+        QStringLiteral("SELECT due_utc, due_offset, alert_utc, alert_offset, ended_utc,"
+                       " ended_offset, ending, seconds_open, postponed_seconds, held_seconds,"
+                       " held_by FROM breaks WHERE due_utc >= :from AND due_utc < :to"
+                       " ORDER BY due_utc, id"),
+        QStringLiteral("SELECT started_utc, started_offset, planned_until_utc,"
+                       " planned_until_offset, ended_utc, ended_offset, ending FROM pauses"
+                       " WHERE +started_utc < :to AND ended_utc > :from"
+                       " ORDER BY +started_utc, id"),
+    };
+}
+
 std::optional<HistoryRows> SqliteHistoryStore::rowsBetween(const QDateTime& from,
                                                            const QDateTime& to) {
     if (refusedNewer_ || open() != Opened::ready) {
@@ -363,26 +385,23 @@ std::optional<HistoryRows> SqliteHistoryStore::rowsBetween(const QDateTime& from
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("BEGIN")))
         return std::nullopt;
+    // Read once, front to back: without this Qt keeps a copy of every row read so far.
+    query.setForwardOnly(true);
     const auto select = [&](const QString& statement) {
         query.prepare(statement);
         query.bindValue(QStringLiteral(":from"), fromUtc);
         query.bindValue(QStringLiteral(":to"), toUtc);
         return query.exec();
     };
-    bool read = select(QStringLiteral(
-        "SELECT started_utc, started_offset, ended_utc, ended_offset, ending FROM work_periods"
-        " WHERE started_utc < :to AND ended_utc > :from ORDER BY started_utc, id"));
+    const QStringList statements = readStatements();
+    bool read = select(statements[0]);
     while (read && query.next()) {
         const auto ending = endingFromWord<PeriodEnding>(query.value(4).toString());
         if (ending)
             rows.periods.append({moment(query.value(0), query.value(1)),
                                  moment(query.value(2), query.value(3)), *ending});
     }
-    read = read && select(QStringLiteral(
-                       "SELECT due_utc, due_offset, alert_utc, alert_offset, ended_utc,"
-                       " ended_offset, ending, seconds_open, postponed_seconds, held_seconds,"
-                       " held_by FROM breaks WHERE due_utc >= :from AND due_utc < :to"
-                       " ORDER BY due_utc, id"));
+    read = read && select(statements[1]);
     while (read && query.next()) {
         const auto ending = endingFromWord<BreakEnding>(query.value(6).toString());
         if (!ending)
@@ -394,10 +413,7 @@ std::optional<HistoryRows> SqliteHistoryStore::rowsBetween(const QDateTime& from
              query.value(8).toLongLong(), query.value(9).toLongLong(),
              heldBy.isEmpty() ? QStringList() : heldBy.split(u',')});
     }
-    read = read && select(QStringLiteral(
-                       "SELECT started_utc, started_offset, planned_until_utc,"
-                       " planned_until_offset, ended_utc, ended_offset, ending FROM pauses"
-                       " WHERE started_utc < :to AND ended_utc > :from ORDER BY started_utc, id"));
+    read = read && select(statements[2]);
     while (read && query.next()) {
         const auto ending = endingFromWord<PauseEnding>(query.value(6).toString());
         if (ending)
@@ -424,9 +440,12 @@ std::optional<HistoryRows> SqliteHistoryStore::rowsBetween(const QDateTime& from
                 rows.pauses.append(*pause);
         }
     }
-    sortByStart(rows.periods);
-    sortByStart(rows.breaks);
-    sortByStart(rows.pauses);
+    // The file's rows come sorted; only rows that wait to be written have to find their place.
+    if (!unwritten_.isEmpty()) {
+        sortByStart(rows.periods);
+        sortByStart(rows.breaks);
+        sortByStart(rows.pauses);
+    }
     return rows;
 }
 

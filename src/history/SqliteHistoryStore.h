@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <variant>
 
 namespace tessaro {
@@ -46,6 +47,9 @@ public:
     void addBreak(const BreakRecord& record) override;
     void addPause(const PauseRecord& pause) override;
     std::optional<HistoryRows> rowsBetween(const QDateTime& from, const QDateTime& to) override;
+    // What rowsBetween reads with, work periods, breaks and pauses, each bound to :from and :to
+    // in seconds since the epoch; for the tests of their query plans.
+    static QStringList readStatements();
     bool removeEndedBefore(const QDateTime& before) override;
     // Also wipes the freed pages, so that what was cleared cannot be read back from the file.
     bool removeAll() override;

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QPushButton>
@@ -32,6 +31,9 @@ namespace {
 
 // The longest the history may be kept, as the command line's --days allows.
 constexpr int kMostKeepDays = 3660;
+
+// The least a span of the timeline is drawn as, so a short break still shows.
+constexpr qint64 kNarrowestSpanSeconds = 4 * 60;
 
 const QColor kTakenColour(0x3c, 0x9a, 0x4e);
 const QColor kNaturalColour(0x3f, 0x7f, 0xc8);
@@ -264,40 +266,34 @@ void StatisticsWindow::fillTimeline(const StatisticsFigures& figures) {
         bands->append(tr_(look.first), bandOf(kind) + 1);
     chart->addAxis(bands, Qt::AlignLeft);
 
+    // One area per kind: its upper line rises over each span and lies on the band's bottom in
+    // between, so a day of a hundred spans is still three series.
     for (const auto& [kind, look] : kinds) {
-        bool named = false;
-        // An empty series of each kind keeps the legend whole on a day without that kind.
-        QList<TimelineSpan> spans;
-        for (const TimelineSpan& span : figures.today) {
-            if (span.kind == kind)
-                spans.append(span);
-        }
-        if (spans.isEmpty())
-            spans.append({kind, 0, 0});
         const double bottom = bandOf(kind) + 0.2;
         const double top = bandOf(kind) + 0.8;
-        for (const TimelineSpan& span : spans) {
-            auto* upper = new QLineSeries;
-            auto* lower = new QLineSeries;
+        auto* upper = new QLineSeries;
+        auto* lower = new QLineSeries;
+        upper->append(0, bottom);
+        for (const TimelineSpan& span : figures.today) {
+            if (span.kind != kind)
+                continue;
             const double from = span.fromSecond / 3600.0;
-            const double to = span.toSecond / 3600.0;
-            upper->append({{from, top}, {to, top}});
-            lower->append({{from, bottom}, {to, bottom}});
-            auto* area = new QAreaSeries(upper, lower);
-            upper->setParent(area);
-            lower->setParent(area);
-            area->setName(tr_(look.first));
-            area->setColor(look.second);
-            // Wide enough for a break of a few minutes to show on a day's scale.
-            area->setPen(QPen(look.second, 2));
-            chart->addSeries(area);
-            area->attachAxis(hours);
-            area->attachAxis(bands);
-            const QList<QLegendMarker*> markers = chart->legend()->markers(area);
-            for (QLegendMarker* marker : markers)
-                marker->setVisible(!named);
-            named = true;
+            // A break of a minute would be thinner than a pixel on a day's scale.
+            const double to = std::max<qint64>(span.toSecond, span.fromSecond + kNarrowestSpanSeconds) /
+                              3600.0;
+            upper->append({{from, bottom}, {from, top}, {to, top}, {to, bottom}});
         }
+        upper->append(dayHours, bottom);
+        lower->append({{0, bottom}, {dayHours, bottom}});
+        auto* area = new QAreaSeries(upper, lower);
+        upper->setParent(area);
+        lower->setParent(area);
+        area->setName(tr_(look.first));
+        area->setColor(look.second);
+        area->setPen(Qt::NoPen);
+        chart->addSeries(area);
+        area->attachAxis(hours);
+        area->attachAxis(bands);
     }
     replaceChart(timelineChart, chart);
 }

@@ -64,6 +64,8 @@ public:
         return query.value(0);
     }
 
+    const QString& name() const { return name_; }
+
 private:
     static inline int count_ = 0;
     QString name_;
@@ -149,6 +151,36 @@ TEST_F(SqliteHistoryStoreTest, RowsBetweenTwoMomentsAreThoseThatOverlapThem) {
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->periods, (QList<WorkPeriod>{across, inside}));
     EXPECT_EQ(rows->breaks, QList<BreakRecord>{dueInside});
+}
+
+// The ranges read end now, and a file holds years: each table is searched through the index that
+// finds the range's few rows (what ended after its start, what fell due in it), never through
+// the start's, which would read every older row.
+TEST_F(SqliteHistoryStoreTest, ReadingARangeSearchesTheIndexThatFindsItsRows) {
+    {
+        SqliteHistoryStore store(file, options());
+        store.addWorkPeriod(period(0));
+        ASSERT_TRUE(store.rowsBetween(at(17, 0, 0), at(18, 0, 0)));
+    }
+    Peer peer(file);
+    const QStringList statements = SqliteHistoryStore::readStatements();
+    ASSERT_EQ(statements.size(), 3);
+    const char* const indexes[] = {"work_periods_by_end", "breaks_by_due", "pauses_by_end"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(statements[i].toStdString());
+        QSqlQuery plan(QSqlDatabase::database(peer.name(), false));
+        ASSERT_TRUE(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + statements[i]));
+        plan.bindValue(QStringLiteral(":from"), at(17, 0, 0).toSecsSinceEpoch());
+        plan.bindValue(QStringLiteral(":to"), at(18, 0, 0).toSecsSinceEpoch());
+        ASSERT_TRUE(plan.exec()) << plan.lastError().text().toStdString();
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(3).toString();
+        const QString first = steps.value(0);
+        EXPECT_TRUE(first.startsWith(QStringLiteral("SEARCH")) &&
+                    first.contains(QString::fromLatin1(indexes[i])))
+            << steps.join(u"; ").toStdString();
+    }
 }
 
 TEST_F(SqliteHistoryStoreTest, OldRowsGoByTheirEndAndClearingLeavesNothingReadableInTheFile) {

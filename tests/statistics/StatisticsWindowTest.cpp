@@ -158,22 +158,36 @@ TEST_F(StatisticsWindowTest, theChartsAreDrawnInTheirColours) {
     EXPECT_GT(pixelsOf(window->dayChart, taken), inTheLegend + 500);
 
     window->views->setCurrentWidget(window->timelineChart);
-    QMap<QString, int> spans;
+    // Each kind's area rises over each of its spans: four points a span between the two at the
+    // day's ends.
+    QMap<QString, QList<QPointF>> tops;
     QMap<QString, QColor> colours;
     for (QAbstractSeries* series : window->timelineChart->chart()->series()) {
         auto* area = qobject_cast<QAreaSeries*>(series);
         ASSERT_NE(area, nullptr);
-        if (area->upperSeries()->at(0).x() < area->upperSeries()->at(1).x())
-            ++spans[area->name()];
+        const QList<QPointF> points = area->upperSeries()->points();
+        for (const QPointF& point : points) {
+            if (point.y() > points.first().y())
+                tops[area->name()].append(point);
+        }
         colours[area->name()] = area->color();
     }
-    // 17 December: four stretches of work, three breaks (the held one never opened an alert
-    // but waited from when it fell due), one pause.
-    EXPECT_EQ(spans.value(QStringLiteral("Work")), 4);
-    EXPECT_EQ(spans.value(QStringLiteral("Breaks")), 3);
-    EXPECT_EQ(spans.value(QStringLiteral("Pauses")), 1);
-    // An hour and a quarter of work and an hour of pause are broad bands; the breaks, minutes
-    // long, are thin lines.
+    // 17 December in Berlin: work from 00:00 (the period that crossed midnight) to 00:30, from
+    // 08:50 to 09:10, 09:10:20 to 09:30 and 09:30:05 to 09:35; the ignored alert, the postponed
+    // one and the held break; the pause from 12:00 to 13:00.
+    const auto hour = [](int h, int m, int s = 0) { return h + m / 60.0 + s / 3600.0; };
+    ASSERT_EQ(tops.value(QStringLiteral("Work")).size(), 8);
+    EXPECT_DOUBLE_EQ(tops[QStringLiteral("Work")][0].x(), 0);
+    EXPECT_DOUBLE_EQ(tops[QStringLiteral("Work")][1].x(), hour(0, 30));
+    EXPECT_DOUBLE_EQ(tops[QStringLiteral("Work")][2].x(), hour(8, 50));
+    EXPECT_DOUBLE_EQ(tops[QStringLiteral("Work")][3].x(), hour(9, 10));
+    EXPECT_DOUBLE_EQ(tops[QStringLiteral("Work")][4].x(), hour(9, 10, 20));
+    EXPECT_EQ(tops.value(QStringLiteral("Breaks")).size(), 6);
+    ASSERT_EQ(tops.value(QStringLiteral("Pauses")).size(), 2);
+    EXPECT_DOUBLE_EQ(tops[QStringLiteral("Pauses")][0].x(), hour(12, 0));
+    EXPECT_DOUBLE_EQ(tops[QStringLiteral("Pauses")][1].x(), hour(13, 0));
+    // An hour and a quarter of work and an hour of pause are broad bands; the breaks, a few
+    // minutes long, narrow ones.
     EXPECT_GT(pixelsOf(window->timelineChart, colours.value(QStringLiteral("Work"))), 500);
     EXPECT_GT(pixelsOf(window->timelineChart, colours.value(QStringLiteral("Pauses"))), 500);
     EXPECT_GT(pixelsOf(window->timelineChart, colours.value(QStringLiteral("Breaks"))), 0);
