@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStackedBarSeries>
@@ -31,6 +32,9 @@ namespace {
 
 // The longest the history may be kept, as the command line's --days allows.
 constexpr int kMostKeepDays = 3660;
+
+constexpr int kPreferredWidth = 780;
+constexpr int kPreferredHeight = 600;
 
 // The least a span of the timeline is drawn as, so a short break still shows.
 constexpr qint64 kNarrowestSpanSeconds = 4 * 60;
@@ -73,6 +77,11 @@ StatisticsWindow::StatisticsWindow(StatisticsWindowServices services, QWidget* p
     setWindowTitle(tr_("Statistics"));
     buildLayout();
     showRange(StatisticsRange::today);
+    // Room for the table's eight columns and a month of bars, within the screen it opens on.
+    QSize size = QSize(kPreferredWidth, kPreferredHeight).expandedTo(sizeHint());
+    if (const QScreen* place = screen())
+        size = size.boundedTo(place->availableGeometry().size() * 9 / 10);
+    resize(size);
 }
 
 StatisticsWindow::~StatisticsWindow() = default;
@@ -114,8 +123,9 @@ void StatisticsWindow::buildLayout() {
     table->verticalHeader()->setVisible(false);
     table->setColumnCount(static_cast<int>(overview_.tableHeadings().size()));
     table->setHorizontalHeaderLabels(overview_.tableHeadings());
+    // The figures as wide as they need, the dates taking what is left.
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     views->addTab(table, tr_("Table"));
 
     dayChart = new QChartView(this);
@@ -218,8 +228,23 @@ void StatisticsWindow::fillDayChart(const StatisticsFigures& figures) {
     series->append({taken, natural, ignored});
     chart->addSeries(series);
 
-    auto* days = new QBarCategoryAxis;
-    days->append(figures.dayLabels);
+    // A week's bars each carry their day's name. A month's are too narrow for their numbers,
+    // which would be cut short: every seventh day is named, counted back from today.
+    QAbstractAxis* days = nullptr;
+    const auto dayCount = static_cast<int>(figures.dayLabels.size());
+    if (dayCount <= 7) {
+        auto* named = new QBarCategoryAxis;
+        named->append(figures.dayLabels);
+        days = named;
+    } else {
+        auto* weekly = new QCategoryAxis;
+        weekly->setRange(-0.5, dayCount - 0.5);
+        weekly->setStartValue(-0.5);
+        weekly->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        for (int day = (dayCount - 1) % 7; day < dayCount; day += 7)
+            weekly->append(figures.dayLabels[day], day);
+        days = weekly;
+    }
     chart->addAxis(days, Qt::AlignBottom);
     series->attachAxis(days);
     auto* count = new QValueAxis;
@@ -262,8 +287,11 @@ void StatisticsWindow::fillTimeline(const StatisticsFigures& figures) {
     chart->addAxis(hours, Qt::AlignBottom);
     auto* bands = new QCategoryAxis;
     bands->setRange(0, 3);
-    for (const auto& [kind, look] : kinds)
-        bands->append(tr_(look.first), bandOf(kind) + 1);
+    bands->setStartValue(0);
+    bands->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+    // A category axis takes its bands bottom to top.
+    for (auto kind = std::crbegin(kinds); kind != std::crend(kinds); ++kind)
+        bands->append(tr_(kind->second.first), bandOf(kind->first) + 1);
     chart->addAxis(bands, Qt::AlignLeft);
 
     // One area per kind: its upper line rises over each span and lies on the band's bottom in

@@ -42,20 +42,36 @@ for look in ${STATISTICS_LOOKS:-en:96}; do
     # the 1920x1080 screen.
     ((w >= 500 * dpi / 96 && h >= 400 * dpi / 96 && w <= 1920 && h <= 1080)) ||
         fail "$look: the window is ${w}x${h}"
-    sleep 1
-    "$TESSARO_TEST_TOOLS/grab_screen" "$shots/statistics-$language-$dpi.png" "$x" "$y" "$w" "$h" ||
-        fail "no screenshot"
-    "$TESSARO_TEST_TOOLS/grab_screen" "$SCRATCH/statistics.ppm" "$x" "$y" "$w" "$h" ||
-        fail "no screenshot"
-    # How many colours the window shows: a drawn table, bars and legend have many, a blank or
-    # black window one or two.
-    colours=$(python3 -c '
+    # Each page drawn: the table, the bars and today's timeline, reached from the first range
+    # button with Tab (to the page tabs) and Right, then the bars of the last 30 days. Grabbed in
+    # device pixels, as xwininfo measures.
+    xdotool windowfocus --sync "$window"
+    for page in table bars timeline month; do
+        if [[ "$page" == bars ]]; then xdotool key Tab Right; fi
+        if [[ "$page" == timeline ]]; then xdotool key Right; fi
+        # Back to the bars, then from the range buttons to the last 30 days.
+        if [[ "$page" == month ]]; then xdotool key Left shift+Tab Right Right; fi
+        sleep 1
+        QT_ENABLE_HIGHDPI_SCALING=0 "$TESSARO_TEST_TOOLS/grab_screen" \
+            "$shots/statistics-$language-$dpi-$page.png" "$x" "$y" "$w" "$h" || fail "no screenshot"
+        QT_ENABLE_HIGHDPI_SCALING=0 "$TESSARO_TEST_TOOLS/grab_screen" \
+            "$SCRATCH/statistics-$page.ppm" "$x" "$y" "$w" "$h" || fail "no screenshot"
+    done
+    # How many colours each page shows: a drawn table, bars and legend have many, a blank or
+    # black window one or two; and the pages differ, so the keys did turn them.
+    python3 - "$SCRATCH"/statistics-{table,bars,timeline,month}.ppm <<'EOF' || fail "$look: the pages look blank or alike"
 import sys
-data = open(sys.argv[1], "rb").read()
-fields = data.split(maxsplit=4)
-pixels = fields[4]
-print(len({pixels[i:i + 3] for i in range(0, len(pixels) - 2, 3)}))' "$SCRATCH/statistics.ppm")
-    ((colours >= 8)) || fail "$look: the screenshot looks blank ($colours colours)"
+pages = []
+for name in sys.argv[1:]:
+    data = open(name, "rb").read()
+    pixels = data.split(maxsplit=4)[4]
+    colours = {pixels[i:i + 3] for i in range(0, len(pixels) - 2, 3)}
+    print(name.rsplit("/", 1)[-1], len(colours), "colours")
+    if len(colours) < 8:
+        sys.exit(1)
+    pages.append(pixels)
+sys.exit(0 if len(set(pages)) == len(pages) else 1)
+EOF
 
     # A second request brings the same window up rather than a second one.
     "$exe" stats --show || fail "the second stats --show failed"
