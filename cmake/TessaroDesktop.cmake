@@ -94,15 +94,16 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${TESSARO_WEB_HOST}/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see them: the sound through Qt Multimedia's
-# GStreamer back-end, libcurl for the online services, Qt Sql's SQLite driver for the history and
-# the fonts the windows are drawn in: DejaVu for Latin, Greek and Cyrillic, WenQuanYi Micro Hei
+# GStreamer back-end, libcurl for the online services, Qt Sql's SQLite driver for the history, Qt
+# Charts for the Statistics window's module, and the fonts the windows are drawn in: DejaVu for
+# Latin, Greek and Cyrillic, WenQuanYi Micro Hei
 # (a few megabytes, where Noto CJK takes ninety) for Chinese, Japanese and Korean, whose
 # characters the design fonts lack; Noto CJK serves as well where it is installed already.
 # The session bus (the tray and the command line) and the design fonts are recommended: without
 # them the program still counts and warns.
 # One string: CPack would join the pieces of a list with a comma of its own.
 string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS libcurl4 gstreamer1.0-plugins-base
-       gstreamer1.0-plugins-good libqt6sql6-sqlite fonts-dejavu-core
+       gstreamer1.0-plugins-good libqt6sql6-sqlite libqt6charts6 fonts-dejavu-core
        "fonts-wqy-microhei | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "default-dbus-session-bus | dbus-session-bus, gstreamer1.0-pulseaudio, fonts-wine")

@@ -15,7 +15,7 @@ lintian --fail-on error --tag-display-limit 0 "$deb" >"$SCRATCH/lintian.log" 2>&
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 libqt6dbus6 libqt6multimedia6 libx11-6 libxi6 libcurl4 libqt6sql6-sqlite \
-    gstreamer1.0-plugins-good fonts-dejavu-core fonts-wqy-microhei; do
+    libqt6charts6 gstreamer1.0-plugins-good fonts-dejavu-core fonts-wqy-microhei; do
     grep -q "\b$package\b" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 echo "Installed-Size: $(dpkg-deb -f "$deb" Installed-Size) KiB"
@@ -31,7 +31,7 @@ dpkg --root="$root" "${as_user[@]}" --force-depends -i "$deb" >"$SCRATCH/dpkg.lo
     { cat "$SCRATCH/dpkg.log"; fail "dpkg could not install the package"; }
 for file in usr/bin/tessaro usr/share/tessaro/break.wav "usr/share/applications/$app_id.desktop" \
     "usr/share/icons/hicolor/48x48/apps/$app_id.png" "usr/share/metainfo/$app_id.metainfo.xml" \
-    usr/share/man/man1/tessaro.1.gz usr/share/doc/tessaro/copyright \
+    usr/share/man/man1/tessaro.1.gz usr/share/doc/tessaro/copyright usr/lib/tessaro/modules/libtessaro-statistics.so \
     "etc/xdg/autostart/$app_id.desktop"; do
     [[ -f "$root/$file" ]] || fail "the package did not install /$file"
 done

@@ -1,7 +1,8 @@
 # An installed program (bin/ beside share/tessaro/) keeps settings and log in the per-user
 # folder even when its bin folder is writable, as it is for root. The install holds the menu
 # entry, the icons, the AppStream record and the manual page, each named after the application
-# id and accepted by its validator, and no developer tools.
+# id and accepted by its validator, and no developer tools; the Statistics window opens from its
+# module in the library folder.
 source "$(dirname "$0")/lib.sh"
 
 app_id=example.quelima.Tessaro
@@ -13,6 +14,9 @@ cmake --install "$TESSARO_BIN_DIR/.." --prefix "$prefix" >/dev/null
 [[ -f "$prefix/share/tessaro/Languages/LanguageCodes.csv" ]] || fail "no languages in share/tessaro"
 [[ ! -e "$prefix/bin/license.txt" ]] || fail "data installed beside the binary"
 [[ -x "$prefix/libexec/tessaro/tessaro-helper" ]] || fail "no libexec/tessaro/tessaro-helper"
+module=$(find "$prefix" -name libtessaro-statistics.so)
+[[ "$module" == "$prefix"/lib*/tessaro/modules/libtessaro-statistics.so ]] ||
+    fail "the Statistics window's module is not in the library folder: '$module'"
 [[ -z "$(find "$prefix" -name '*.sh' -o -name '*.scd' -o -name 'tools')" ]] ||
     fail "developer files installed: $(find "$prefix" -name '*.sh' -o -name '*.scd' -o -name tools)"
 [[ -z "$(find "$TESSARO_BIN_DIR" -name '*.sh' -o -name 'tools')" ]] ||
@@ -61,5 +65,11 @@ per_user="$XDG_CONFIG_HOME/QUELIMA/Tessaro"
 wait_for 10 log_has_lines "$per_user/Tessaro.log" 1 || fail "no log in $per_user"
 sleep 1
 is_running "$LAST_PID" || fail "the program ended"
+# The Statistics window comes from the module in the library folder, not from beside the binary.
+wait_for 30 bash -c '"$0" status >/dev/null 2>&1' "$prefix/bin/tessaro" ||
+    fail "the installed program does not answer on the bus"
+"$prefix/bin/tessaro" stats --show || fail "stats --show failed"
+wait_for_window Statistics >/dev/null
+grep -q "$module" "/proc/$LAST_PID/maps" || fail "the window opened without the installed module"
 [[ "$(ls -A "$prefix/bin")" == "tessaro" ]] || fail "files appeared in bin: $(ls -A "$prefix/bin")"
 echo "PASS"
