@@ -1,7 +1,7 @@
 // Opens the Statistics window as the program does on first use, over the history.sqlite given,
-// and prints in milliseconds how long each step took on its own: the store opened, the module loaded, the
-// figures of the last 30 days read alone, the window made with today's figures, the last 30
-// days chosen, the window drawn with its table, then its two charts drawn.
+// and prints in milliseconds how long each step took on its own: the store opened, the module
+// loaded, the figures of the last 30 days read alone, the window made with today's figures, the
+// last 30 days chosen, the window drawn with its table, then its two charts drawn.
 //   statistics_window_probe HISTORY.sqlite MODULE.so
 #include "core/IniFile.h"
 #include "core/StatisticsOverview.h"

@@ -146,15 +146,15 @@ int main(int argc, char* argv[]) {
         };
         environment.createStatisticsWindow = [](StatisticsWindowServices services) -> QWidget* {
             // Loaded once, on first use, and kept for the rest of the run.
-            static QLibrary module(platform::moduleFile(QString::fromLatin1(kStatisticsModuleFile)));
+            static QLibrary module(
+                platform::moduleFile(QString::fromLatin1(kStatisticsModuleFile)));
             const auto create =
                 reinterpret_cast<StatisticsModuleEntry>(module.resolve(kStatisticsModuleEntry));
             if (!create) {
-                QMessageBox::warning(
-                    nullptr, QCoreApplication::applicationName(),
-                    services.overview.translate(
-                        QStringLiteral("The Statistics window cannot be opened:")) +
-                        u'\n' + module.errorString());
+                QMessageBox::warning(nullptr, QCoreApplication::applicationName(),
+                                     services.overview.translate(QStringLiteral(
+                                         "The Statistics window cannot be opened:")) +
+                                         u'\n' + module.errorString());
                 return nullptr;
             }
             return create(&services);

@@ -38,8 +38,8 @@ public:
     // The day holding the moment, counted from the first; -1 outside the range.
     qsizetype dayOf(const QDateTime& moment) const {
         const qint64 at = moment.toMSecsSinceEpoch();
-        const qsizetype index = std::upper_bound(starts_.cbegin(), starts_.cend(), at) -
-                                starts_.cbegin() - 1;
+        const qsizetype index =
+            std::upper_bound(starts_.cbegin(), starts_.cend(), at) - starts_.cbegin() - 1;
         return index >= 0 && index < starts_.size() - 1 ? index : -1;
     }
 
@@ -89,8 +89,9 @@ QList<DayFigures> figuresPerDay(const HistoryRows& rows, QDate first, QDate last
     const DayBounds bounds(first, last, zone);
 
     for (const WorkPeriod& period : rows.periods) {
-        bounds.split(period.startedAt, period.endedAt,
-                     [&days](qsizetype day, qint64 seconds) { days[day].secondsWorked += seconds; });
+        bounds.split(period.startedAt, period.endedAt, [&days](qsizetype day, qint64 seconds) {
+            days[day].secondsWorked += seconds;
+        });
     }
 
     for (const BreakRecord& record : rows.breaks) {

@@ -75,8 +75,8 @@ QString StatisticsOverview::translate(const QString& english) const {
 
 QStringList StatisticsOverview::tableHeadings() const {
     QStringList headings;
-    for (const char* english : {"Date", "Worked", "Due", "Taken", "Natural", "Ignored",
-                                "Postponed", "Longest stretch"})
+    for (const char* english :
+         {"Date", "Worked", "Due", "Taken", "Natural", "Ignored", "Postponed", "Longest stretch"})
         headings.append(translate(QString::fromLatin1(english)));
     return headings;
 }
@@ -105,8 +105,8 @@ StatisticsFigures StatisticsOverview::figures(StatisticsRange range) const {
     figures.days = figuresPerDay(*rows, first, today, zone, services_.idleSeconds());
     figures.total = totalOf(figures.days);
     for (const DayFigures& day : figures.days) {
-        figures.tableRows.append(QStringList{services_.locale.toString(day.day, QLocale::ShortFormat)} +
-                                 cellsOf(day));
+        figures.tableRows.append(
+            QStringList{services_.locale.toString(day.day, QLocale::ShortFormat)} + cellsOf(day));
         // A week's days by name, a month's by number: thirty names would not fit under the bars.
         figures.dayLabels.append(range == StatisticsRange::last30Days
                                      ? QString::number(day.day.day())

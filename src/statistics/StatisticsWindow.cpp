@@ -68,13 +68,12 @@ void replaceChart(QChartView* view, QChart* chart) {
 
 } // namespace
 
-StatisticsWindow::StatisticsWindow(StatisticsWindowServices services, QWidget* parent,
-                                   Question ask)
+StatisticsWindow::StatisticsWindow(StatisticsWindowServices services, QWidget* parent, Question ask)
     : QWidget(parent, Qt::Window), overview_(services.overview),
       ask_(ask ? std::move(ask) : Question(&askWithMessageBox)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("StatisticsWindow"));
-    setWindowTitle(tr_("Statistics"));
+    setWindowTitle(translated("Statistics"));
     buildLayout();
     showRange(StatisticsRange::today);
     // Room for the table's eight columns and a month of bars, within the screen it opens on.
@@ -86,7 +85,7 @@ StatisticsWindow::StatisticsWindow(StatisticsWindowServices services, QWidget* p
 
 StatisticsWindow::~StatisticsWindow() = default;
 
-QString StatisticsWindow::tr_(const char* english) const {
+QString StatisticsWindow::translated(const char* english) const {
     return overview_.translate(QString::fromUtf8(english));
 }
 
@@ -101,7 +100,7 @@ void StatisticsWindow::buildLayout() {
         {StatisticsRange::last30Days, "Last 30 days"},
     };
     for (const auto& [range, english] : choices) {
-        auto* button = new QRadioButton(tr_(english), this);
+        auto* button = new QRadioButton(translated(english), this);
         rangeButtons_->addButton(button, static_cast<int>(range));
         ranges->addWidget(button);
     }
@@ -111,7 +110,7 @@ void StatisticsWindow::buildLayout() {
     connect(rangeButtons_, &QButtonGroup::idClicked, this,
             [this](int id) { showRange(static_cast<StatisticsRange>(id)); });
 
-    problemLabel = new QLabel(tr_("The history cannot be read."), this);
+    problemLabel = new QLabel(translated("The history cannot be read."), this);
     problemLabel->setWordWrap(true);
     problemLabel->setVisible(false);
     layout->addWidget(problemLabel);
@@ -126,52 +125,55 @@ void StatisticsWindow::buildLayout() {
     // The figures as wide as they need, the dates taking what is left.
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    views->addTab(table, tr_("Table"));
+    views->addTab(table, translated("Table"));
 
     dayChart = new QChartView(this);
     dayChart->setRenderHint(QPainter::Antialiasing);
-    views->addTab(dayChart, tr_("Breaks per day"));
+    views->addTab(dayChart, translated("Breaks per day"));
     timelineChart = new QChartView(this);
     timelineChart->setRenderHint(QPainter::Antialiasing);
-    views->addTab(timelineChart, tr_("Today's timeline"));
+    views->addTab(timelineChart, translated("Today's timeline"));
     layout->addWidget(views, 1);
 
-    auto* privacy = new QGroupBox(tr_("Privacy"), this);
+    auto* privacy = new QGroupBox(translated("Privacy"), this);
     auto* privacyLayout = new QVBoxLayout(privacy);
-    auto* stays = new QLabel(tr_("The history stays on this computer: Tessaro sends none of it "
-                                 "anywhere."),
-                             privacy);
+    auto* stays =
+        new QLabel(translated("The history stays on this computer: Tessaro sends none of it "
+                              "anywhere."),
+                   privacy);
     stays->setWordWrap(true);
     privacyLayout->addWidget(stays);
     auto* keepRow = new QHBoxLayout;
-    auto* keepLabel = new QLabel(tr_("Keep history for"), privacy);
+    auto* keepLabel = new QLabel(translated("Keep history for"), privacy);
     keepDaysBox = new QSpinBox(privacy);
     keepDaysBox->setRange(0, kMostKeepDays);
     // 0 keeps every day, as [History] KeepDays does.
-    keepDaysBox->setSpecialValueText(tr_("all"));
+    keepDaysBox->setSpecialValueText(translated("all"));
     keepDaysBox->setValue(std::clamp(overview_.keepDays(), 0, kMostKeepDays));
     keepLabel->setBuddy(keepDaysBox);
-    auto* daysLabel = new QLabel(tr_("days"), privacy);
-    clearButton = new QPushButton(tr_("Clear History..."), privacy);
+    auto* daysLabel = new QLabel(translated("days"), privacy);
+    clearButton = new QPushButton(translated("Clear History..."), privacy);
     keepRow->addWidget(keepLabel);
     keepRow->addWidget(keepDaysBox);
     keepRow->addWidget(daysLabel);
     keepRow->addStretch();
     keepRow->addWidget(clearButton);
     privacyLayout->addLayout(keepRow);
-    auto* whenRemoved = new QLabel(tr_("Older days are removed when Tessaro starts."), privacy);
+    auto* whenRemoved =
+        new QLabel(translated("Older days are removed when Tessaro starts."), privacy);
     whenRemoved->setWordWrap(true);
     privacyLayout->addWidget(whenRemoved);
     layout->addWidget(privacy);
     connect(keepDaysBox, &QSpinBox::valueChanged, this, [this](int days) {
         if (!overview_.setKeepDays(days))
-            QMessageBox::warning(this, windowTitle(), tr_("Tessaro cannot save this change."));
+            QMessageBox::warning(this, windowTitle(),
+                                 translated("Tessaro cannot save this change."));
     });
     connect(clearButton, &QPushButton::clicked, this, &StatisticsWindow::clearHistory);
 
     auto* buttons = new QDialogButtonBox(this);
     closeButton = buttons->addButton(QDialogButtonBox::Close);
-    closeButton->setText(tr_("Close"));
+    closeButton->setText(translated("Close"));
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     // As a dialog closes.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -211,9 +213,9 @@ void StatisticsWindow::fillTable(const StatisticsFigures& figures) {
 
 void StatisticsWindow::fillDayChart(const StatisticsFigures& figures) {
     QChart* chart = newChart();
-    auto* taken = new QBarSet(tr_("Taken at the alert"));
-    auto* natural = new QBarSet(tr_("Natural"));
-    auto* ignored = new QBarSet(tr_("Ignored"));
+    auto* taken = new QBarSet(translated("Taken at the alert"));
+    auto* natural = new QBarSet(translated("Natural"));
+    auto* ignored = new QBarSet(translated("Ignored"));
     taken->setColor(kTakenColour);
     natural->setColor(kNaturalColour);
     ignored->setColor(kIgnoredColour);
@@ -291,7 +293,7 @@ void StatisticsWindow::fillTimeline(const StatisticsFigures& figures) {
     bands->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
     // A category axis takes its bands bottom to top.
     for (auto kind = std::crbegin(kinds); kind != std::crend(kinds); ++kind)
-        bands->append(tr_(kind->second.first), bandOf(kind->first) + 1);
+        bands->append(translated(kind->second.first), bandOf(kind->first) + 1);
     chart->addAxis(bands, Qt::AlignLeft);
 
     // One area per kind: its upper line rises over each span and lies on the band's bottom in
@@ -307,8 +309,8 @@ void StatisticsWindow::fillTimeline(const StatisticsFigures& figures) {
                 continue;
             const double from = span.fromSecond / 3600.0;
             // A break of a minute would be thinner than a pixel on a day's scale.
-            const double to = std::max<qint64>(span.toSecond, span.fromSecond + kNarrowestSpanSeconds) /
-                              3600.0;
+            const double to =
+                std::max<qint64>(span.toSecond, span.fromSecond + kNarrowestSpanSeconds) / 3600.0;
             upper->append({{from, bottom}, {from, top}, {to, top}, {to, bottom}});
         }
         upper->append(dayHours, bottom);
@@ -316,7 +318,7 @@ void StatisticsWindow::fillTimeline(const StatisticsFigures& figures) {
         auto* area = new QAreaSeries(upper, lower);
         upper->setParent(area);
         lower->setParent(area);
-        area->setName(tr_(look.first));
+        area->setName(translated(look.first));
         area->setColor(look.second);
         area->setPen(Qt::NoPen);
         chart->addSeries(area);
@@ -329,13 +331,13 @@ void StatisticsWindow::fillTimeline(const StatisticsFigures& figures) {
 void StatisticsWindow::clearHistory() {
     bool agreed = false;
     const bool cleared = overview_.clearHistory([this, &agreed] {
-        agreed = ask_(this, tr_("Clear History"),
-                      tr_("Remove the whole history of your breaks from this computer? This "
-                          "cannot be undone."));
+        agreed = ask_(this, translated("Clear History"),
+                      translated("Remove the whole history of your breaks from this computer? This "
+                                 "cannot be undone."));
         return agreed;
     });
     if (agreed && !cleared)
-        QMessageBox::warning(this, windowTitle(), tr_("Tessaro cannot save this change."));
+        QMessageBox::warning(this, windowTitle(), translated("Tessaro cannot save this change."));
     if (cleared)
         showRange(range_);
 }

@@ -26,7 +26,8 @@ class StatisticsWindow final : public QWidget {
 public:
     // Asks the question with Yes and No, No the default; true for Yes. The window asks with a
     // message box unless told otherwise.
-    using Question = std::function<bool(QWidget* parent, const QString& title, const QString& text)>;
+    using Question =
+        std::function<bool(QWidget* parent, const QString& title, const QString& text)>;
 
     explicit StatisticsWindow(StatisticsWindowServices services, QWidget* parent = nullptr,
                               Question ask = {});
@@ -51,7 +52,7 @@ private:
     void fillDayChart(const StatisticsFigures& figures);
     void fillTimeline(const StatisticsFigures& figures);
     void clearHistory();
-    QString tr_(const char* english) const;
+    QString translated(const char* english) const;
 
     StatisticsOverview& overview_;
     Question ask_;

@@ -296,15 +296,15 @@ QStringList captions(TrayMenu& tray) {
 
 TEST_F(MainControllerTest, TheMenuListsEveryItemInOrderWithAboutWithoutDots) {
     auto controller = startUp();
-    EXPECT_EQ(
-        captions(controller->tray()),
-        (QStringList{QStringLiteral("Enable"), QStringLiteral("Pause"),
-                     QStringLiteral("Hold Breaks for a Meeting"), QStringLiteral("Reset Work Time"),
-                     QStringLiteral("Show Window"), QStringLiteral("Stay on Top"),
-                     QStringLiteral("Test Alert"), QStringLiteral("Settings..."),
-                     QStringLiteral("Statistics..."), QStringLiteral("Online Help"), QStringLiteral("Update Notifications"),
-                     QStringLiteral("Language..."), QStringLiteral("Send Feedback..."),
-                     QStringLiteral("About"), QStringLiteral("Exit")}));
+    EXPECT_EQ(captions(controller->tray()),
+              (QStringList{QStringLiteral("Enable"), QStringLiteral("Pause"),
+                           QStringLiteral("Hold Breaks for a Meeting"),
+                           QStringLiteral("Reset Work Time"), QStringLiteral("Show Window"),
+                           QStringLiteral("Stay on Top"), QStringLiteral("Test Alert"),
+                           QStringLiteral("Settings..."), QStringLiteral("Statistics..."),
+                           QStringLiteral("Online Help"), QStringLiteral("Update Notifications"),
+                           QStringLiteral("Language..."), QStringLiteral("Send Feedback..."),
+                           QStringLiteral("About"), QStringLiteral("Exit")}));
     EXPECT_TRUE(controller->tray().enableItem->isChecked());
     EXPECT_FALSE(controller->tray().stayOnTopItem->isChecked());
     EXPECT_TRUE(controller->tray().updateNotificationsItem->isChecked());

@@ -1,5 +1,6 @@
-#include "core/IniFile.h"
 #include "core/StatisticsOverview.h"
+
+#include "core/IniFile.h"
 #include "fakes/FakeHistoryStore.h"
 #include "support/HistoryPrinters.h"
 
@@ -34,23 +35,41 @@ protected:
     void SetUp() override {
         // 10 December: one hour, a break taken at the alert.
         store.rows.periods.append({at(10, 9, 0), at(10, 10, 0), PeriodEnding::alert});
-        store.rows.breaks.append({at(10, 10, 0), at(10, 10, 0), at(10, 10, 5),
-                                  BreakEnding::startWorking, 300, 0, 0, {}});
+        store.rows.breaks.append({at(10, 10, 0),
+                                  at(10, 10, 0),
+                                  at(10, 10, 5),
+                                  BreakEnding::startWorking,
+                                  300,
+                                  0,
+                                  0,
+                                  {}});
         // 16 December, late: work across midnight into the 17th.
         store.rows.periods.append({at(16, 23, 30), at(17, 0, 30), PeriodEnding::alert});
         // The alert ignored just after midnight.
-        store.rows.breaks.append({at(17, 0, 30), at(17, 0, 30), at(17, 0, 31),
-                                  BreakEnding::ignoredThenStartWorking, 20, 0, 0, {}});
+        store.rows.breaks.append({at(17, 0, 30),
+                                  at(17, 0, 30),
+                                  at(17, 0, 31),
+                                  BreakEnding::ignoredThenStartWorking,
+                                  20,
+                                  0,
+                                  0,
+                                  {}});
         // 17 December: work, a rest of the user's own, a pause, work again.
         store.rows.periods.append({at(17, 9, 0), at(17, 10, 0), PeriodEnding::naturalBreak});
-        store.rows.breaks.append({at(17, 10, 0), std::nullopt, at(17, 10, 10),
-                                  BreakEnding::rested, 0, 0, 0, {}});
+        store.rows.breaks.append(
+            {at(17, 10, 0), std::nullopt, at(17, 10, 10), BreakEnding::rested, 0, 0, 0, {}});
         store.rows.periods.append({at(17, 10, 10), at(17, 11, 0), PeriodEnding::pause});
         store.rows.pauses.append(
             {at(17, 11, 0), at(17, 12, 0), at(17, 12, 0), PauseEnding::resumed});
         store.rows.periods.append({at(17, 12, 0), at(17, 12, 30), PeriodEnding::alert});
-        store.rows.breaks.append({at(17, 12, 30), at(17, 12, 30), at(17, 12, 31),
-                                  BreakEnding::postponed, 60, 300, 0, {}});
+        store.rows.breaks.append({at(17, 12, 30),
+                                  at(17, 12, 30),
+                                  at(17, 12, 31),
+                                  BreakEnding::postponed,
+                                  60,
+                                  300,
+                                  0,
+                                  {}});
     }
 
     StatisticsOverview overview(HistoryStore* history) {
@@ -70,17 +89,15 @@ protected:
 // Each range has a row per day, oldest first, then the totals; work across midnight is split
 // and a break belongs to the day it fell due.
 TEST_F(StatisticsOverviewTest, eachRangeShowsItsDaysAndTheirTotals) {
-    const QStringList today{QStringLiteral("17.12.26"), QStringLiteral("2:50"),
-                            QStringLiteral("2"),        QStringLiteral("1"),
-                            QStringLiteral("1"),        QStringLiteral("1"),
+    const QStringList today{QStringLiteral("17.12.26"), QStringLiteral("2:50"), QStringLiteral("2"),
+                            QStringLiteral("1"),        QStringLiteral("1"),    QStringLiteral("1"),
                             QStringLiteral("1"),        QStringLiteral("1:00")};
     const QStringList sixteenth{QStringLiteral("16.12.26"), QStringLiteral("0:30"),
                                 QStringLiteral("0"),        QStringLiteral("0"),
                                 QStringLiteral("0"),        QStringLiteral("0"),
                                 QStringLiteral("0"),        QStringLiteral("0:30")};
-    const QStringList tenth{QStringLiteral("10.12.26"), QStringLiteral("1:00"),
-                            QStringLiteral("1"),        QStringLiteral("1"),
-                            QStringLiteral("0"),        QStringLiteral("0"),
+    const QStringList tenth{QStringLiteral("10.12.26"), QStringLiteral("1:00"), QStringLiteral("1"),
+                            QStringLiteral("1"),        QStringLiteral("0"),    QStringLiteral("0"),
                             QStringLiteral("0"),        QStringLiteral("1:00")};
     struct Case {
         StatisticsRange range;
@@ -147,8 +164,8 @@ TEST_F(StatisticsOverviewTest, thePeriodOpenNowCountsUpToNow) {
     EXPECT_EQ(figures.tableRows.first()[1], QStringLiteral("4:50"));
     EXPECT_EQ(figures.tableRows.first()[7], QStringLiteral("2:00"));
     ASSERT_FALSE(figures.today.isEmpty());
-    EXPECT_EQ(figures.today.last(), (TimelineSpan{TimelineSpan::Kind::work,
-                                                  secondOfDay(13, 0), secondOfDay(15, 0)}));
+    EXPECT_EQ(figures.today.last(),
+              (TimelineSpan{TimelineSpan::Kind::work, secondOfDay(13, 0), secondOfDay(15, 0)}));
 
     // One that began yesterday counts from today's start, and yesterday gets its part.
     openSince = at(16, 22, 0);
@@ -157,8 +174,7 @@ TEST_F(StatisticsOverviewTest, thePeriodOpenNowCountsUpToNow) {
     const StatisticsFigures early = overview(&store).figures(StatisticsRange::last7Days);
     EXPECT_EQ(early.days[5].secondsWorked, 2 * 3600);
     EXPECT_EQ(early.days[6].secondsWorked, 3600);
-    EXPECT_EQ(early.today,
-              (QList<TimelineSpan>{{TimelineSpan::Kind::work, 0, secondOfDay(1, 0)}}));
+    EXPECT_EQ(early.today, (QList<TimelineSpan>{{TimelineSpan::Kind::work, 0, secondOfDay(1, 0)}}));
 }
 
 // Today's timeline: work, breaks from their alert (or from when a rest began) and pauses, in
@@ -166,25 +182,24 @@ TEST_F(StatisticsOverviewTest, thePeriodOpenNowCountsUpToNow) {
 TEST_F(StatisticsOverviewTest, theTimelineShowsTodaysPartsInOrder) {
     const StatisticsFigures figures = overview(&store).figures(StatisticsRange::last7Days);
     using Kind = TimelineSpan::Kind;
-    EXPECT_EQ(figures.today,
-              (QList<TimelineSpan>{
-                  {Kind::work, 0, secondOfDay(0, 30)},
-                  {Kind::breakTime, secondOfDay(0, 30), secondOfDay(0, 31)},
-                  {Kind::work, secondOfDay(9, 0), secondOfDay(10, 0)},
-                  {Kind::breakTime, secondOfDay(10, 0), secondOfDay(10, 10)},
-                  {Kind::work, secondOfDay(10, 10), secondOfDay(11, 0)},
-                  {Kind::pause, secondOfDay(11, 0), secondOfDay(12, 0)},
-                  {Kind::work, secondOfDay(12, 0), secondOfDay(12, 30)},
-                  {Kind::breakTime, secondOfDay(12, 30), secondOfDay(12, 31)},
-              }));
+    EXPECT_EQ(figures.today, (QList<TimelineSpan>{
+                                 {Kind::work, 0, secondOfDay(0, 30)},
+                                 {Kind::breakTime, secondOfDay(0, 30), secondOfDay(0, 31)},
+                                 {Kind::work, secondOfDay(9, 0), secondOfDay(10, 0)},
+                                 {Kind::breakTime, secondOfDay(10, 0), secondOfDay(10, 10)},
+                                 {Kind::work, secondOfDay(10, 10), secondOfDay(11, 0)},
+                                 {Kind::pause, secondOfDay(11, 0), secondOfDay(12, 0)},
+                                 {Kind::work, secondOfDay(12, 0), secondOfDay(12, 30)},
+                                 {Kind::breakTime, secondOfDay(12, 30), secondOfDay(12, 31)},
+                             }));
     EXPECT_EQ(figures.todaySeconds, 24 * 3600);
     EXPECT_EQ(figures.nowSecond, secondOfDay(15, 0));
 }
 
 TEST_F(StatisticsOverviewTest, aHistoryThatCannotBeReadShowsNothing) {
     store.unreadable = true;
-    for (HistoryStore* history : {static_cast<HistoryStore*>(&store),
-                                  static_cast<HistoryStore*>(nullptr)}) {
+    for (HistoryStore* history :
+         {static_cast<HistoryStore*>(&store), static_cast<HistoryStore*>(nullptr)}) {
         const StatisticsFigures figures = overview(history).figures(StatisticsRange::last7Days);
         EXPECT_FALSE(figures.readable);
         EXPECT_TRUE(figures.days.isEmpty());
@@ -230,9 +245,13 @@ TEST_F(StatisticsOverviewTest, keepDaysIsReadAndWrittenInTheHistorySection) {
 
     // A folder that is gone: nothing can be written, and the caller hears of it.
     IniFile nowhere(folder.filePath(QStringLiteral("gone/settings.ini")));
-    StatisticsOverview unwritable({&store, nowhere, [this] { return now; },
-                                   [] { return kIdleSeconds; }, [] { return std::nullopt; },
-                                   {}, QLocale::c()});
+    StatisticsOverview unwritable({&store,
+                                   nowhere,
+                                   [this] { return now; },
+                                   [] { return kIdleSeconds; },
+                                   [] { return std::nullopt; },
+                                   {},
+                                   QLocale::c()});
     EXPECT_FALSE(unwritable.setKeepDays(30));
 }
 

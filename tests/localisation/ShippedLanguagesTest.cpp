@@ -238,7 +238,8 @@ const QStringList& programTexts() {
         QStringLiteral("Taken at the alert"),
         QStringLiteral("Work"),
         QStringLiteral("Pauses"),
-        QStringLiteral("Remove the whole history of your breaks from this computer? This cannot be undone."),
+        QStringLiteral(
+            "Remove the whole history of your breaks from this computer? This cannot be undone."),
         QStringLiteral("The Statistics window cannot be opened:"),
         QStringLiteral("Date"),
         QStringLiteral("Worked"),
@@ -250,8 +251,11 @@ const QStringList& programTexts() {
         QStringLiteral("Longest stretch"),
         QStringLiteral("Total"),
         QStringLiteral("open the Statistics window"),
-        QStringLiteral("This command reads the history of your breaks itself, also when Tessaro is not running:"),
-        QStringLiteral("print one line per day for the last N days (7 unless given): time worked, breaks due, taken (natural ones among them), ignored and postponed, and the longest stretch without a break"),
+        QStringLiteral("This command reads the history of your breaks itself, also when Tessaro is "
+                       "not running:"),
+        QStringLiteral("print one line per day for the last N days (7 unless given): time worked, "
+                       "breaks due, taken (natural ones among them), ignored and postponed, and "
+                       "the longest stretch without a break"),
         QStringLiteral("--days needs a number of days from 1 to 3660"),
         QStringLiteral("the history in %s cannot be read"),
         QStringLiteral("The history of your breaks cannot be saved:"),

@@ -1,6 +1,7 @@
+#include "statistics/StatisticsWindow.h"
+
 #include "core/IniFile.h"
 #include "history/SqliteHistoryStore.h"
-#include "statistics/StatisticsWindow.h"
 #include "support/HistoryFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,18 +24,15 @@ namespace {
 class StatisticsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(testing::loadHistoryFixture(
-            qEnvironmentVariable("TESSARO_TEST_DATA") + QStringLiteral("/history-fixture.sql"),
-            folder.filePath(QStringLiteral("history.sqlite"))));
+        ASSERT_TRUE(testing::loadHistoryFixture(qEnvironmentVariable("TESSARO_TEST_DATA") +
+                                                    QStringLiteral("/history-fixture.sql"),
+                                                folder.filePath(QStringLiteral("history.sqlite"))));
         store.emplace(folder.filePath(QStringLiteral("history.sqlite")),
                       SqliteHistoryStore::Options{});
         overview.emplace(StatisticsOverview::Services{
             &*store, settings,
             // The fixture's afternoon of 17 December.
-            [] {
-                return QDateTime(QDate(2026, 12, 17), QTime(15, 0),
-                                 QTimeZone("Europe/Berlin"));
-            },
+            [] { return QDateTime(QDate(2026, 12, 17), QTime(15, 0), QTimeZone("Europe/Berlin")); },
             [] { return qint64(180); }, [] { return std::optional<QDateTime>(); },
             [](const QString& text) { return text; }, QLocale(QLocale::German, QLocale::Germany)});
     }
@@ -102,14 +100,13 @@ TEST_F(StatisticsWindowTest, showsTheFixturesDaysInTheTableAndTheCharts) {
     QStringList headings;
     for (int column = 0; column < window->table->columnCount(); ++column)
         headings << window->table->horizontalHeaderItem(column)->text();
-    EXPECT_EQ(headings, (QStringList{QStringLiteral("Date"), QStringLiteral("Worked"),
-                                     QStringLiteral("Due"), QStringLiteral("Taken"),
-                                     QStringLiteral("Natural"), QStringLiteral("Ignored"),
-                                     QStringLiteral("Postponed"),
-                                     QStringLiteral("Longest stretch")}));
-    const QStringList today{QStringLiteral("17.12.26"), QStringLiteral("1:14"),
-                            QStringLiteral("3"),        QStringLiteral("0"),
-                            QStringLiteral("0"),        QStringLiteral("1"),
+    EXPECT_EQ(
+        headings,
+        (QStringList{QStringLiteral("Date"), QStringLiteral("Worked"), QStringLiteral("Due"),
+                     QStringLiteral("Taken"), QStringLiteral("Natural"), QStringLiteral("Ignored"),
+                     QStringLiteral("Postponed"), QStringLiteral("Longest stretch")}));
+    const QStringList today{QStringLiteral("17.12.26"), QStringLiteral("1:14"), QStringLiteral("3"),
+                            QStringLiteral("0"),        QStringLiteral("0"),    QStringLiteral("1"),
                             QStringLiteral("1"),        QStringLiteral("0:45")};
     ASSERT_EQ(window->table->rowCount(), 2);
     EXPECT_EQ(row(*window->table, 0), today);
@@ -213,9 +210,8 @@ TEST_F(StatisticsWindowTest, clearHistoryAsksAndClearsOnlyOnYes) {
     EXPECT_EQ(asked[0].title, QStringLiteral("Clear History"));
     EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("Remove the whole history")));
     EXPECT_EQ(row(*window->table, 7)[1], QStringLiteral("3:34"));
-    const std::optional<HistoryRows> kept =
-        store->rowsBetween(QDateTime(QDate(2026, 12, 1), QTime(0, 0)),
-                           QDateTime(QDate(2026, 12, 18), QTime(0, 0)));
+    const std::optional<HistoryRows> kept = store->rowsBetween(
+        QDateTime(QDate(2026, 12, 1), QTime(0, 0)), QDateTime(QDate(2026, 12, 18), QTime(0, 0)));
     ASSERT_TRUE(kept);
     EXPECT_FALSE(kept->periods.isEmpty());
 
@@ -226,9 +222,8 @@ TEST_F(StatisticsWindowTest, clearHistoryAsksAndClearsOnlyOnYes) {
               (QStringList{QStringLiteral("Total"), QStringLiteral("0:00"), QStringLiteral("0"),
                            QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                            QStringLiteral("0"), QStringLiteral("0:00")}));
-    const std::optional<HistoryRows> left =
-        store->rowsBetween(QDateTime(QDate(2026, 11, 1), QTime(0, 0)),
-                           QDateTime(QDate(2026, 12, 18), QTime(0, 0)));
+    const std::optional<HistoryRows> left = store->rowsBetween(
+        QDateTime(QDate(2026, 11, 1), QTime(0, 0)), QDateTime(QDate(2026, 12, 18), QTime(0, 0)));
     ASSERT_TRUE(left);
     EXPECT_TRUE(left->periods.isEmpty() && left->breaks.isEmpty() && left->pauses.isEmpty());
 }

@@ -14,8 +14,8 @@ inline bool loadHistoryFixture(const QString& sqlFile, const QString& databaseFi
         return false;
     bool loaded = true;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("fixture"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
         db.setDatabaseName(databaseFile);
         loaded = db.open();
         QSqlQuery query(db);
