@@ -74,9 +74,7 @@ ls -l "$history" | awk '{ printf "file size: %.1f MiB\n", $5 / 1048576 }'
 
 echo
 echo "Query plans for the last 30 days (the statements as the store reads them):"
-"$build/tests/tessaro_history_tests" --gtest_filter='*ReadingARange*' >/dev/null 2>&1 &&
-    echo "  each table searched through the index that finds the range's rows (see SqliteHistoryStoreTest)" ||
-    echo "  a table is read through the wrong index: run tessaro_history_tests for the plans"
+"$probe" --plans "$history"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 status() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t) ? "within" : "OVER" }'; }

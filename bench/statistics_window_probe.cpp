@@ -3,6 +3,8 @@
 // loaded, the figures of the last 30 days read alone, the window made with today's figures, the
 // last 30 days chosen, the window drawn with its table, then its two charts drawn.
 //   statistics_window_probe HISTORY.sqlite MODULE.so
+// With --plans it prints instead SQLite's plan for each statement the store reads a range with.
+//   statistics_window_probe --plans HISTORY.sqlite
 #include "core/IniFile.h"
 #include "core/StatisticsOverview.h"
 #include "history/SqliteHistoryStore.h"
@@ -15,6 +17,8 @@
 #include <QLabel>
 #include <QLibrary>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -23,6 +27,26 @@ using namespace tessaro;
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 3 && arguments[1] == u"--plans") {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+        db.setDatabaseName(arguments[2]);
+        if (!db.open())
+            return 1;
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        for (const QString& statement : SqliteHistoryStore::readStatements()) {
+            QSqlQuery plan(db);
+            plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + statement);
+            plan.bindValue(QStringLiteral(":from"), now - 30 * 86400);
+            plan.bindValue(QStringLiteral(":to"), now);
+            if (!plan.exec())
+                return 1;
+            QStringList steps;
+            while (plan.next())
+                steps << plan.value(3).toString();
+            std::printf("  %s\n", qPrintable(steps.join(QStringLiteral("; "))));
+        }
+        return 0;
+    }
     if (arguments.size() != 3) {
         std::fprintf(stderr, "usage: statistics_window_probe HISTORY.sqlite MODULE.so\n");
         return 2;
