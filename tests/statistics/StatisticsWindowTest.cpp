@@ -1,6 +1,7 @@
 #include "statistics/StatisticsWindow.h"
 
 #include "core/IniFile.h"
+#include "fakes/FakeHistoryStore.h"
 #include "history/SqliteHistoryStore.h"
 #include "support/HistoryFixture.h"
 
@@ -188,6 +189,23 @@ TEST_F(StatisticsWindowTest, theChartsAreDrawnInTheirColours) {
     EXPECT_GT(pixelsOf(window->timelineChart, colours.value(QStringLiteral("Work"))), 500);
     EXPECT_GT(pixelsOf(window->timelineChart, colours.value(QStringLiteral("Pauses"))), 500);
     EXPECT_GT(pixelsOf(window->timelineChart, colours.value(QStringLiteral("Breaks"))), 0);
+}
+
+// A history that cannot be read says so above empty pages, in every range.
+TEST_F(StatisticsWindowTest, anUnreadableHistorySaysSoAndShowsNoDays) {
+    testing::FakeHistoryStore unreadable;
+    unreadable.unreadable = true;
+    overview.emplace(StatisticsOverview::Services{
+        &unreadable, settings, [] { return QDateTime::currentDateTime(); },
+        [] { return qint64(180); }, [] { return std::optional<QDateTime>(); },
+        [](const QString& text) { return text; }, QLocale::c()});
+    auto window = open();
+    for (const QString& range : {QStringLiteral("Today"), QStringLiteral("Last 30 days")}) {
+        choose(*window, range);
+        EXPECT_TRUE(window->problemLabel->isVisibleTo(window.get()));
+        EXPECT_EQ(window->table->rowCount(), 0);
+        EXPECT_EQ(barSets(*window).value(0)->count(), 0);
+    }
 }
 
 TEST_F(StatisticsWindowTest, clearHistoryAsksAndClearsOnlyOnYes) {
