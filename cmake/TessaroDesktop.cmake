@@ -96,9 +96,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see them: the sound through Qt Multimedia's
 # GStreamer back-end, libcurl for the online services, Qt Sql's SQLite driver for the history, Qt
 # Charts for the Statistics window's module, and the fonts the windows are drawn in: DejaVu for
-# Latin, Greek and Cyrillic, WenQuanYi Micro Hei
-# (a few megabytes, where Noto CJK takes ninety) for Chinese, Japanese and Korean, whose
-# characters the design fonts lack; Noto CJK serves as well where it is installed already.
+# Latin, Greek and Cyrillic, WenQuanYi Micro Hei (a few megabytes, where Noto CJK takes ninety)
+# for Chinese, Japanese and Korean, whose characters the design fonts lack; Noto CJK serves as
+# well where it is installed already.
 # The session bus (the tray and the command line) and the design fonts are recommended: without
 # them the program still counts and warns.
 # One string: CPack would join the pieces of a list with a comma of its own.
