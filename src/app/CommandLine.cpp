@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/TerminalColumns.h"
 #include "localisation/TranslationCatalogue.h"
 
 #include <algorithm>
@@ -23,22 +24,6 @@ const QStringList kCommands = {
 // stand in a column of their own.
 constexpr qsizetype kHelpColumns = 79;
 constexpr qsizetype kHelpTermColumn = 19;
-
-// Terminals give the East Asian wide characters (Hangul, kana, Han ideographs, full-width
-// forms) two columns.
-bool isWide(char32_t c) {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
-}
-
-qsizetype terminalColumns(const QString& text) {
-    qsizetype columns = 0;
-    for (const char32_t c : text.toUcs4())
-        columns += isWide(c) ? 2 : 1;
-    return columns;
-}
 
 // Chinese and Japanese set no spaces between words: a line may end between any two of their
 // characters, only not before closing punctuation nor after opening punctuation. Korean

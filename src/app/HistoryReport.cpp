@@ -1,5 +1,7 @@
 #include "app/HistoryReport.h"
 
+#include "app/TerminalColumns.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -76,16 +78,21 @@ QString historyTable(const QList<DayFigures>& days,
         rows.append(QStringList{isoDate(day.day)} + cells(day));
     rows.append(QStringList{translate(QStringLiteral("Total"))} + cells(totalOf(days)));
 
+    // Widths on the screen, not in characters: a Chinese, Japanese or Korean heading takes
+    // two columns a character.
     QList<qsizetype> widths(rows.first().size(), 0);
     for (const QStringList& row : rows) {
         for (qsizetype column = 0; column < row.size(); ++column)
-            widths[column] = std::max(widths[column], row[column].size());
+            widths[column] = std::max(widths[column], terminalColumns(row[column]));
     }
+    const auto padding = [&widths](const QString& cell, qsizetype column) {
+        return QString(widths[column] - terminalColumns(cell), u' ');
+    };
     QString table;
     for (const QStringList& row : rows) {
-        QString line = row[0].leftJustified(widths[0]);
+        QString line = row[0] + padding(row[0], 0);
         for (qsizetype column = 1; column < row.size(); ++column)
-            line += QStringLiteral("  ") + row[column].rightJustified(widths[column]);
+            line += QStringLiteral("  ") + padding(row[column], column) + row[column];
         table += line + u'\n';
     }
     return table;
