@@ -23,12 +23,15 @@ t = json.load(sys.stdin)['totals']
 print(t['breaks_due'], t['breaks_taken'], t['natural_breaks'], t['breaks_ignored'],
       t['breaks_postponed'], t['seconds_worked'])"
 }
+# The helper program writes the rows a moment after the event.
 expect_totals() {
-    local due taken natural ignored postponed worked
-    read -r due taken natural ignored postponed worked < <(totals)
-    [[ "$due $taken $natural $ignored $postponed" == "$1" ]] ||
-        fail "$2: due, taken, natural, ignored, postponed are $due $taken $natural $ignored $postponed, not $1"
-    ((worked > 0)) || fail "$2: no time worked"
+    local due taken natural ignored postponed worked tries
+    for ((tries = 0; tries < 50; tries++)); do
+        read -r due taken natural ignored postponed worked < <(totals)
+        [[ "$due $taken $natural $ignored $postponed" == "$1" ]] && ((worked > 0)) && return
+        sleep 0.2
+    done
+    fail "$2: due, taken, natural, ignored, postponed, seconds worked are $due $taken $natural $ignored $postponed $worked, not $1 and more than 0"
 }
 alert_window() {
     xdotool search --onlyvisible --name '^Tessaro$' 2>/dev/null | grep -vx "$window" | head -n1

@@ -29,8 +29,8 @@ wait_for 30 copy_answers || fail "the program did not answer with a pipe for its
 break_and_postpone
 break_and_postpone
 wait_for 10 counting || fail "not counting after the breaks: $("$exe" status --json)"
-(($(logged_count "history.sqlite: not a regular file.") == 1)) ||
-    fail "the pipe was not reported exactly once: $(cat "$log")"
+pipe_reported_once() { (($(logged_count "history.sqlite: not a regular file.") == 1)); }
+wait_for 10 pipe_reported_once || fail "the pipe was not reported exactly once: $(cat "$log")"
 [[ -p "$folder/history.sqlite" ]] || fail "the pipe was replaced"
 "$exe" stats >/dev/null 2>"$SCRATCH/err" && fail "stats read a pipe as a history"
 grep -q "cannot be read" "$SCRATCH/err" || fail "stats said: $(cat "$SCRATCH/err")"
@@ -44,13 +44,16 @@ cp "$folder/history.sqlite" "$SCRATCH/damaged"
 start_tessaro "$exe"
 wait_for 30 copy_answers || fail "the program did not answer with a damaged history"
 break_and_postpone
-moved=$(ls "$folder"/history.corrupt-*.sqlite 2>/dev/null | head -n1)
-[[ -n "$moved" ]] || fail "the damaged file was not moved aside: $(ls "$folder")"
+moved_aside() { ls "$folder"/history.corrupt-*.sqlite >/dev/null 2>&1; }
+wait_for 10 moved_aside || fail "the damaged file was not moved aside: $(ls "$folder")"
+moved=$(ls "$folder"/history.corrupt-*.sqlite | head -n1)
 [[ "$(basename "$moved")" == history.corrupt-$(date +%Y-%m-%d)T* ]] || fail "moved aside as $moved"
 cmp -s "$moved" "$SCRATCH/damaged" || fail "the damaged file changed when it was moved aside"
 wait_for 5 bash -c "grep -q 'was damaged: kept as' '$log'" || fail "the move was not logged: $(cat "$log")"
-"$exe" stats --days 1 --csv >"$SCRATCH/csv" || fail "stats could not read the new history"
-tail -n1 "$SCRATCH/csv" | grep -q ",1,0,0,0,1,[0-9]*$" ||
-    fail "the new history lacks the postponed break: $(cat "$SCRATCH/csv")"
+# The helper program writes the rows a moment after the event.
+postponed_in_history() {
+    "$exe" stats --days 1 --csv >"$SCRATCH/csv" && tail -n1 "$SCRATCH/csv" | grep -q ",1,0,0,0,1,[0-9]*$"
+}
+wait_for 10 postponed_in_history || fail "the new history lacks the postponed break: $(cat "$SCRATCH/csv")"
 counting || fail "not counting after the damaged file: $("$exe" status --json)"
 echo "PASS"
