@@ -178,6 +178,7 @@ void MainController::startUp() {
         toggleStayOnTop();
     if (view_) {
         view_->restorePlacement(engine_->workMinutes());
+        tellTimeLeftInWords();
         view_->showWindow();
     }
     // Asking whether a panel shows the icon waits for the session bus, so the window is shown
@@ -783,8 +784,16 @@ bool MainController::isActive() const {
 void MainController::setWorkText(const QString& text) {
     // The engine writes its read-outs at the end of a tick, with the count they show.
     shownRemainingWorkSeconds_ = engine_->remainingWorkSeconds();
-    if (view_)
-        view_->setWorkText(text);
+    if (!view_)
+        return;
+    view_->setWorkText(text);
+    tellTimeLeftInWords();
+}
+
+void MainController::tellTimeLeftInWords() {
+    if (const std::optional<QString> words =
+            spokenTimeLeft_.announcementFor(shownRemainingWorkSeconds_))
+        view_->announceTimeLeft(*words);
 }
 
 void MainController::setIdleText(const QString& text) {

@@ -9,6 +9,7 @@
 #include "core/HistoryRecorder.h"
 #include "core/HistoryStore.h"
 #include "core/IniFile.h"
+#include "core/SpokenTimeLeft.h"
 #include "core/StatisticsOverview.h"
 #include "core/UpdateChecker.h"
 #include "core/VersionRecord.h"
@@ -209,6 +210,8 @@ Q_SIGNALS:
     void controlStateChanged();
 
 private:
+    // Gives the window the work read-out in words when they differ from the last ones told.
+    void tellTimeLeftInWords();
     // Everything the time-left window and the tray icon need, then both shown.
     void startUp();
     // The rest, from the event loop's first turn.
@@ -277,6 +280,8 @@ private:
     // between a restart of the period and the tick that shows it, which may be long in coming
     // while counting is off; what the command line and the bus report is what the user sees.
     qint64 shownRemainingWorkSeconds_ = 0;
+    // The work read-out in words, told to screen readers when they change.
+    SpokenTimeLeft spokenTimeLeft_{[this](const QString& english) { return translate(english); }};
 
     bool alertIsMainWindow_ = false;
 

@@ -1,5 +1,6 @@
 #include "controls/SevenSegmentLabel.h"
 
+#include "controls/AccessibleParts.h"
 #include "controls/ScrollText.h"
 #include "controls/SegmentCharset.h"
 #include "controls/SegmentPainter.h"
@@ -20,8 +21,9 @@ SevenSegmentLabel::SevenSegmentLabel(QWidget* parent)
     outlinesStale_ = true;
     scrollTimer_->setInterval(500);
     scrollTimer_->setOnTick([this] { stepScroll(); });
-    // A screen reader reads the cells as the text they show, e.g. "019:59".
-    setAccessibleName(text_);
+    // A screen reader reads the cells as the text they show, e.g. "019:59", after the name
+    // the owner gives the read-out; only when asked, as the text may change every second.
+    describeForScreenReaders(this, {QAccessible::StaticText, [this] { return text_; }, {}});
     needsRedraw_ = true;
 }
 
@@ -80,7 +82,6 @@ void SevenSegmentLabel::setText(const QString& value) {
         return;
     }
     text_ = value;
-    setAccessibleName(text_);
     markChanged(true);
 }
 

@@ -1,5 +1,6 @@
 #include "localisation/LanguageWindow.h"
 
+#include "controls/Mnemonics.h"
 #include "localisation/LanguageImages.h"
 #include "localisation/RestartScript.h"
 #include "localisation/TranslatedQuestion.h"
@@ -175,8 +176,13 @@ LanguageWindow::LanguageWindow(LanguageWindowServices services, QWidget* parent)
     okButton->setIconSize(QSize(kImageSize, kImageSize));
     okButton->setGeometry(434, 3, 172, 33);
 
+    languageCaption->setBuddy(languageList);
+    translatorsCaption->setBuddy(translatorsField);
+    // The link is reached with Tab too, and followed with Enter or Space.
+    contributeLink->setFocusPolicy(Qt::StrongFocus);
     setTabOrder(languageList, translatorsField);
     setTabOrder(translatorsField, okButton);
+    setTabOrder(okButton, contributeLink);
     languageList->setFocus();
 
     populate();
@@ -195,6 +201,9 @@ LanguageWindow::LanguageWindow(LanguageWindowServices services, QWidget* parent)
     // The link is as wide as its text, so only the text takes the click.
     contributeLink->adjustSize();
     contributeLink->move(16, (buttonBar->height() - contributeLink->height()) / 2);
+    contributeLink->setAccessibleDescription(translationPage());
+    // Measured above as they show; the marks go in last.
+    giveMnemonics(this);
 
     connect(languageList, &QComboBox::currentIndexChanged, this, &LanguageWindow::showTranslators);
     connect(okButton, &QPushButton::clicked, this, &LanguageWindow::applyChoice);
@@ -357,6 +366,15 @@ bool LanguageWindow::eventFilter(QObject* watched, QEvent* event) {
             return onLanguageListKey(key);
         if (watched == translatorsField)
             return onTranslatorsKey(key);
+    }
+    if (watched == contributeLink && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<const QKeyEvent&>(*event).key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            openTranslationPage();
+            return true;
+        }
+        if (key == Qt::Key_Escape)
+            return closesOnEscape(static_cast<const QKeyEvent&>(*event));
     }
     if (watched == contributeLink && event->type() == QEvent::MouseButtonRelease) {
         const auto& mouse = static_cast<const QMouseEvent&>(*event);

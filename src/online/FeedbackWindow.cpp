@@ -1,5 +1,6 @@
 #include "online/FeedbackWindow.h"
 
+#include "controls/Mnemonics.h"
 #include "online/FeedbackRules.h"
 #include "online/HelperPost.h"
 #include "platform/desktop/Fonts.h"
@@ -10,6 +11,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -31,6 +33,9 @@ QFrame* choicePanel(const QString& caption, QLabel*& image, TrayImage picture, Q
     panel->setAutoFillBackground(true);
     panel->setCursor(Qt::PointingHandCursor);
     panel->setFont(platform::tahoma(16));
+    // A choice the keyboard reaches with Tab and toggles with Space or Enter.
+    panel->setFocusPolicy(Qt::StrongFocus);
+    panel->setAccessibleName(caption);
     auto* row = new QHBoxLayout(panel);
     image = new QLabel(panel);
     image->setFixedSize(32, 32);
@@ -81,6 +86,8 @@ FeedbackWindow::FeedbackWindow(FeedbackServices services, QWidget* parent)
     }
     feedbackField = new QPlainTextEdit(this);
     feedbackField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab goes on to the address, as from any other field; a tab in a message is no loss.
+    feedbackField->setTabChangesFocus(true);
     column->addWidget(feedbackField, 1);
     // The edit has no length limit of its own; the longest text is cut as it is typed.
     connect(feedbackField, &QPlainTextEdit::textChanged, this, [this] {
@@ -117,6 +124,13 @@ FeedbackWindow::FeedbackWindow(FeedbackServices services, QWidget* parent)
     buttonRow->addWidget(sendButton);
     column->addWidget(buttonBar);
     connect(sendButton, &QPushButton::clicked, this, &FeedbackWindow::send);
+    questionCaption->setBuddy(feedbackField);
+    emailCaption->setBuddy(emailField);
+    setTabOrder(likePanel, dislikePanel);
+    setTabOrder(dislikePanel, feedbackField);
+    setTabOrder(feedbackField, emailField);
+    setTabOrder(emailField, sendButton);
+    giveMnemonics(this);
 
     for (QWidget* handle :
          {static_cast<QWidget*>(likePanel), static_cast<QWidget*>(likeImage),
@@ -128,6 +142,16 @@ FeedbackWindow::FeedbackWindow(FeedbackServices services, QWidget* parent)
 FeedbackWindow::~FeedbackWindow() = default;
 
 bool FeedbackWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == likePanel || watched == dislikePanel)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        if (watched == likePanel)
+            choose(likeSelected_, dislikeSelected_);
+        else
+            choose(dislikeSelected_, likeSelected_);
+        return true;
+    }
     if (event->type() != QEvent::MouseButtonPress)
         return false;
     if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)

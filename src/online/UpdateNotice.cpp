@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
@@ -103,6 +104,11 @@ UpdateNotice::UpdateNotice(UpdateNoticeServices services, QWidget* parent)
                                 static_cast<QWidget*>(titleCaption), closePanel})
         dragHandle->installEventFilter(this);
     downloadLink->installEventFilter(this);
+    // Followed from the keyboard too: Tab reaches the link, Enter or Space opens it, Escape
+    // closes the notice as its close button does.
+    downloadLink->setFocusPolicy(Qt::StrongFocus);
+    closeButton->setAccessibleName(services_.translate(QStringLiteral("Close")));
+    iconImage->setAccessibleName(services_.productName);
     connect(closeButton, &QToolButton::clicked, this, &UpdateNotice::dismiss);
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -179,6 +185,14 @@ void UpdateNotice::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+void UpdateNotice::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool UpdateNotice::eventFilter(QObject* watched, QEvent* event) {
     if (watched == downloadLink) {
         // The link takes its own presses, so they never reach the panel behind it and start a
@@ -188,6 +202,13 @@ bool UpdateNotice::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
             return true;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
+                return false;
+            openDownloadPage();
+            return true;
+        }
         case QEvent::MouseButtonRelease: {
             const auto* release = static_cast<QMouseEvent*>(event);
             if (release->button() == Qt::LeftButton &&

@@ -43,6 +43,9 @@ public:
     // The engine's outputs.
     virtual void setWorkText(const QString& text) = 0;
     virtual void setIdleText(const QString& text) = 0;
+    // The work read-out in words for screen readers ("Next rest in 19 minutes"), given only when
+    // the words change, which the window announces.
+    virtual void announceTimeLeft(const QString& words) { Q_UNUSED(words) }
     // Light yellow while counting, red while paused.
     virtual void setCountingColours(bool enabled) = 0;
     // Why the count rests and until when ("Paused until 13:00"), shown over the read-outs;

@@ -1,5 +1,6 @@
 #include "windows/AboutBox.h"
 
+#include "controls/Mnemonics.h"
 #include "localisation/TranslationCatalogue.h"
 #include "platform/desktop/Fonts.h"
 #include "platform/desktop/PlatformFactory.h"
@@ -402,6 +403,9 @@ void AboutBox::setUp() {
 
     okButton->setText(services_.translate(QStringLiteral("OK")));
     infoButton->setText(services_.translate(QStringLiteral("Info")));
+    giveMnemonics(this);
+    appIcon->setAccessibleName(services_.productName);
+    logo->setAccessibleName(services_.productName);
     acknowledgementsAction->setText(services_.translate(QStringLiteral("Acknowledgements...")));
     uninstallAction->setText(services_.translate(QStringLiteral("How to uninstall...")));
     licenseAction->setText(services_.translate(QStringLiteral("License...")));

@@ -1,5 +1,6 @@
 #include "windows/BreakAlertWindow.h"
 
+#include "controls/AccessibleParts.h"
 #include "core/IniFile.h"
 #include "localisation/TranslationCatalogue.h"
 #include "platform/desktop/Fonts.h"
@@ -10,6 +11,7 @@
 #include "windows/ScaleDimension.h"
 
 #include <algorithm>
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFontMetrics>
@@ -126,6 +128,7 @@ void BreakAlertWindow::setUp() {
         showWhetherPostponeMayBePressed();
     }
 
+    nameForScreenReaders();
     elapsedSeconds_ = 0;
     layOut();
 
@@ -228,9 +231,27 @@ void BreakAlertWindow::waitToAcceptFocus() {
     windowManager_->acceptFocusOnClick(winId());
 }
 
+void BreakAlertWindow::nameForScreenReaders() {
+    // An alert whose text is its description: a screen reader says it once, as it opens.
+    tessaro::describeForScreenReaders(this, {QAccessible::AlertMessage, {}, {}});
+    setAccessibleName(windowTitle());
+    setAccessibleDescription(alertText->text());
+    // The button counts down in digits; its name stays what it does, and its state says
+    // whether it may be pressed yet. A name that changed with every digit would be announced
+    // every second.
+    startWorkingButton->setAccessibleName(services_.translate(QStringLiteral("Start Working")));
+    // The break clock is read when asked, never announced as it ticks. A name given before
+    // would have made the toolkit's own description of the label already.
+    tessaro::describeForScreenReaders(
+        breakClock, {QAccessible::StaticText, [this] { return breakClock->text(); }, {}});
+    breakClock->setAccessibleName(services_.translate(QStringLiteral("Break so far:")));
+}
+
 void BreakAlertWindow::announceBreak() {
     services_.addLog(QStringLiteral("Break time."));
     setFocus();
+    QAccessibleEvent opened(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&opened);
 }
 
 void BreakAlertWindow::countDown() {
@@ -251,6 +272,8 @@ void BreakAlertWindow::showWhetherPostponeMayBePressed() {
     // Working".
     postponeButton->setEnabled(allowed && startWorkingButton->isEnabled());
     postponeButton->setToolTip(allowed ? QString() : services_.postponeRefusal);
+    if (postponeButton->accessibleDescription() != postponeButton->toolTip())
+        postponeButton->setAccessibleDescription(postponeButton->toolTip());
 }
 
 void BreakAlertWindow::tickBreakClock() {

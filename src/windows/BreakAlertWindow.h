@@ -70,6 +70,7 @@ protected:
 
 private:
     void setUp();
+    void nameForScreenReaders();
     void announceBreak();
     void finish();
     // Back to work or postponed: the sound stops, the main window and the front go back.

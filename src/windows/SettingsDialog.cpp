@@ -1,5 +1,7 @@
 #include "windows/SettingsDialog.h"
 
+#include "controls/AccessibleParts.h"
+#include "controls/Mnemonics.h"
 #include "core/BlankText.h"
 #include "core/BreakSettings.h"
 #include "core/ColorText.h"
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -93,6 +96,13 @@ void giveTextItsRoom(QLabel& label) {
     label.setContentsMargins(platform::textOverhang(label.font(), label.text()));
 }
 
+QString withoutTrailingColon(const QString& caption) {
+    QString name = caption.trimmed();
+    if (name.endsWith(u':'))
+        name.chop(1);
+    return name.trimmed();
+}
+
 } // namespace
 
 SettingsChoosers desktopChoosers() {
@@ -139,11 +149,37 @@ void MinutesSpinBox::fixup(QString& input) const {
 
 ColourSwatch::ColourSwatch(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab like a button, and chosen from with Space or Enter; a screen reader
+    // sees a button that it can press.
+    setFocusPolicy(Qt::StrongFocus);
+    describeForScreenReaders(this, {QAccessible::Button, {}, [this] { Q_EMIT clicked(); }});
+}
+
+void ColourSwatch::keyPressEvent(QKeyEvent* event) {
+    const bool press = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                       event->key() == Qt::Key_Enter || event->key() == Qt::Key_Select;
+    if (press && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        Q_EMIT clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ColourSwatch::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void ColourSwatch::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void ColourSwatch::setColour(const QColor& colour) {
     colour_ = colour;
+    // A screen reader cannot see the colour: it reads it as its hex code.
+    setAccessibleDescription(colour.name());
     update();
 }
 
@@ -151,6 +187,12 @@ void ColourSwatch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Mid));
     painter.fillRect(rect().adjusted(1, 1, -1, -1), colour_);
+    if (hasFocus()) {
+        // A ring in the text colour around the swatch, whatever colour it holds.
+        QPen ring(palette().color(QPalette::Highlight), 2);
+        painter.setPen(ring);
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
 }
 
 void ColourSwatch::mouseReleaseEvent(QMouseEvent* event) {
@@ -293,11 +335,26 @@ void SettingsDialog::buildControls() {
     saveButton->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     saveButton->setDefault(true);
 
+    // Each caption names its field, for Alt+letter and for screen readers.
+    const std::pair<QLabel*, QWidget*> buddies[] = {
+        {workTimeCaption, workMinutesField},
+        {idleTimeCaption, idleMinutesField},
+        {showIdleTimeCaption, showIdleTimeBox},
+        {screenSnapCaption, screenSnapBox},
+        {trayNotificationsCaption, trayNotificationsBox},
+        {soundCaption, soundField},
+        {alertTextCaption, alertTextField},
+        {litColourCaption, litColourSwatch},
+        {unlitColourCaption, unlitColourSwatch},
+    };
+    for (const auto& [caption, field] : buddies)
+        caption->setBuddy(field);
+
     // Tab order follows the rows, the buttons last.
     QWidget* order[] = {workMinutesField,     idleMinutesField, showIdleTimeBox, screenSnapBox,
                         trayNotificationsBox, playButton,       soundField,      noSoundButton,
-                        browseButton,         alertTextField,   saveButton,      cancelButton,
-                        resetButton};
+                        browseButton,         alertTextField,   litColourSwatch, unlitColourSwatch,
+                        saveButton,           cancelButton,     resetButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -351,6 +408,8 @@ void SettingsDialog::loadCaptionsAndSettings() {
     noSoundButton->setToolTip(translate(QStringLiteral("No Sound")));
 
     fitCaptions();
+    nameControls();
+    giveDialogMnemonics();
 
     if (services_.timeLeft) {
         litColourSwatch->setColour(services_.timeLeft->segmentColourOn());
@@ -390,6 +449,37 @@ void SettingsDialog::loadCaptionsAndSettings() {
         QRect frame(QPoint(), size());
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
+    }
+}
+
+void SettingsDialog::nameControls() {
+    // What a screen reader says for the controls whose caption does not say it: check boxes
+    // that all read "Enabled", buttons with a picture only, fields whose caption stands apart.
+    const std::pair<QWidget*, QLabel*> namedByCaption[] = {
+        {showIdleTimeBox, showIdleTimeCaption},           {screenSnapBox, screenSnapCaption},
+        {trayNotificationsBox, trayNotificationsCaption}, {litColourSwatch, litColourCaption},
+        {unlitColourSwatch, unlitColourCaption},
+    };
+    for (const auto& [control, caption] : namedByCaption)
+        control->setAccessibleName(withoutTrailingColon(caption->text()));
+    playButton->setAccessibleName(playButton->toolTip());
+    noSoundButton->setAccessibleName(noSoundButton->toolTip());
+    for (MinutesSpinBox* field : {workMinutesField, idleMinutesField})
+        field->setAccessibleDescription(workMinutesUnit->text());
+    idleMinutesField->setAccessibleDescription(idleMinutesUnit->text() + QStringLiteral(". ") +
+                                               idleTimeExplanation->text());
+    pageTabs->setAccessibleName(windowTitle());
+}
+
+void SettingsDialog::giveDialogMnemonics() {
+    // The tabs and the button bar serve both pages; each page may then use the letters left.
+    MnemonicLetters shared;
+    for (int tab = 0; tab < pageTabs->count(); ++tab)
+        pageTabs->setTabText(tab, withMnemonic(withoutMnemonic(pageTabs->tabText(tab)), shared));
+    giveMnemonics(captionedControls(buttonBar), shared);
+    for (QWidget* page : {generalPage, static_cast<QWidget*>(breaksPage)}) {
+        MnemonicLetters taken = shared;
+        giveMnemonics(captionedControls(page), taken);
     }
 }
 

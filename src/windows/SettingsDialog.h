@@ -46,7 +46,8 @@ protected:
     void fixup(QString& input) const override;
 };
 
-// A colour swatch with a hand cursor; a click lets the user choose another colour.
+// A colour swatch with a hand cursor; a click, or Space or Enter while it has the keyboard, lets
+// the user choose another colour.
 class ColourSwatch final : public QWidget {
     Q_OBJECT
 public:
@@ -60,6 +61,9 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QColor colour_;
@@ -138,6 +142,8 @@ private:
     void loadCaptionsAndSettings();
     void finish();
     void fitCaptions();
+    void nameControls();
+    void giveDialogMnemonics();
     // Whether the Breaks page holds what can be saved; if not, says what is wrong, shows the
     // page and puts the keyboard where the mistake is.
     bool breakSettingsMayBeSaved();

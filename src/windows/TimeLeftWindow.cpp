@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -103,6 +105,8 @@ TimeLeftWindow::TimeLeftWindow(TimeLeftServices services, std::unique_ptr<Active
     // elsewhere: it must leave the keyboard where it is. A click on it still gives it the focus.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(services_.productName);
+    // Until the controller tells the time left in words, a screen reader hears the name.
+    setAccessibleName(services_.productName);
     setFont(platform::tahoma(11));
     setMinimumWidth(scaleDimension(kMinimumWidth));
     buildRows();
@@ -168,6 +172,9 @@ void TimeLeftWindow::routeMouseToWindow(QWidget* part) {
 void TimeLeftWindow::setCaptions(const QString& nextRest, const QString& idleTime) {
     workCaption->setText(padded(nextRest));
     idleCaption->setText(padded(idleTime));
+    // The read-outs are read as "Next Rest: 019:59" when a screen reader asks for them.
+    workReadout->setAccessibleName(nextRest);
+    idleReadout->setAccessibleName(idleTime);
     nextRestLabelWidth = QFontMetrics(workCaption->font()).horizontalAdvance(workCaption->text());
     idleLabelWidth = QFontMetrics(idleCaption->font()).horizontalAdvance(idleCaption->text());
     widestLabelWidth = std::max(nextRestLabelWidth, idleLabelWidth);
@@ -248,9 +255,18 @@ void TimeLeftWindow::setIdleText(const QString& text) {
     idleReadout->setText(text);
 }
 
+void TimeLeftWindow::announceTimeLeft(const QString& words) {
+    // A change of the window's name is what a screen reader announces.
+    if (accessibleName() != words)
+        setAccessibleName(words);
+}
+
 void TimeLeftWindow::setRestNote(const QString& note) {
-    // The read-outs keep the count where it stopped; the note says why, on hovering.
+    // The read-outs keep the count where it stopped; the note says why, on hovering, and to a
+    // screen reader.
     setToolTip(note);
+    if (accessibleDescription() != note)
+        setAccessibleDescription(note);
 }
 
 void TimeLeftWindow::setCountingColours(bool enabled) {
@@ -760,6 +776,29 @@ bool TimeLeftWindow::eventFilter(QObject* watched, QEvent* event) {
     default:
         return QWidget::eventFilter(watched, event);
     }
+}
+
+void TimeLeftWindow::openMenuOverWindow() {
+    if (services_.hooks.openMenuAt)
+        services_.hooks.openMenuAt(mapToGlobal(QPoint(width() / 2, height() / 2)));
+}
+
+void TimeLeftWindow::keyPressEvent(QKeyEvent* event) {
+    const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (menuKey || shiftF10) {
+        event->accept();
+        openMenuOverWindow();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TimeLeftWindow::contextMenuEvent(QContextMenuEvent* event) {
+    // The right button opens the menu as it is pressed; only the keyboard's request comes here.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        openMenuOverWindow();
+    event->accept();
 }
 
 void TimeLeftWindow::mousePressEvent(QMouseEvent* event) {

@@ -43,6 +43,7 @@ public:
     void resetDisplay(qint64 minutes) override;
     void setWorkText(const QString& text) override;
     void setIdleText(const QString& text) override;
+    void announceTimeLeft(const QString& words) override;
     void setCountingColours(bool enabled) override;
     void setRestNote(const QString& note) override;
     void setStayOnTop(bool on) override;
@@ -92,6 +93,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void buildRows();
@@ -100,6 +103,9 @@ private:
 
     void layOut();
     void openMenuOrBeginDrag(QMouseEvent* event);
+    // The Menu key or Shift+F10: the menu opens over the window, where the keyboard's user
+    // looks, not at the pointer.
+    void openMenuOverWindow();
     void continueDrag(QMouseEvent* event);
     void endDrag(QMouseEvent* event);
     void offerStillHereBalloon();

@@ -421,6 +421,28 @@ TEST_F(MainControllerTest, ADesktopThatShowsNoInputIsToldOnceAndTheCountdownRuns
     EXPECT_TRUE(notices_.front().contains(QStringLiteral("cannot follow your activity")));
 }
 
+// A screen reader hears the work read-out in words: once a minute, in the last minute at 30 and at
+// 10 seconds, never at every tick.
+TEST_F(MainControllerTest, TheTimeLeftIsToldInWordsOnlyWhenTheWordsChange) {
+    using namespace Qt::Literals::StringLiterals;
+    writeSettings("[Settings]\nMinutes=3\n");
+    auto controller = startUp();
+    QStringList heard;
+    for (int second = 1; second <= 180; ++second) {
+        probe_->moveBy(second % 2 ? 5 : -5, 0);
+        const qsizetype before = view_->announcements.size();
+        controller->engine().tick();
+        for (qsizetype i = before; i < view_->announcements.size(); ++i)
+            heard << QString::number(180 - second) + u' ' + view_->announcements[i];
+    }
+    EXPECT_EQ(heard, (QStringList{u"120 Next rest in 2 minutes"_s, u"60 Next rest in 1 minute"_s,
+                                  u"30 Next rest in 30 seconds"_s, u"10 Next rest in 10 seconds"_s,
+                                  u"0 BREAK TIME!"_s,
+                                  // The alert has closed within the tick: a new period.
+                                  u"0 Next rest in 3 minutes"_s}));
+    EXPECT_EQ(view_->announcements.value(0), u"Next rest in 3 minutes"_s);
+}
+
 TEST_F(MainControllerTest, ADesktopThatShowsInputGetsNoSuchMessage) {
     for (const bool tray : {true, false}) {
         SCOPED_TRACE(tray ? "tray" : "no tray");

@@ -1,5 +1,7 @@
 #include "controls/SevenSegmentLabel.h"
 
+#include "controls/AccessibleParts.h"
+
 #include <functional>
 #include <gtest/gtest.h>
 #include <QAccessible>
@@ -202,6 +204,19 @@ TEST(SevenSegmentLabel, ScreenReadersGetTheShownText) {
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("019:59"));
     label.moveLeft(true);
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("19:590"));
+    EXPECT_EQ(accessible->role(), QAccessible::StaticText);
+}
+
+// A new text every second must not rename the read-out: a change of name is what a screen reader
+// announces, and the toolkit tells it of every one.
+TEST(SevenSegmentLabel, ANamedReadOutIsReadWithItsNameAndKeepsTheNameItWasGiven) {
+    QWidget window;
+    auto* label = new SevenSegmentLabel(&window);
+    label->setAccessibleName(QStringLiteral("Next Rest:"));
+    for (const char* shown : {"019:59", "019:58", "019:57"})
+        label->setText(QString::fromLatin1(shown));
+    EXPECT_EQ(label->accessibleName(), QStringLiteral("Next Rest:"));
+    EXPECT_EQ(spokenName(label), QStringLiteral("Next Rest: 019:57"));
 }
 
 } // namespace

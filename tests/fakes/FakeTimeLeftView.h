@@ -15,6 +15,7 @@ public:
     QString idleTimeCaption;
     QString workText;
     QString idleText;
+    QStringList announcements;
     bool shown = false;
     bool stayOnTop = false;
     bool snap = false;
@@ -38,6 +39,7 @@ public:
     void resetDisplay(qint64) override { calls << QStringLiteral("resetDisplay"); }
     void setWorkText(const QString& text) override { workText = text; }
     void setIdleText(const QString& text) override { idleText = text; }
+    void announceTimeLeft(const QString& words) override { announcements << words; }
     void setCountingColours(bool enabled) override { countingColours = enabled; }
     void setStayOnTop(bool on) override {
         calls << QStringLiteral("setStayOnTop");

@@ -16,10 +16,10 @@ declare -A allowed=(
     [history]="history core platform"
     [controls]="controls"
     [ui]="ui core platform"
-    [localisation]="localisation platform platform/desktop"
+    [localisation]="localisation controls platform platform/desktop"
     [windows]="windows ui core controls localisation platform platform/desktop"
     [statistics]="statistics ui core"
-    [online]="online ui core platform platform/desktop"
+    [online]="online ui core controls platform platform/desktop"
     [app]="app ui core localisation platform"
     [helper]="helper online history platform"
 )

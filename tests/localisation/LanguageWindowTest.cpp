@@ -4,9 +4,11 @@
 #include "localisation/LanguageImages.h"
 #include "platform/desktop/Fonts.h"
 #include "support/CaptionClipping.h"
+#include "support/MnemonicFaults.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -201,9 +203,9 @@ TEST_F(LanguageWindowTest, SelectsTheActiveLanguageAndShowsTheWindowInIt) {
     EXPECT_EQ(window->translatorsField->toPlainText(), u"one\ntwo\nthree"_qs);
     const std::pair<QString, QString> texts[] = {
         {window->windowTitle(), u"Sprache"_qs},
-        {window->languageCaption->text(), u"Sprache der Oberfl\u00e4che:"_qs},
-        {window->translatorsCaption->text(), u"\u00dcbersetzt von:"_qs},
-        {window->okButton->text(), u"Gut"_qs},
+        {window->languageCaption->text(), u"&Sprache der Oberfl\u00e4che:"_qs},
+        {window->translatorsCaption->text(), u"&\u00dcbersetzt von:"_qs},
+        {window->okButton->text(), u"&Gut"_qs},
         {window->contributeLink->text(), u"Beim \u00dcbersetzen helfen"_qs},
         {window->copyItem->text(), u"Kopieren"_qs},
         {window->selectAllItem->text(), u"Alles ausw\u00e4hlen"_qs},
@@ -524,6 +526,22 @@ TEST_F(LanguageWindowTest, TheLinkOpensTheTranslationPageOnALeftClick) {
     EXPECT_TRUE(window->isVisible());
 }
 
+TEST_F(LanguageWindowTest, TabReachesTheLinkAndEnterOrSpaceFollowsIt) {
+    const auto window = makeWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->okButton->setFocus();
+    QTest::keyClick(window->okButton, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), window->contributeLink);
+    QTest::keyClick(window->contributeLink, Qt::Key_Return);
+    QTest::keyClick(window->contributeLink, Qt::Key_Space);
+    EXPECT_EQ(shell_.opened, (QList<QUrl>{QUrl(u"https://www.example.test:8080/translation/"_qs),
+                                          QUrl(u"https://www.example.test:8080/translation/"_qs)}));
+    QTest::keyClick(window->contributeLink, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    expectNoChange();
+}
+
 TEST_F(LanguageWindowTest, TheNamesMenuSelectsAllAndCopies) {
     writeLanguages();
     const auto window = makeWindow(u"German.lang.txt"_qs);
@@ -555,6 +573,28 @@ TEST_F(LanguageWindowTest, NoCaptionIsCutOffInAnyShippedLanguage) {
         ASSERT_EQ(catalogue_.isActive(), !setting.isEmpty()) << setting.toStdString();
         EXPECT_EQ(testing::clippedCaptions(*window), std::vector<std::string>())
             << setting.toStdString();
+    }
+}
+
+// Every shipped language: the list, the names and the button each have an Alt+letter of their
+// own, and a screen reader finds the list's caption tied to it.
+TEST_F(LanguageWindowTest, EveryControlHasItsOwnAltKeyInEveryShippedLanguage) {
+    const QString shipped = QStringLiteral(TESSARO_LANGUAGES_DIR);
+    const QStringList files = QDir(shipped).entryList({u"*.lang.txt"_qs}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& setting : QStringList{QString()} + files) {
+        SCOPED_TRACE(setting.toStdString());
+        auto window = makeWindow(setting, shipped);
+        const QStringList captions = testing::mnemonicCaptions({window.get()});
+        EXPECT_EQ(captions.size(), 3);
+        EXPECT_EQ(testing::mnemonicFaults(captions), std::vector<std::string>());
+        // A drop-down list reads as its current item; its caption is tied to it as its label.
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window->languageList);
+        ASSERT_NE(list, nullptr);
+        QList<QObject*> labels;
+        for (const auto& [label, relation] : list->relations(QAccessible::Label))
+            labels << label->object();
+        EXPECT_EQ(labels, QList<QObject*>{window->languageCaption});
     }
 }
 

@@ -33,11 +33,15 @@ const QStringList& programTexts() {
         QStringLiteral("Exit"),
         QStringLiteral("Next Rest:"),
         QStringLiteral("Idle Time:"),
+        QStringLiteral("Next rest in %s minutes"),
+        QStringLiteral("Next rest in 1 minute"),
+        QStringLiteral("Next rest in %s seconds"),
         // Break alert
         QStringLiteral("BREAK TIME!"),
         QStringLiteral("Ignore"),
         QStringLiteral("Start Working"),
         QStringLiteral("Postpone %s min"),
+        QStringLiteral("Break so far:"),
         // Settings dialog
         QStringLiteral("Settings"),
         QStringLiteral("Work Time:"),
@@ -112,6 +116,7 @@ const QStringList& programTexts() {
         // Update notice
         QStringLiteral("UPDATE AVAILABLE"),
         QStringLiteral("Click to download"),
+        QStringLiteral("Close"),
         // Feedback window
         QStringLiteral("feedback"),
         QStringLiteral("We would really appreciate your feedback."),

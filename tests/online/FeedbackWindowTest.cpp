@@ -3,6 +3,7 @@
 #include "LoopbackServer.h"
 #include "platform/desktop/Fonts.h"
 #include "support/CaptionClipping.h"
+#include "support/MnemonicFaults.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace tessaro {
@@ -251,6 +253,41 @@ TEST_F(FeedbackWindowTest, NoCaptionIsCutOffInAnyShippedLanguage) {
         QApplication::processEvents();
         EXPECT_EQ(testing::clippedCaptions(*window), std::vector<std::string>())
             << language.name.toStdString();
+    }
+}
+
+TEST_F(FeedbackWindowTest, TheKeyboardAloneChoosesWritesAndSends) {
+    const auto window = makeWindow(u"127.0.0.1:9"_qs);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->likePanel->setFocus();
+    QTest::keyClick(window->likePanel, Qt::Key_Space);
+    EXPECT_TRUE(window->likeSelected());
+    QTest::keyClick(window->likePanel, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), window->dislikePanel);
+    QTest::keyClick(window->dislikePanel, Qt::Key_Return);
+    EXPECT_TRUE(window->dislikeSelected());
+    EXPECT_FALSE(window->likeSelected());
+    // Tab leaves the text for the address, and then for Send, as in any other field.
+    QTest::keyClick(window->dislikePanel, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), window->feedbackField);
+    QTest::keyClicks(window->feedbackField, u"Fine"_qs);
+    QTest::keyClick(window->feedbackField, Qt::Key_Tab);
+    EXPECT_EQ(window->feedbackField->toPlainText(), u"Fine"_qs);
+    ASSERT_EQ(QApplication::focusWidget(), window->emailField);
+    QTest::keyClick(window->emailField, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window->sendButton);
+}
+
+// Every shipped language: the text, the address and Send each have an Alt+letter of their own.
+TEST_F(FeedbackWindowTest, EveryControlHasItsOwnAltKeyInEveryShippedLanguage) {
+    for (const testing::ShippedLanguage& language :
+         testing::shippedLanguages(QStringLiteral(TESSARO_LANGUAGES_DIR))) {
+        SCOPED_TRACE(language.name.toStdString());
+        const auto window = makeWindow(u"127.0.0.1:9"_qs, language.translate);
+        const QStringList captions = testing::mnemonicCaptions({window.get()});
+        EXPECT_EQ(captions.size(), 3);
+        EXPECT_EQ(testing::mnemonicFaults(captions), std::vector<std::string>());
     }
 }
 

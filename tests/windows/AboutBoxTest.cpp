@@ -128,8 +128,8 @@ TEST_F(AboutBoxTest, CreationTranslatesEveryCaptionAndShowsProductAndVersion) {
     auto box = makeBox(bracketed);
     EXPECT_EQ(box->windowTitle(), u"[About Tessaro]");
     EXPECT_EQ(box->productCaption->text(), u"Tessaro 1.8");
-    EXPECT_EQ(box->okButton->text(), u"[OK]");
-    EXPECT_EQ(box->infoButton->text(), u"[Info]");
+    EXPECT_EQ(box->okButton->text(), u"[&OK]");
+    EXPECT_EQ(box->infoButton->text(), u"[&Info]");
     QStringList items;
     for (const QAction* action : box->infoMenu->actions())
         items << action->text();

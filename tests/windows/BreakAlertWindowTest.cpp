@@ -1,5 +1,6 @@
 #include "windows/BreakAlertWindow.h"
 
+#include "controls/AccessibleParts.h"
 #include "core/IniFile.h"
 #include "fakes/FakeSoundPlayer.h"
 #include "platform/desktop/Fonts.h"
@@ -9,6 +10,7 @@
 #include "TimeLeftTestSupport.h"
 #include "windows/ScaleDimension.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -244,6 +246,31 @@ TEST_F(BreakAlertWindowTest, TheBreakClockStartsAtTheTenthSecondAndKeepsRunning)
     tick(*alert, 86400 - 10);
     EXPECT_EQ(alert->breakClock->text(), u"00:00:00");
     EXPECT_EQ(alert->elapsedSeconds(), 86400);
+}
+
+// A screen reader hears the alert once as it opens, its text as the description; the countdown
+// button says what it does and whether it may be pressed yet; the break clock is read when asked,
+// never announced as it ticks.
+TEST_F(BreakAlertWindowTest, ScreenReadersHearTheAlertAndTheClockOnlyWhenTheyAsk) {
+    auto alert = makeAlert();
+    alert->show();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(alert.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(window->text(QAccessible::Name), u"Tessaro");
+    EXPECT_EQ(window->text(QAccessible::Description), u"<BREAK TIME!>");
+
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(alert->startWorkingButton);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(QAccessible::Name), u"<Start Working>");
+    EXPECT_TRUE(button->state().disabled);
+    tick(*alert, 12);
+    EXPECT_FALSE(button->state().disabled);
+    EXPECT_EQ(button->text(QAccessible::Name), u"<Start Working>");
+    // The clock keeps the name it was given (a label without one is renamed, and so announced,
+    // with every new text), and is read with the time when asked.
+    EXPECT_EQ(alert->breakClock->accessibleName(), u"<Break so far:>");
+    EXPECT_EQ(spokenName(alert->breakClock), u"<Break so far:> 00:00:12");
 }
 
 TEST_F(BreakAlertWindowTest, IgnoreShrinksIntoTheCornerOnceAndTurnsTranslucent) {

@@ -9,6 +9,7 @@
 #include "localisation/TranslationCatalogue.h"
 #include "platform/desktop/Fonts.h"
 #include "support/CaptionClipping.h"
+#include "support/MnemonicFaults.h"
 #include "support/QtPrinters.h"
 #include "support/Wait.h"
 #include "TimeLeftTestSupport.h"
@@ -18,6 +19,7 @@
 #include "windows/SettingsRules.h"
 #include "windows/TimeLeftSettings.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -151,25 +153,26 @@ TEST_F(SettingsDialogTest, CaptionsTitleAndHintsAreTranslated) {
     settingsDialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&settingsDialog));
     EXPECT_EQ(settingsDialog.windowTitle(), u"<Settings>");
-    EXPECT_EQ(settingsDialog.workTimeCaption->text(), u"<Work Time:>");
+    EXPECT_EQ(withoutMnemonic(settingsDialog.workTimeCaption->text()), u"<Work Time:>");
     EXPECT_EQ(settingsDialog.workMinutesUnit->text(), u"<minutes>");
     EXPECT_EQ(settingsDialog.idleMinutesUnit->text(), u"<minutes>");
     EXPECT_EQ(settingsDialog.idleTimeExplanation->text(),
               u"<If no keyboard or mouse events occur for \"Idle Time\", \"Work Time\" resets.>");
-    EXPECT_EQ(settingsDialog.trayNotificationsCaption->text(), u"<Tray Notifications:>");
-    EXPECT_EQ(settingsDialog.unlitColourCaption->text(), u"<LED Color (OFF):>");
+    EXPECT_EQ(withoutMnemonic(settingsDialog.trayNotificationsCaption->text()),
+              u"<Tray Notifications:>");
+    EXPECT_EQ(withoutMnemonic(settingsDialog.unlitColourCaption->text()), u"<LED Color (OFF):>");
     EXPECT_EQ(settingsDialog.screenSnapBox->text(), u"<Enabled>");
-    EXPECT_EQ(settingsDialog.browseButton->text(), u"<Browse...>");
-    EXPECT_EQ(settingsDialog.saveButton->text(), u"<Save>");
-    EXPECT_EQ(settingsDialog.cancelButton->text(), u"<Cancel>");
-    EXPECT_EQ(settingsDialog.resetButton->text(), u"<Reset to Defaults>");
+    EXPECT_EQ(withoutMnemonic(settingsDialog.browseButton->text()), u"<Browse...>");
+    EXPECT_EQ(withoutMnemonic(settingsDialog.saveButton->text()), u"<Save>");
+    EXPECT_EQ(withoutMnemonic(settingsDialog.cancelButton->text()), u"<Cancel>");
+    EXPECT_EQ(withoutMnemonic(settingsDialog.resetButton->text()), u"<Reset to Defaults>");
     EXPECT_EQ(settingsDialog.playButton->toolTip(), u"<Play>");
     EXPECT_EQ(settingsDialog.noSoundButton->toolTip(), u"<No Sound>");
     EXPECT_EQ(settingsDialog.soundFileFilter, u"<Audio File> (*.wav *.mp3)");
     EXPECT_EQ(settingsDialog.alertTextField->text(), u"<BREAK TIME!>");
     EXPECT_TRUE(settingsDialog.saveButton->isDefault());
-    EXPECT_EQ(settingsDialog.pageTabs->tabText(0), u"<General>");
-    EXPECT_EQ(settingsDialog.pageTabs->tabText(1), u"<Breaks>");
+    EXPECT_EQ(settingsDialog.pageTabs->tabText(0), u"<&General>");
+    EXPECT_EQ(settingsDialog.pageTabs->tabText(1), u"<&Breaks>");
     // The general page measures what the whole dialog did before it had pages, button bar
     // aside; the dialog grows by the tabs above it and nothing else.
     EXPECT_EQ(settingsDialog.pages->currentWidget(), settingsDialog.generalPage);
@@ -643,10 +646,11 @@ TEST_F(SettingsDialogTest, CaptionsAreFittedToTheirBoxes) {
                           settingsDialog.alertTextCaption, settingsDialog.showIdleTimeCaption,
                           settingsDialog.screenSnapCaption, settingsDialog.trayNotificationsCaption,
                           settingsDialog.litColourCaption, settingsDialog.unlitColourCaption}) {
+        // What shows: the Alt+letter's mark is an underline, not a character.
+        const QString shown = withoutMnemonic(label->text());
         FontCaptionMeasure metrics(label->font());
-        EXPECT_LE(metrics.textWidth(label->text()), label->width()) << label->text().toStdString();
-        EXPECT_LE(metrics.textHeight(label->text()), label->height())
-            << label->text().toStdString();
+        EXPECT_LE(metrics.textWidth(shown), label->width()) << shown.toStdString();
+        EXPECT_LE(metrics.textHeight(shown), label->height()) << shown.toStdString();
     }
     EXPECT_LT(settingsDialog.trayNotificationsCaption->font().pixelSize(),
               settingsDialog.workTimeCaption->font().pixelSize());
@@ -669,6 +673,107 @@ TEST_F(SettingsDialogTest, NoCaptionIsCutOffInAnyShippedLanguage) {
         EXPECT_EQ(testing::clippedCaptions(settingsDialog), std::vector<std::string>())
             << language.name.toStdString();
         delete dialog.data();
+    }
+}
+
+// Every shipped language: on each page, every button, tab and labelled field has an Alt+letter
+// of its own, and the keys reach what they name.
+TEST_F(SettingsDialogTest, EveryControlHasItsOwnAltKeyInEveryShippedLanguage) {
+    for (const testing::ShippedLanguage& language :
+         testing::shippedLanguages(QStringLiteral(TESSARO_LANGUAGES_DIR))) {
+        SCOPED_TRACE(language.name.toStdString());
+        translate = language.translate;
+        SettingsDialog& settingsDialog = open();
+        for (QWidget* page :
+             {settingsDialog.generalPage, static_cast<QWidget*>(settingsDialog.breaksPage)}) {
+            EXPECT_EQ(testing::mnemonicFaults(testing::mnemonicCaptions(
+                          {settingsDialog.pageTabs, settingsDialog.buttonBar, page})),
+                      std::vector<std::string>());
+        }
+        delete dialog.data();
+    }
+}
+
+TEST_F(SettingsDialogTest, AltKeysReachTheFieldsTheCaptionsName) {
+    SettingsDialog& settingsDialog = open();
+    settingsDialog.show();
+    settingsDialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&settingsDialog));
+    const auto altKeyOf = [](const QString& caption) {
+        return QKeySequence::mnemonic(caption)[0].key();
+    };
+    // The caption names the field: its key puts the keyboard there.
+    QTest::keyClick(&settingsDialog, altKeyOf(settingsDialog.alertTextCaption->text()),
+                    Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), settingsDialog.alertTextField);
+    // A check box's caption ticks the box.
+    const bool snap = settingsDialog.screenSnapBox->isChecked();
+    QTest::keyClick(&settingsDialog, altKeyOf(settingsDialog.screenSnapCaption->text()),
+                    Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_NE(settingsDialog.screenSnapBox->isChecked(), snap);
+    // A tab's key turns to its page.
+    QTest::keyClick(&settingsDialog, altKeyOf(settingsDialog.pageTabs->tabText(1)),
+                    Qt::AltModifier);
+    EXPECT_EQ(settingsDialog.pages->currentWidget(), settingsDialog.breaksPage);
+}
+
+TEST_F(SettingsDialogTest, TheColourSwatchesWorkFromTheKeyboardAndTellScreenReadersWhatTheyAre) {
+    chosenColour = QColor(Qt::green);
+    SettingsDialog& settingsDialog = open();
+    settingsDialog.show();
+    settingsDialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&settingsDialog));
+    // Tab goes from the alert text to the lit colour, then to the unlit one.
+    settingsDialog.alertTextField->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), settingsDialog.litColourSwatch);
+    QTest::keyClick(settingsDialog.litColourSwatch, Qt::Key_Space);
+    EXPECT_EQ(settingsDialog.litColourSwatch->colour(), QColor(Qt::green));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), settingsDialog.unlitColourSwatch);
+    QTest::keyClick(settingsDialog.unlitColourSwatch, Qt::Key_Return);
+    EXPECT_EQ(settingsDialog.unlitColourSwatch->colour(), QColor(Qt::green));
+    EXPECT_EQ(colourStarts.size(), 2);
+    EXPECT_TRUE(settingsDialog.isVisible()) << "Enter on a swatch must not save";
+
+    QAccessibleInterface* swatch =
+        QAccessible::queryAccessibleInterface(settingsDialog.litColourSwatch);
+    ASSERT_NE(swatch, nullptr);
+    EXPECT_EQ(swatch->role(), QAccessible::Button);
+    EXPECT_EQ(swatch->text(QAccessible::Name), u"LED Color (ON)"_s);
+    EXPECT_EQ(swatch->text(QAccessible::Description), u"#00ff00"_s);
+    ASSERT_NE(swatch->actionInterface(), nullptr);
+    chosenColour = QColor(Qt::blue);
+    swatch->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(settingsDialog.litColourSwatch->colour(), QColor(Qt::blue));
+}
+
+// What a screen reader hears for each control of the General page: the caption that names it.
+TEST_F(SettingsDialogTest, ScreenReadersHearWhatEachControlIs) {
+    translate = [](const QString& text) { return u'<' + text + u'>'; };
+    SettingsDialog& settingsDialog = open();
+    const std::pair<QWidget*, const char16_t*> cases[] = {
+        {settingsDialog.workMinutesField, u"<Work Time:>"},
+        {settingsDialog.idleMinutesField, u"<Idle Time:>"},
+        {settingsDialog.showIdleTimeBox, u"<Show Idle Time:>"},
+        {settingsDialog.screenSnapBox, u"<ScreenSnap:>"},
+        {settingsDialog.trayNotificationsBox, u"<Tray Notifications:>"},
+        {settingsDialog.soundField, u"<Sound:>"},
+        {settingsDialog.alertTextField, u"<Alert Text:>"},
+        {settingsDialog.playButton, u"<Play>"},
+        {settingsDialog.noSoundButton, u"<No Sound>"},
+        {settingsDialog.litColourSwatch, u"<LED Color (ON):>"},
+        {settingsDialog.unlitColourSwatch, u"<LED Color (OFF):>"},
+        {settingsDialog.saveButton, u"<Save>"},
+        {settingsDialog.cancelButton, u"<Cancel>"},
+        {settingsDialog.resetButton, u"<Reset to Defaults>"},
+    };
+    for (const auto& [control, name] : cases) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf16(name))
+            << control->metaObject()->className();
     }
 }
 
@@ -1002,8 +1107,8 @@ TEST_F(SettingsDialogTest, ACheckBoxCaptionTogglesItsBox) {
     };
     QLabel* hold = captionOf(page.holdBreaksBox);
     ASSERT_NE(hold, nullptr);
-    EXPECT_EQ(hold->text(), u"Hold breaks while you cannot take them");
-    EXPECT_EQ(page.holdBreaksBox->accessibleName(), hold->text());
+    EXPECT_EQ(withoutMnemonic(hold->text()), u"Hold breaks while you cannot take them");
+    EXPECT_EQ(page.holdBreaksBox->accessibleName(), withoutMnemonic(hold->text()));
     QLabel* fullScreen = captionOf(page.holdForFullScreenBox);
     ASSERT_NE(fullScreen, nullptr);
 
@@ -1046,8 +1151,8 @@ TEST_F(SettingsDialogTest, GermanCaptionsComeFromTheGermanFile) {
     SettingsDialog& settingsDialog = open();
     settingsDialog.show();
     const BreaksSettingsPage& page = *settingsDialog.breaksPage;
-    EXPECT_EQ(settingsDialog.pageTabs->tabText(0), u"Allgemein");
-    EXPECT_EQ(settingsDialog.pageTabs->tabText(1), u"Pausen");
+    EXPECT_EQ(settingsDialog.pageTabs->tabText(0), u"&Allgemein");
+    EXPECT_EQ(settingsDialog.pageTabs->tabText(1), u"&Pausen");
     EXPECT_EQ(page.warningChoice->itemText(2), u"1 Minute");
     EXPECT_EQ(page.holdBreaksBox->accessibleName(),
               u"Pausen zurückhalten, solange Sie keine machen können");
@@ -1055,7 +1160,7 @@ TEST_F(SettingsDialogTest, GermanCaptionsComeFromTheGermanFile) {
     const QStringList days = {u"Montag:"_s,  u"Dienstag:"_s, u"Mittwoch:"_s, u"Donnerstag:"_s,
                               u"Freitag:"_s, u"Samstag:"_s,  u"Sonntag:"_s};
     for (int day = 0; day < 7; ++day)
-        EXPECT_EQ(page.dayCaptions[std::size_t(day)]->text(), days[day]);
+        EXPECT_EQ(withoutMnemonic(page.dayCaptions[std::size_t(day)]->text()), days[day]);
     EXPECT_EQ(page.dayFields[0]->placeholderText(), u"frei");
 
     page.dayFields[2]->setText(QStringLiteral("9-5"));

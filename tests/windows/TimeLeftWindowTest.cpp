@@ -1,3 +1,4 @@
+#include "controls/AccessibleParts.h"
 #include "controls/SevenSegmentLabel.h"
 #include "fakes/FakeWindowManager.h"
 #include "support/MouseEvents.h"
@@ -5,6 +6,7 @@
 #include "windows/ScaleDimension.h"
 #include "windows/TimeLeftLayout.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -246,6 +248,53 @@ TEST_F(TimeLeftWindowTest, TheRightButtonOpensTheMenuAtTheCursorAndDragsNothing)
         EXPECT_EQ(record_.menus.front(), QCursor::pos());
         EXPECT_EQ(timeLeft.pos(), before);
     }
+}
+
+// The keyboard's way to the menu: it opens over the middle of the window, wherever the pointer
+// is; other keys, and F10 without Shift, open nothing.
+TEST_F(TimeLeftWindowTest, TheMenuKeyOrShiftF10OpensTheMenuOverTheWindow) {
+    TimeLeftWindow& timeLeft = started();
+    timeLeft.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&timeLeft));
+    QCursor::setPos(timeLeft.pos() + QPoint(-50, -50));
+    const QPoint middle = timeLeft.mapToGlobal(QPoint(timeLeft.width() / 2, timeLeft.height() / 2));
+    const std::tuple<const char*, Qt::Key, Qt::KeyboardModifiers, bool> keys[] = {
+        {"Menu", Qt::Key_Menu, Qt::NoModifier, true},
+        {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier, true},
+        {"F10", Qt::Key_F10, Qt::NoModifier, false},
+        {"Space", Qt::Key_Space, Qt::NoModifier, false},
+    };
+    for (const auto& [name, key, modifiers, opens] : keys) {
+        SCOPED_TRACE(name);
+        record_.menus.clear();
+        QTest::keyClick(&timeLeft, key, modifiers);
+        EXPECT_EQ(record_.menus, opens ? QList<QPoint>{middle} : QList<QPoint>{});
+    }
+}
+
+// A screen reader hears the window by the time left in words, as the controller tells it, and
+// each read-out by its caption and the text it shows; the read-outs' texts, which change every
+// second, are never announced.
+TEST_F(TimeLeftWindowTest, ScreenReadersHearTheTimeLeftInWordsOnlyWhenTheWordsChange) {
+    TimeLeftWindow& timeLeft = started("ShowIdleTime=ON\n");
+    timeLeft.announceTimeLeft(QStringLiteral("Next rest in 20 minutes"));
+    for (int second = 59; second >= 50; --second) {
+        timeLeft.setWorkText(QStringLiteral("019:%1").arg(second));
+        timeLeft.setIdleText(QStringLiteral("000:%1").arg(59 - second, 2, 10, QChar(u'0')));
+    }
+    // A change of name is what a reader announces: the read-outs' new texts change none.
+    EXPECT_EQ(spokenName(&timeLeft), u"Next rest in 20 minutes");
+    EXPECT_EQ(timeLeft.workReadout->accessibleName(), u"Next Rest:");
+    EXPECT_EQ(timeLeft.idleReadout->accessibleName(), u"Idle Time:");
+    // Asked, a reader gets each read-out with its caption and what it shows now.
+    EXPECT_EQ(spokenName(timeLeft.workReadout), u"Next Rest: 019:50");
+    EXPECT_EQ(spokenName(timeLeft.idleReadout), u"Idle Time: 000:09");
+
+    // Why the count rests is the window's description.
+    timeLeft.setRestNote(QStringLiteral("Paused until 13:00"));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&timeLeft);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->text(QAccessible::Description), u"Paused until 13:00");
 }
 
 TEST_F(TimeLeftWindowTest, UnderAManagerThatPlacesWindowsItselfTheWindowAsksItForEveryPlace) {
