@@ -34,7 +34,8 @@ run_packages=(
 # back-end is tested against. The hold signals are read from the real services: xfconfd
 # (xfconf), gsettings over GNOME's schemas, PipeWire with WirePlumber and its tools (pw-dump,
 # pw-record, pw-cli, pw-link), GStreamer's PipeWire elements for a camera's and a screen cast's
-# viewer, and PulseAudio.
+# viewer, and PulseAudio. A screen reader's view of the program is read over the accessibility
+# bus (at-spi2-core) with pyatspi.
 test_packages=(
     xvfb xdotool x11-utils dbus-daemon dbus-bin procps pulseaudio pulseaudio-utils
     openssl python3
@@ -43,6 +44,7 @@ test_packages=(
     sway wtype xwayland kwin-wayland util-linux weston mutter
     xfconf libglib2.0-bin gsettings-desktop-schemas
     pipewire pipewire-bin wireplumber gstreamer1.0-pipewire gstreamer1.0-tools
+    at-spi2-core python3-pyatspi
 )
 
 wanted=()

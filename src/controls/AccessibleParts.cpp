@@ -30,6 +30,15 @@ public:
         return shown.isEmpty() ? what : what + u' ' + shown;
     }
 
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (part_.checked) {
+            state.checkable = true;
+            state.checked = part_.checked();
+        }
+        return state;
+    }
+
     // The widget's own actions (focus) come after the press, which a reader offers first.
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();

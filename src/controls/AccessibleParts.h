@@ -17,9 +17,11 @@ struct AccessiblePart {
     QAccessible::Role role = QAccessible::Client;
     // The text the widget shows now; the reader hears the widget's accessible name (what it is)
     // followed by it.
-    std::function<QString()> shownText;
+    std::function<QString()> shownText = {};
     // What the reader's "press" does; a part without one offers no action.
-    std::function<void()> press;
+    std::function<void()> press = {};
+    // Whether the part is ticked, for one that can be; a part without this cannot be.
+    std::function<bool()> checked = {};
 };
 
 void describeForScreenReaders(QWidget* widget, AccessiblePart part);

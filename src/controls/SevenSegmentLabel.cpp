@@ -23,7 +23,8 @@ SevenSegmentLabel::SevenSegmentLabel(QWidget* parent)
     scrollTimer_->setOnTick([this] { stepScroll(); });
     // A screen reader reads the cells as the text they show, e.g. "019:59", after the name
     // the owner gives the read-out; only when asked, as the text may change every second.
-    describeForScreenReaders(this, {QAccessible::StaticText, [this] { return text_; }, {}});
+    describeForScreenReaders(
+        this, {.role = QAccessible::StaticText, .shownText = [this] { return text_; }});
     needsRedraw_ = true;
 }
 

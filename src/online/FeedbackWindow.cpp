@@ -1,5 +1,6 @@
 #include "online/FeedbackWindow.h"
 
+#include "controls/AccessibleParts.h"
 #include "controls/Mnemonics.h"
 #include "online/FeedbackRules.h"
 #include "online/HelperPost.h"
@@ -7,6 +8,7 @@
 #include "ui/TrayImages.h"
 
 #include <atomic>
+#include <QAccessible>
 #include <QEventLoop>
 #include <QFrame>
 #include <QGuiApplication>
@@ -35,7 +37,6 @@ QFrame* choicePanel(const QString& caption, QLabel*& image, TrayImage picture, Q
     panel->setFont(platform::tahoma(16));
     // A choice the keyboard reaches with Tab and toggles with Space or Enter.
     panel->setFocusPolicy(Qt::StrongFocus);
-    panel->setAccessibleName(caption);
     auto* row = new QHBoxLayout(panel);
     image = new QLabel(panel);
     image->setFixedSize(32, 32);
@@ -124,6 +125,17 @@ FeedbackWindow::FeedbackWindow(FeedbackServices services, QWidget* parent)
     buttonRow->addWidget(sendButton);
     column->addWidget(buttonBar);
     connect(sendButton, &QPushButton::clicked, this, &FeedbackWindow::send);
+    // To a screen reader each choice is a box to tick, named by its caption.
+    const auto describeChoice = [this](QFrame* panel, bool* selected, bool* other,
+                                       const QString& caption) {
+        describeForScreenReaders(panel,
+                                 {.role = QAccessible::CheckBox,
+                                  .press = [this, selected, other] { choose(*selected, *other); },
+                                  .checked = [selected] { return *selected; }});
+        panel->setAccessibleName(caption);
+    };
+    describeChoice(likePanel, &likeSelected_, &dislikeSelected_, likeCaption_);
+    describeChoice(dislikePanel, &dislikeSelected_, &likeSelected_, dislikeCaption_);
     questionCaption->setBuddy(feedbackField);
     emailCaption->setBuddy(emailField);
     setTabOrder(likePanel, dislikePanel);
@@ -174,6 +186,12 @@ void FeedbackWindow::choose(bool& chosen, bool& other) {
 }
 
 void FeedbackWindow::showChoices() {
+    QAccessible::State ticked;
+    ticked.checked = true;
+    for (QFrame* panel : {likePanel, dislikePanel}) {
+        QAccessibleStateChangeEvent change(panel, ticked);
+        QAccessible::updateAccessibility(&change);
+    }
     for (const auto& [panel, selected] :
          {std::pair{likePanel, likeSelected_}, std::pair{dislikePanel, dislikeSelected_}}) {
         QPalette colours = palette();

@@ -233,7 +233,7 @@ void BreakAlertWindow::waitToAcceptFocus() {
 
 void BreakAlertWindow::nameForScreenReaders() {
     // An alert whose text is its description: a screen reader says it once, as it opens.
-    tessaro::describeForScreenReaders(this, {QAccessible::AlertMessage, {}, {}});
+    tessaro::describeForScreenReaders(this, {.role = QAccessible::AlertMessage});
     setAccessibleName(windowTitle());
     setAccessibleDescription(alertText->text());
     // The button counts down in digits; its name stays what it does, and its state says
@@ -243,7 +243,8 @@ void BreakAlertWindow::nameForScreenReaders() {
     // The break clock is read when asked, never announced as it ticks. A name given before
     // would have made the toolkit's own description of the label already.
     tessaro::describeForScreenReaders(
-        breakClock, {QAccessible::StaticText, [this] { return breakClock->text(); }, {}});
+        breakClock,
+        {.role = QAccessible::StaticText, .shownText = [this] { return breakClock->text(); }});
     breakClock->setAccessibleName(services_.translate(QStringLiteral("Break so far:")));
 }
 

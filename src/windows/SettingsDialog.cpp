@@ -152,7 +152,8 @@ ColourSwatch::ColourSwatch(QWidget* parent) : QWidget(parent) {
     // Reached with Tab like a button, and chosen from with Space or Enter; a screen reader
     // sees a button that it can press.
     setFocusPolicy(Qt::StrongFocus);
-    describeForScreenReaders(this, {QAccessible::Button, {}, [this] { Q_EMIT clicked(); }});
+    describeForScreenReaders(this,
+                             {.role = QAccessible::Button, .press = [this] { Q_EMIT clicked(); }});
 }
 
 void ColourSwatch::keyPressEvent(QKeyEvent* event) {

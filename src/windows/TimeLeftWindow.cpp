@@ -1,5 +1,6 @@
 #include "windows/TimeLeftWindow.h"
 
+#include "controls/AccessibleParts.h"
 #include "controls/SevenSegmentLabel.h"
 #include "core/WorkIdleEngine.h"
 #include "platform/desktop/Fonts.h"
@@ -105,7 +106,9 @@ TimeLeftWindow::TimeLeftWindow(TimeLeftServices services, std::unique_ptr<Active
     // elsewhere: it must leave the keyboard where it is. A click on it still gives it the focus.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(services_.productName);
-    // Until the controller tells the time left in words, a screen reader hears the name.
+    // A window of its own to a screen reader, not a pane; until the controller tells the time
+    // left in words, it hears the program's name.
+    describeForScreenReaders(this, {.role = QAccessible::Window});
     setAccessibleName(services_.productName);
     setFont(platform::tahoma(11));
     setMinimumWidth(scaleDimension(kMinimumWidth));

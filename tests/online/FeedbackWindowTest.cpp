@@ -7,6 +7,7 @@
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -268,6 +269,18 @@ TEST_F(FeedbackWindowTest, TheKeyboardAloneChoosesWritesAndSends) {
     QTest::keyClick(window->dislikePanel, Qt::Key_Return);
     EXPECT_TRUE(window->dislikeSelected());
     EXPECT_FALSE(window->likeSelected());
+    // A screen reader sees two boxes to tick, and can tick them itself.
+    QAccessibleInterface* like = QAccessible::queryAccessibleInterface(window->likePanel);
+    QAccessibleInterface* dislike = QAccessible::queryAccessibleInterface(window->dislikePanel);
+    ASSERT_TRUE(like && dislike);
+    EXPECT_EQ(like->role(), QAccessible::CheckBox);
+    EXPECT_EQ(like->text(QAccessible::Name), u"I like it!"_qs);
+    EXPECT_FALSE(like->state().checked);
+    EXPECT_TRUE(dislike->state().checked);
+    like->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(window->likeSelected());
+    EXPECT_TRUE(like->state().checked);
+    EXPECT_FALSE(dislike->state().checked);
     // Tab leaves the text for the address, and then for Send, as in any other field.
     QTest::keyClick(window->dislikePanel, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), window->feedbackField);

@@ -5,11 +5,13 @@
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTest>
 #include <QToolButton>
 
 namespace tessaro {
@@ -69,6 +71,24 @@ TEST_F(UpdateNoticeTest, TheCloseButtonClosesWithoutOpeningAnything) {
     const auto notice = makeNotice({});
     notice->closeButton->click();
     EXPECT_FALSE(notice->isVisible());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+// From the keyboard: Tab reaches the link, Enter or Space follows it, Escape closes the notice
+// as its close button does; a screen reader hears the close button by name.
+TEST_F(UpdateNoticeTest, TheKeyboardFollowsTheLinkOrClosesAndTheCloseButtonHasAName) {
+    const auto notice = makeNotice(u"https://www.quelima.example/get/"_qs,
+                                   [](const QString& text) { return u'<' + text + u'>'; });
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(notice->closeButton)->text(QAccessible::Name),
+              u"<Close>"_qs);
+    EXPECT_NE(notice->downloadLink->focusPolicy() & Qt::TabFocus, 0);
+    QTest::keyClick(notice->downloadLink, Qt::Key_Return);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://www.quelima.example/get/"_qs)});
+
+    opened.clear();
+    const auto second = makeNotice(u"https://www.quelima.example/get/"_qs);
+    QTest::keyClick(second.get(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !second->isVisible(); }));
     EXPECT_TRUE(opened.isEmpty());
 }
 

@@ -284,6 +284,7 @@ TEST_F(TimeLeftWindowTest, ScreenReadersHearTheTimeLeftInWordsOnlyWhenTheWordsCh
     }
     // A change of name is what a reader announces: the read-outs' new texts change none.
     EXPECT_EQ(spokenName(&timeLeft), u"Next rest in 20 minutes");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&timeLeft)->role(), QAccessible::Window);
     EXPECT_EQ(timeLeft.workReadout->accessibleName(), u"Next Rest:");
     EXPECT_EQ(timeLeft.idleReadout->accessibleName(), u"Idle Time:");
     // Asked, a reader gets each read-out with its caption and what it shows now.
