@@ -34,14 +34,17 @@ states_of() { node "$1" | awk -F'|' '{ print $NF }'; }
 check_window() {
     local item=$1 title=$2
     shift 2
+    # xdotool matches titles byte by byte: a letter beyond ASCII ("Über") matches anything.
+    local pattern
+    pattern=$(LC_ALL=C sed 's/[^ -~]/.*/g' <<<"$title")
     tray_menu_click "$item"
     local id
-    id=$(wait_for_window "$title")
+    id=$(wait_for_window "$pattern")
     sleep 0.5
     read_tree
     expect_nodes "$@"
     xdotool windowfocus --sync "$id" key Escape
-    wait_for 5 bash -c "! xdotool search --onlyvisible --name '^$title\$' >/dev/null 2>&1" ||
+    wait_for 5 bash -c "! xdotool search --onlyvisible --name '^$pattern\$' >/dev/null 2>&1" ||
         fail "Escape did not close $title"
 }
 

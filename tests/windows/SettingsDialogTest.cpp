@@ -699,8 +699,10 @@ TEST_F(SettingsDialogTest, AltKeysReachTheFieldsTheCaptionsName) {
     settingsDialog.show();
     settingsDialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&settingsDialog));
+    // The key the caption's mark stands for; a caption without one gives a key nothing takes.
     const auto altKeyOf = [](const QString& caption) {
-        return QKeySequence::mnemonic(caption)[0].key();
+        const QKeySequence keys = QKeySequence::mnemonic(caption);
+        return keys.isEmpty() ? Qt::Key_unknown : Qt::Key(keys[0].key());
     };
     // The caption names the field: its key puts the keyboard there.
     QTest::keyClick(&settingsDialog, altKeyOf(settingsDialog.alertTextCaption->text()),
