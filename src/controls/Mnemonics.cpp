@@ -1,5 +1,6 @@
 #include "controls/Mnemonics.h"
 
+#include <algorithm>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QHash>
@@ -9,6 +10,26 @@
 namespace tessaro {
 
 namespace {
+
+// Chinese, Japanese and Korean characters are typed through an input method, never with Alt.
+bool typedThroughInputMethod(QChar c) {
+    switch (c.script()) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isKey(QChar c) {
+    // Below the CJK blocks: Latin, Greek, Cyrillic and the like, not the marks that go with kana.
+    constexpr char16_t kFirstCjkBlock = 0x2E80;
+    return c.isLetterOrNumber() && c.unicode() < kFirstCjkBlock && !typedThroughInputMethod(c);
+}
 
 bool beginsWord(const QString& text, qsizetype at) {
     return at == 0 || !text.at(at - 1).isLetterOrNumber();
@@ -22,7 +43,7 @@ QList<qsizetype> candidates(const QString& caption) {
     for (const bool wordStarts : {true, false}) {
         for (qsizetype at = 0; at < caption.size(); ++at) {
             const QChar letter = caption.at(at).toLower();
-            if (!caption.at(at).isLetterOrNumber() || seen.contains(letter) ||
+            if (!isKey(caption.at(at)) || seen.contains(letter) ||
                 (wordStarts && !beginsWord(caption, at)))
                 continue;
             seen.insert(letter);
@@ -130,19 +151,25 @@ void setCaption(QWidget* control, const QString& caption) {
 
 } // namespace
 
-// A caption none of whose letters is free gets a digit of its own, in brackets after its text
-// and before a closing colon: "Sunday (1):".
-QString withDigitKey(const QString& caption, MnemonicLetters& taken) {
-    for (const QChar digit : QStringLiteral("1234567890")) {
-        if (taken.contains(digit))
+// A caption with no free letter gets a key of its own in brackets after its text and before a
+// closing colon: a digit where its letters ran out ("Sunday (1):"), a Latin letter where it has
+// none that Alt could reach, as Chinese, Japanese and Korean captions show it ("设置(S)").
+QString withKeyInBrackets(const QString& caption, MnemonicLetters& taken) {
+    const bool hasLetters = std::any_of(caption.begin(), caption.end(), isKey);
+    const QString digits = QStringLiteral("1234567890");
+    const QString latin = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    for (const QChar key : hasLetters ? digits + latin : latin + digits) {
+        if (taken.contains(key.toLower()))
             continue;
-        taken.insert(digit);
+        taken.insert(key.toLower());
         QString escaped = caption;
         escaped.replace(u'&', QStringLiteral("&&"));
-        const QString key = QStringLiteral(" (&") + digit + u')';
-        if (escaped.endsWith(u':'))
-            return escaped.insert(escaped.size() - 1, key);
-        return escaped + key;
+        qsizetype at = escaped.size();
+        if (escaped.endsWith(u':') || escaped.endsWith(u'\uff1a'))
+            --at;
+        const bool spaced = at > 0 && !typedThroughInputMethod(escaped.at(at - 1));
+        escaped.insert(at, (spaced ? QStringLiteral(" (&") : QStringLiteral("(&")) + key + u')');
+        return escaped;
     }
     return marked(caption, -1);
 }
@@ -158,7 +185,7 @@ QStringList withMnemonics(const QStringList& captions, MnemonicLetters& taken) {
     }
     for (qsizetype caption = 0; caption < captions.size(); ++caption) {
         if (matching.chosen(caption) < 0)
-            result[caption] = withDigitKey(captions[caption], taken);
+            result[caption] = withKeyInBrackets(captions[caption], taken);
     }
     return result;
 }
@@ -187,6 +214,14 @@ QChar mnemonicLetter(const QString& caption) {
         ++at;
     }
     return QChar();
+}
+
+std::pair<QFont, QString> shownCaption(const QLabel& label) {
+    QFont font = label.font();
+    if (!label.buddy() || mnemonicLetter(label.text()).isNull())
+        return {font, label.text()};
+    font.setUnderline(true);
+    return {font, withoutMnemonic(label.text())};
 }
 
 QList<QWidget*> captionedControls(const QWidget* scope) {

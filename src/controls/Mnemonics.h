@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
+class QLabel;
 class QWidget;
 
 namespace tessaro {
@@ -14,8 +17,9 @@ using MnemonicLetters = QSet<QChar>;
 
 // The caption with an ampersand before the letter that Alt reaches it by: the first free letter
 // that begins a word, else the first free letter anywhere; that letter joins `taken`. A caption
-// whose letters are all taken gets a free digit in brackets, "Sunday (1):", and one that finds
-// no digit either comes back without a mark. Ampersands of the caption itself are doubled so
+// whose letters are all taken gets a free digit in brackets, "Sunday (1):", one with no letter
+// Alt can reach (Chinese, Japanese, Korean) a Latin letter, "设置(S)", and one that finds no key
+// at all comes back without a mark. Ampersands of the caption itself are doubled so
 // that they still show as ampersands.
 QString withMnemonic(const QString& caption, MnemonicLetters& taken);
 
@@ -29,6 +33,10 @@ QString withoutMnemonic(const QString& caption);
 
 // The marked letter in lower case, or a null character when the caption has none.
 QChar mnemonicLetter(const QString& caption);
+
+// What a label shows and the font to measure its room in: a label tied to a field shows its
+// caption without the mark, and the mark's underline may reach below the text.
+std::pair<QFont, QString> shownCaption(const QLabel& label);
 
 // The controls under `scope` that a caption of their own names: buttons with text and labels
 // tied to a field, in the order they were made. A check box or radio button that a label names

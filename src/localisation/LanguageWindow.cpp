@@ -187,23 +187,25 @@ LanguageWindow::LanguageWindow(LanguageWindowServices services, QWidget* parent)
 
     populate();
 
+    // The keys first: a caption may gain a bracket with its key ("语言(L):") before it is fitted.
+    giveMnemonics(this);
     // Each caption gets room for the marks on its capitals ("Übersetzung"); one longer than
     // its box in some language shrinks until it fits.
     for (QLabel* caption : {languageCaption, translatorsCaption, contributeLink}) {
         caption->setTextFormat(Qt::PlainText);
         if (caption != contributeLink) {
+            auto [measured, shown] = shownCaption(*caption);
             QFont font = caption->font();
-            font.setPixelSize(platform::shrinkToFit(font, caption->text(), caption->size()));
+            font.setPixelSize(platform::shrinkToFit(measured, shown, caption->size()));
             caption->setFont(font);
         }
-        caption->setContentsMargins(platform::textOverhang(caption->font(), caption->text()));
+        const auto [font, shown] = shownCaption(*caption);
+        caption->setContentsMargins(platform::textOverhang(font, shown));
     }
     // The link is as wide as its text, so only the text takes the click.
     contributeLink->adjustSize();
     contributeLink->move(16, (buttonBar->height() - contributeLink->height()) / 2);
     contributeLink->setAccessibleDescription(translationPage());
-    // Measured above as they show; the marks go in last.
-    giveMnemonics(this);
 
     connect(languageList, &QComboBox::currentIndexChanged, this, &LanguageWindow::showTranslators);
     connect(okButton, &QPushButton::clicked, this, &LanguageWindow::applyChoice);

@@ -143,6 +143,11 @@ FeedbackWindow::FeedbackWindow(FeedbackServices services, QWidget* parent)
     setTabOrder(feedbackField, emailField);
     setTabOrder(emailField, sendButton);
     giveMnemonics(this);
+    // Room for the marks' underlines too.
+    for (QLabel* caption : {questionCaption, emailCaption}) {
+        const auto [font, shown] = shownCaption(*caption);
+        caption->setContentsMargins(platform::textOverhang(font, shown));
+    }
 
     for (QWidget* handle :
          {static_cast<QWidget*>(likePanel), static_cast<QWidget*>(likeImage),

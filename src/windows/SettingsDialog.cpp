@@ -93,7 +93,8 @@ QLabel* makeCaption(QWidget* parent, int row, int width) {
 
 // Room around a label's text for the marks above capitals and the ink past its advance.
 void giveTextItsRoom(QLabel& label) {
-    label.setContentsMargins(platform::textOverhang(label.font(), label.text()));
+    const auto [font, shown] = shownCaption(label);
+    label.setContentsMargins(platform::textOverhang(font, shown));
 }
 
 QString withoutTrailingColon(const QString& caption) {
@@ -408,9 +409,11 @@ void SettingsDialog::loadCaptionsAndSettings() {
     playButton->setToolTip(translate(QStringLiteral("Play")));
     noSoundButton->setToolTip(translate(QStringLiteral("No Sound")));
 
-    fitCaptions();
+    // Named from the captions as they read, then given their keys, which may add a bracket
+    // ("设置(S)"), and only then fitted to their boxes.
     nameControls();
     giveDialogMnemonics();
+    fitCaptions();
 
     if (services_.timeLeft) {
         litColourSwatch->setColour(services_.timeLeft->segmentColourOn());
@@ -482,6 +485,9 @@ void SettingsDialog::giveDialogMnemonics() {
         MnemonicLetters taken = shared;
         giveMnemonics(captionedControls(page), taken);
     }
+    // The Breaks page's captions made their room before they had a mark to underline.
+    for (QLabel* label : breaksPage->findChildren<QLabel*>())
+        giveTextItsRoom(*label);
 }
 
 void SettingsDialog::fitCaptions() {
