@@ -116,7 +116,6 @@ const QStringList& programTexts() {
         // Update notice
         QStringLiteral("UPDATE AVAILABLE"),
         QStringLiteral("Click to download"),
-        QStringLiteral("Close"),
         // Feedback window
         QStringLiteral("feedback"),
         QStringLiteral("We would really appreciate your feedback."),
