@@ -18,6 +18,10 @@
 # again (preemptions, which depend on the machine's load, are left out). Each figure stands
 # beside its target; resident memory is read 90 s after the start.
 #
+# Idle means what it means to a user who stepped away: a key is tapped once before the warm-up,
+# so the work count runs down and its read-out and tray hint change every second, as they do
+# after any use. (Right after the start, before any input, nothing changes at all.)
+#
 #   bench/idle.sh [path/to/tessaro]      (default: build/bin/tessaro)
 #   WARMUP=30 MEASURE=60 ROUNDS=2 BASELINE=30 KEY=a STATES="idle key about" bench/idle.sh
 #
@@ -158,6 +162,8 @@ app=$!
 pids+=("$app")
 bench_account "$app"
 started=$SECONDS
+sleep 3
+xdotool key "$key"
 echo "Tessaro and the bare Qt programs warming up for ${warmup} s..."
 sleep "$warmup"
 alive "$app" tessaro "$work/tessaro.out"
@@ -171,12 +177,21 @@ for item in $(sed -n 's/^item //p' "$work/tray.out"); do
     tray_item=
 done
 rss=
+# Resident memory at 90 s or as soon after as a window ends.
+take_memory() {
+    if [[ -z "$rss" ]] && ((SECONDS - started >= 90)); then
+        rss=$(rss_kib "$app")
+        rss_at=$((SECONDS - started))
+        bare_rss=$(rss_kib "$tick_pid")
+    fi
+}
 for round in $(seq "$rounds"); do
     for state in "${states[@]}"; do
         echo "Round $round, $state, ${measure} s each..."
         case "$state" in
         idle)
             window "$app" Tessaro idle "$round"
+            take_memory
             window "$tick_pid" bare+1s idle "$round"
             window "$bare_pid" bare idle "$round"
             ;;
@@ -201,11 +216,7 @@ for round in $(seq "$rounds"); do
         alive "$app" tessaro "$work/tessaro.out"
         alive "$bare_pid" "the bare Qt program" "$work/bare.out"
         alive "$tick_pid" "the bare Qt program with a read-out" "$work/bare-tick.out"
-        if [[ -z "$rss" ]] && ((SECONDS - started >= 90)); then
-            rss=$(rss_kib "$app")
-            rss_at=$((SECONDS - started))
-            bare_rss=$(rss_kib "$tick_pid")
-        fi
+        take_memory
     done
 done
 threads=$(ls /proc/"$app"/task | wc -l)
