@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 
 namespace tessaro {
 namespace {
@@ -73,8 +76,6 @@ TEST(SevenSegmentLabel, OnlyARealChangeRepaintsAndOnlyShapeChangesRecalculate) {
         {"Thickness", [](L& l) { l.setThickness(3); }, [](L& l) { l.setThickness(4); }, true},
         {"SegmentShape", [](L& l) { l.setSegmentShape(SegmentShape::Edge); },
          [](L& l) { l.setSegmentShape(SegmentShape::Rectangle); }, true},
-        {"Text", [](L& l) { l.setText(QStringLiteral("1234567890")); },
-         [](L& l) { l.setText(QStringLiteral("019:59")); }, true},
         {"ColorOff", [](L& l) { l.setColorOff(QColor(58, 67, 73)); },
          [](L& l) { l.setColorOff(Qt::black); }, false},
         {"ColorOn", [](L& l) { l.setColorOn(QColor(213, 229, 229)); },
@@ -117,9 +118,25 @@ TEST(SevenSegmentLabel, TextIsComparedWithLetterCase) {
     label.setText(QStringLiteral("abc"));
     label.grab();
     label.setText(QStringLiteral("ABC"));
-    EXPECT_TRUE(label.needsRedraw());
     EXPECT_EQ(label.text(), QStringLiteral("ABC"));
+    EXPECT_EQ(label.accessibleName(), QStringLiteral("ABC"));
 }
+
+// Collects the areas the label is asked to paint.
+class PaintedAreas final : public QObject {
+public:
+    QRegion painted;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
 
 TEST(SevenSegmentLabel, AChangeSchedulesAPaintOfItsOwn) {
     QWidget window;
@@ -127,17 +144,67 @@ TEST(SevenSegmentLabel, AChangeSchedulesAPaintOfItsOwn) {
     SevenSegmentLabel label(&window);
     window.show();
     QApplication::processEvents();
-    const int shown = label.bufferRebuilds();
-    ASSERT_GE(shown, 1);
+    PaintedAreas areas;
+    label.installEventFilter(&areas);
 
     label.setText(QStringLiteral("019:59"));
     QApplication::processEvents();
-    EXPECT_EQ(label.bufferRebuilds(), shown + 1);
+    EXPECT_EQ(areas.paints, 1);
 
     // The same text a second later costs nothing.
     label.setText(QStringLiteral("019:59"));
     QApplication::processEvents();
-    EXPECT_EQ(label.bufferRebuilds(), shown + 1);
+    EXPECT_EQ(areas.paints, 1);
+}
+
+// A running count changes one cell a second: only the cells whose character changed are painted
+// again, into the image and onto the screen, and the read-out then looks exactly as if it had
+// been painted whole with the new text.
+TEST(SevenSegmentLabel, ATextChangePaintsOnlyTheCellsThatChanged) {
+    const struct {
+        const char* name;
+        const char* before;
+        const char* after;
+        int firstChanged;
+        int lastChanged;
+    } cases[] = {
+        {"last digit", "049:58", "049:57", 5, 5},
+        {"two digits", "049:00", "048:59", 2, 5},
+        {"shorter text", "120:00", "59", 0, 5},
+        {"colon to blank", "00:00", "00 00", 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(320, 60);
+        SevenSegmentLabel label(&window);
+        label.setDigitCount(6);
+        label.resize(177, 41);
+        label.setText(QString::fromLatin1(c.before));
+        label.setNeedsRedraw(true);
+        window.show();
+        QApplication::processEvents();
+        const int rebuilds = label.bufferRebuilds();
+        const int recalcs = label.geometryRecalcs();
+        PaintedAreas areas;
+        label.installEventFilter(&areas);
+
+        label.setText(QString::fromLatin1(c.after));
+        QApplication::processEvents();
+        EXPECT_EQ(label.bufferRebuilds(), rebuilds);
+        EXPECT_EQ(label.geometryRecalcs(), recalcs);
+        ASSERT_EQ(areas.paints, 1);
+        // 177 pixels for six cells: 29 a cell and a 4-pixel space.
+        const QRect changed = areas.painted.boundingRect();
+        EXPECT_GE(changed.left(), c.firstChanged * 29 - 4);
+        EXPECT_LE(changed.right(), (c.lastChanged + 1) * 29 + 4);
+        label.removeEventFilter(&areas);
+
+        const QImage partly = label.grab().toImage();
+        label.setNeedsRedraw(true);
+        const QImage whole = label.grab().toImage();
+        EXPECT_EQ(partly, whole);
+    }
 }
 
 TEST(SevenSegmentLabel, BackgroundChangesRepaintWhetherOwnOrInherited) {
