@@ -24,8 +24,7 @@ public:
     // Draws a tile kept before with its top left corner at `at`; an unknown number draws
     // nothing.
     virtual void drawTile(int tile, QPoint at) = 0;
-    // Blacks out the areas, all in one go.
-    virtual void fillBlack(const std::vector<QRect>& areas) = 0;
+    virtual void fillBlack(const QRect& area) = 0;
     // Draws only inside these rectangles from now on; none means nowhere.
     virtual void clipTo(const std::vector<QRect>& area) = 0;
     // Hands what was drawn to the display.

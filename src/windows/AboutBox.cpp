@@ -95,11 +95,6 @@ bool isMouseButtonEvent(const QEvent* event) {
 // ways: straight onto the window through a blitter, each look sent to the display once; or,
 // without one, as the region a repaint has to cover. While no repaint is waiting for them, the
 // cells' new looks are only noted, and go into the image when something paints from it.
-//
-// Straight onto the window, the display server's work grows with the number of requests more
-// than with their pixels: the cells a tick changes are gathered, each with its last look, and
-// sent at the end of the tick: every black cell in one request, and a drop's two lit cells (its
-// head and the dimmer cell above, which show one letter) as one tile of two cells.
 class AboutBox::RainImage final : public RainCanvas {
 public:
     enum class Output {
@@ -119,9 +114,6 @@ public:
         gridRows_ = (size.height() + kCell.height() - 1) / kCell.height();
         notedLooks_.assign(static_cast<std::size_t>(gridColumns_ * gridRows_), kNoLook);
         notedCells_.clear();
-        screenLooks_.assign(notedLooks_.size(), kNoLook);
-        screenCells_.clear();
-        pairTiles_.clear();
         dirtyCells_.clear();
         dirtyArea_ = QRegion(QRect(QPoint(0, 0), size));
     }
@@ -129,12 +121,7 @@ public:
     // The blitter only for Output::Screen.
     void setOutput(Output output, platform::TileBlitter* screen) {
         output_ = output;
-        platform::TileBlitter* const next = output == Output::Screen ? screen : nullptr;
-        // Cells gathered for another blitter, or for a window that is no longer seen, are in
-        // the image: whatever shows the window next paints them from there.
-        if (next != screen_)
-            dropScreenCells();
-        screen_ = next;
+        screen_ = output == Output::Screen ? screen : nullptr;
         if (output_ != Output::Repaint)
             dirtyCells_.clear();
     }
@@ -147,48 +134,6 @@ public:
     void forgetTiles() {
         for (Glyph& known : glyphs_)
             known.tile = -1;
-        pairTiles_.clear();
-    }
-
-    // Sends the cells gathered since the last call to the blitter.
-    void sendToScreen() {
-        if (!screen_ || screenCells_.empty())
-            return;
-        // Column by column, top to bottom, so that cells above one another come together.
-        std::sort(screenCells_.begin(), screenCells_.end(), [this](int a, int b) {
-            return std::pair(a % gridColumns_, a / gridColumns_) <
-                   std::pair(b % gridColumns_, b / gridColumns_);
-        });
-        std::vector<QRect> black;
-        for (std::size_t i = 0; i < screenCells_.size(); ++i) {
-            const int index = screenCells_[i];
-            const quint64 look = takeScreenLook(index);
-            const QRect cell = cellAt(index);
-            const bool nextBelow =
-                i + 1 < screenCells_.size() && screenCells_[i + 1] == index + gridColumns_;
-            if (look == kBlackLook) {
-                if (!black.empty() && black.back().bottom() + 1 == cell.top() &&
-                    black.back().left() == cell.left())
-                    black.back().setBottom(cell.bottom());
-                else
-                    black.push_back(cell);
-                continue;
-            }
-            const quint64 below = nextBelow
-                                      ? screenLooks_[static_cast<std::size_t>(screenCells_[i + 1])]
-                                      : kBlackLook;
-            const int pair = below != kBlackLook ? pairTile(look, below) : -1;
-            if (pair >= 0) {
-                screen_->drawTile(pair, devicePixels(cell).topLeft());
-                takeScreenLook(screenCells_[++i]);
-            } else {
-                screen_->drawTile(glyphTile(look), devicePixels(cell).topLeft());
-            }
-        }
-        screenCells_.clear();
-        for (QRect& area : black)
-            area = devicePixels(area);
-        screen_->fillBlack(black);
     }
 
     // The blitter works in whole device pixels: at a fractional ratio the cells would not meet.
@@ -215,13 +160,10 @@ public:
             if (!copyRows(area, nullptr))
                 painter().fillRect(area, Qt::black);
         }
-        if (!screen_) {
+        if (!screen_)
             markDirty(area);
-        } else if (onImage(area) && !gatherForScreen(area, kBlackLook)) {
-            // Not one cell (the whole area at a start): what was gathered goes first.
-            sendToScreen();
-            screen_->fillBlack({devicePixels(area)});
-        }
+        else if (onImage(area))
+            screen_->fillBlack(devicePixels(area));
     }
 
     // Characters come from a small alphabet in at most 253 shades, so each look is drawn once
@@ -238,10 +180,14 @@ public:
                 painter().drawImage(cell.topLeft(), picture);
         }
         if (screen_) {
-            if (!onImage(cell) || gatherForScreen(cell, key))
+            if (!onImage(cell))
                 return;
-            sendToScreen();
-            screen_->drawTile(glyphTile(key), devicePixels(cell).topLeft());
+            if (found->tile < 0) {
+                found->tile = screen_->addTile(
+                    reinterpret_cast<const quint32*>(picture.constBits()), picture.size(),
+                    picture.bytesPerLine() / qsizetype(sizeof(QRgb)));
+            }
+            screen_->drawTile(found->tile, devicePixels(cell).topLeft());
         } else {
             markDirty(cell);
         }
@@ -325,76 +271,6 @@ private:
     // Looks of a noted cell besides a letter's key: none noted, or black.
     static constexpr quint64 kNoLook = ~quint64(0);
     static constexpr quint64 kBlackLook = kNoLook - 1;
-    // Two-cell tiles kept with the display at most: a few hundred pairs of letter and shade
-    // come up in a run; past this, cells go one by one.
-    static constexpr int kMaxPairTiles = 4096;
-
-    QRect cellAt(int index) const {
-        return QRect(
-            QPoint(index % gridColumns_ * kCell.width(), index / gridColumns_ * kCell.height()),
-            kCell);
-    }
-
-    // Keeps a whole cell's last look for sendToScreen(); false for anything but one grid cell.
-    bool gatherForScreen(const QRect& cell, quint64 look) {
-        if (cell.size() != kCell || cell.x() < 0 || cell.y() < 0 || cell.x() % kCell.width() != 0 ||
-            cell.y() % kCell.height() != 0)
-            return false;
-        const int column = cell.x() / kCell.width();
-        const int row = cell.y() / kCell.height();
-        if (column >= gridColumns_ || row >= gridRows_)
-            return true;
-        const int index = row * gridColumns_ + column;
-        quint64& gathered = screenLooks_[static_cast<std::size_t>(index)];
-        if (gathered == kNoLook)
-            screenCells_.push_back(index);
-        gathered = look;
-        return true;
-    }
-
-    quint64 takeScreenLook(int index) {
-        return std::exchange(screenLooks_[static_cast<std::size_t>(index)], kNoLook);
-    }
-
-    void dropScreenCells() {
-        for (const int index : screenCells_)
-            takeScreenLook(index);
-        screenCells_.clear();
-    }
-
-    int glyphTile(quint64 look) {
-        Glyph& found = *glyphs_.find(look);
-        if (found.tile < 0) {
-            found.tile = screen_->addTile(
-                reinterpret_cast<const quint32*>(found.picture.constBits()), found.picture.size(),
-                found.picture.bytesPerLine() / qsizetype(sizeof(QRgb)));
-        }
-        return found.tile;
-    }
-
-    // The tile of two cells, one above the other; -1 when no more are kept.
-    int pairTile(quint64 upper, quint64 lower) {
-        const auto key = std::pair(upper, lower);
-        if (const auto known = pairTiles_.constFind(key); known != pairTiles_.cend())
-            return *known;
-        if (pairTiles_.size() >= kMaxPairTiles)
-            return -1;
-        const QImage& top = glyphs_.find(upper)->picture;
-        const QImage& bottom = glyphs_.find(lower)->picture;
-        QImage both(top.width(), top.height() + bottom.height(), QImage::Format_RGB32);
-        const qsizetype rowBytes = qsizetype(top.width()) * qsizetype(sizeof(QRgb));
-        for (int y = 0; y < both.height(); ++y) {
-            const QImage& from = y < top.height() ? top : bottom;
-            std::memcpy(both.scanLine(y),
-                        from.constScanLine(y < top.height() ? y : y - top.height()),
-                        static_cast<std::size_t>(rowBytes));
-        }
-        const int tile =
-            screen_->addTile(reinterpret_cast<const quint32*>(both.constBits()), both.size(),
-                             both.bytesPerLine() / qsizetype(sizeof(QRgb)));
-        pairTiles_.insert(key, tile);
-        return tile;
-    }
 
     QImage image;
 
@@ -475,10 +351,6 @@ private:
     int gridRows_ = 0;
     std::vector<quint64> notedLooks_;
     std::vector<int> notedCells_;
-    // The cells gathered for the blitter in this tick, and their last looks.
-    std::vector<quint64> screenLooks_;
-    std::vector<int> screenCells_;
-    QHash<std::pair<quint64, quint64>, int> pairTiles_;
     std::vector<QRect> dirtyCells_;
     QRegion dirtyArea_;
     struct Glyph {
@@ -711,7 +583,6 @@ void AboutBox::tickRain() {
         update(rainImage_->takeDirty() - childrenRegion());
         break;
     case RainImage::Output::Screen:
-        rainImage_->sendToScreen();
         blitter_->flush();
         break;
     case RainImage::Output::Nowhere:

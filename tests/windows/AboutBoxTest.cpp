@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,73 +90,6 @@ private:
 };
 
 using testing::sendMouse;
-
-// A fixed sequence of varied numbers: drops of every speed and shade, both letters.
-class SequenceRandom final : public RainRandom {
-public:
-    int random(int range) override {
-        state_ = state_ * 1103515245u + 12345u;
-        return range > 0 ? static_cast<int>((state_ >> 16) % static_cast<unsigned>(range)) : 0;
-    }
-
-private:
-    unsigned state_ = 7;
-};
-
-// Stands in for the display: draws what it is sent into a picture of the window, inside the
-// clip, and notes what each flush carried.
-class PictureBlitter final : public platform::TileBlitter {
-public:
-    struct Flush {
-        int fills = 0;
-        std::vector<int> tileHeights;
-    };
-
-    PictureBlitter(quintptr window, QSize size)
-        : screen(size, QImage::Format_RGB32), window_(window) {
-        // The rain starts black before anything is sent.
-        screen.fill(Qt::black);
-    }
-
-    quintptr window() const override { return window_; }
-    int addTile(const quint32* pixels, QSize size, qsizetype stride) override {
-        QImage tile(size, QImage::Format_RGB32);
-        for (int y = 0; y < size.height(); ++y)
-            std::copy_n(pixels + y * stride, size.width(),
-                        reinterpret_cast<quint32*>(tile.scanLine(y)));
-        tiles_.push_back(tile);
-        return static_cast<int>(tiles_.size()) - 1;
-    }
-    void drawTile(int tile, QPoint at) override {
-        const QImage& picture = tiles_.at(static_cast<std::size_t>(tile));
-        current_.tileHeights.push_back(picture.height());
-        QPainter painter(&screen);
-        painter.setClipRegion(clip);
-        painter.drawImage(at, picture);
-    }
-    void fillBlack(const std::vector<QRect>& areas) override {
-        ++current_.fills;
-        QPainter painter(&screen);
-        painter.setClipRegion(clip);
-        for (const QRect& area : areas)
-            painter.fillRect(area, Qt::black);
-    }
-    void clipTo(const std::vector<QRect>& area) override {
-        clip = QRegion();
-        for (const QRect& rect : area)
-            clip += rect;
-    }
-    void flush() override { flushes.push_back(std::exchange(current_, Flush{})); }
-
-    QImage screen;
-    QRegion clip;
-    std::vector<Flush> flushes;
-
-private:
-    quintptr window_;
-    std::vector<QImage> tiles_;
-    Flush current_;
-};
 
 QString bracketed(const QString& text) {
     return u'[' + text + u']';
@@ -291,48 +223,6 @@ TEST_F(AboutBoxTest, WithoutAnXDisplayTheRainIsRepaintedThroughQt) {
     box->removeEventFilter(&counter);
     EXPECT_FALSE(box->drawsRainDirectly());
     EXPECT_GT(paints, 0);
-}
-
-// Straight onto the window the display's work grows with the number of requests: a tick sends
-// its black cells in one request and a drop's head with the dimmer cell above as one tile of two
-// cells, and what lands on the window is still the box's own picture.
-TEST_F(AboutBoxTest, StraightOntoTheWindowATickSendsOneFillAndTwoCellTiles) {
-    SequenceRandom varied;
-    PictureBlitter* blitter = nullptr;
-    AboutBoxServices services{QStringLiteral("Tessaro"),          QStringLiteral("1.8"),
-                              QStringLiteral("quelima.example"),  licenseFile,
-                              [](const QString& t) { return t; }, [](const QUrl&) {}};
-    AboutBoxDrivers drivers{&rain, &varied, &guard, [&](quintptr window) {
-                                auto made =
-                                    std::make_unique<PictureBlitter>(window, QSize(446, 374));
-                                blitter = made.get();
-                                return std::unique_ptr<platform::TileBlitter>(std::move(made));
-                            }};
-    AboutBox box(std::move(services), nullptr, std::move(drivers));
-    show(box);
-    box.rainTimer.stop();
-    for (int tick = 0; tick < 40; ++tick)
-        box.tickRain();
-    ASSERT_TRUE(box.drawsRainDirectly());
-    ASSERT_NE(blitter, nullptr);
-
-    ASSERT_EQ(blitter->flushes.size(), 40u);
-    bool twoCellTiles = false;
-    for (const PictureBlitter::Flush& flush : blitter->flushes) {
-        EXPECT_LE(flush.fills, 1);
-        twoCellTiles =
-            twoCellTiles || std::count(flush.tileHeights.begin(), flush.tileHeights.end(), 24) > 0;
-    }
-    EXPECT_TRUE(twoCellTiles);
-
-    const QImage picture = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int wrong = 0;
-    for (const QRect& area : blitter->clip)
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                wrong += blitter->screen.pixel(x, y) != picture.pixel(x, y);
-    EXPECT_EQ(wrong, 0);
-    EXPECT_FALSE(blitter->clip.isEmpty());
 }
 
 TEST_F(AboutBoxTest, ASecondBoxStartsTheSharedRainAfresh) {

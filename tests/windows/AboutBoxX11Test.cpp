@@ -258,7 +258,7 @@ TEST(TileBlitterOnX11, DrawsTilesAndBlackOnlyInsideTheClip) {
     blitter->drawTile(tile, QPoint(10, 5));
     blitter->drawTile(tile, QPoint(30, 20)); // half below the clip
     blitter->drawTile(tile + 1, QPoint(0, 0));
-    blitter->fillBlack({QRect(50, 0, 10, 48), QRect(0, 16, 6, 4)});
+    blitter->fillBlack(QRect(50, 0, 10, 48));
     blitter->flush();
 
     {
@@ -267,7 +267,6 @@ TEST(TileBlitterOnX11, DrawsTilesAndBlackOnlyInsideTheClip) {
         painter.drawImage(QPoint(10, 5), source, part);
         painter.drawImage(QPoint(30, 20), source, part);
         painter.fillRect(QRect(50, 0, 10, 48), Qt::black);
-        painter.fillRect(QRect(0, 16, 6, 4), Qt::black);
     }
     QImage shown;
     tessaro::testing::waitUntil([&] {

@@ -123,34 +123,25 @@ void XcbTileBlitter::drawTile(int tile, QPoint at) {
                   drawn.height);
 }
 
-namespace {
+void XcbTileBlitter::fillBlack(const QRect& area) {
+    if (area.isEmpty())
+        return;
+    const xcb_rectangle_t rectangle{
+        static_cast<std::int16_t>(area.x()), static_cast<std::int16_t>(area.y()),
+        static_cast<std::uint16_t>(area.width()), static_cast<std::uint16_t>(area.height())};
+    xcb_poly_fill_rectangle(connection_, window_, windowGc_, 1, &rectangle);
+}
 
-std::vector<xcb_rectangle_t> xcbRectangles(const std::vector<QRect>& areas) {
+void XcbTileBlitter::clipTo(const std::vector<QRect>& area) {
     std::vector<xcb_rectangle_t> rectangles;
-    rectangles.reserve(areas.size());
-    for (const QRect& rect : areas) {
+    rectangles.reserve(area.size());
+    for (const QRect& rect : area) {
         if (!rect.isEmpty())
             rectangles.push_back({static_cast<std::int16_t>(rect.x()),
                                   static_cast<std::int16_t>(rect.y()),
                                   static_cast<std::uint16_t>(rect.width()),
                                   static_cast<std::uint16_t>(rect.height())});
     }
-    return rectangles;
-}
-
-} // namespace
-
-void XcbTileBlitter::fillBlack(const std::vector<QRect>& areas) {
-    const std::vector<xcb_rectangle_t> rectangles = xcbRectangles(areas);
-    if (rectangles.empty())
-        return;
-    // The grid of a window holds a few thousand cells at most: one request carries them all.
-    xcb_poly_fill_rectangle(connection_, window_, windowGc_,
-                            static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
-}
-
-void XcbTileBlitter::clipTo(const std::vector<QRect>& area) {
-    const std::vector<xcb_rectangle_t> rectangles = xcbRectangles(area);
     xcb_set_clip_rectangles(connection_, XCB_CLIP_ORDERING_UNSORTED, windowGc_, 0, 0,
                             static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
 }

@@ -25,7 +25,7 @@ public:
     quintptr window() const override { return window_; }
     int addTile(const quint32* pixels, QSize size, qsizetype stride) override;
     void drawTile(int tile, QPoint at) override;
-    void fillBlack(const std::vector<QRect>& areas) override;
+    void fillBlack(const QRect& area) override;
     void clipTo(const std::vector<QRect>& area) override;
     void flush() override;
 
