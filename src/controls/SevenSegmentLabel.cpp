@@ -83,13 +83,15 @@ void SevenSegmentLabel::setText(const QString& value) {
     text_ = value;
     setAccessibleName(text_);
     // A running count changes one cell a second: while the image is otherwise up to date, only
-    // the cells whose character changed are painted again, and only they reach the screen.
+    // the cells whose character changed are painted again into it. The window still takes the
+    // whole read-out: copied whole, the image goes to the window in one block, where a part of
+    // it takes the toolkit's clipped path, which hands its rows to helper threads.
     if (paintedWhole_ && !needsRedraw_ && !outlinesStale_ && buffer_.size() == size() &&
         geometry_.digitCount() == digitCount_) {
         const QRegion changed = changedCells();
         staleCells_ += changed;
         if (!changed.isEmpty())
-            update(changed);
+            update();
         return;
     }
     markChanged(true);
