@@ -57,9 +57,8 @@ int main(int argc, char* argv[]) {
     const bool tick = argc > 1 && qstrcmp(argv[1], "--tick") == 0;
 
     QWidget window;
-    window.setWindowTitle(argc > 1 && !animate && !text && !tick
-                              ? QString::fromLocal8Bit(argv[1])
-                              : QStringLiteral("Tessaro"));
+    window.setWindowTitle(argc > 1 && !animate && !text && !tick ? QString::fromLocal8Bit(argv[1])
+                                                                 : QStringLiteral("Tessaro"));
     window.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     window.resize(160, 60);
     if (text) {
