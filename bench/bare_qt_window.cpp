@@ -7,6 +7,9 @@
 //                                 system's start included
 //   bare_qt_window --animate      also a 446 x 374 window that repaints one 8 x 12 cell every
 //                                 50 ms: the least any animation at that rate costs
+//   bare_qt_window --tick         the window shows a count of minutes and seconds that a timer
+//                                 lowers and repaints once a second: the least any program
+//                                 with a read-out of the time left costs
 #include <memory>
 #include <QApplication>
 #include <QLabel>
@@ -51,10 +54,11 @@ int main(int argc, char* argv[]) {
     app.setQuitOnLastWindowClosed(false);
     const bool animate = argc > 1 && qstrcmp(argv[1], "--animate") == 0;
     const bool text = argc > 1 && qstrcmp(argv[1], "--text") == 0;
+    const bool tick = argc > 1 && qstrcmp(argv[1], "--tick") == 0;
 
     QWidget window;
-    window.setWindowTitle(argc > 1 && !animate && !text ? QString::fromLocal8Bit(argv[1])
-                                                        : QStringLiteral("Tessaro"));
+    window.setWindowTitle(argc > 1 && !animate && !text && !tick ? QString::fromLocal8Bit(argv[1])
+                                                                 : QStringLiteral("Tessaro"));
     window.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     window.resize(160, 60);
     if (text) {
@@ -64,6 +68,26 @@ int main(int argc, char* argv[]) {
         font.setBold(true);
         label->setFont(font);
         label->adjustSize();
+    }
+    QTimer clock;
+    if (tick) {
+        auto* readout = new QLabel(&window);
+        QFont font = readout->font();
+        font.setPixelSize(32);
+        readout->setFont(font);
+        readout->setGeometry(window.rect());
+        readout->setAlignment(Qt::AlignCenter);
+        int secondsLeft = 50 * 60;
+        const auto show = [readout, &secondsLeft] {
+            readout->setText(QStringLiteral("%1:%2")
+                                 .arg(secondsLeft / 60, 2, 10, QLatin1Char('0'))
+                                 .arg(secondsLeft % 60, 2, 10, QLatin1Char('0')));
+            secondsLeft = secondsLeft > 0 ? secondsLeft - 1 : 50 * 60;
+        };
+        show();
+        clock.setInterval(1000);
+        QObject::connect(&clock, &QTimer::timeout, &window, show);
+        clock.start();
     }
     window.show();
 

@@ -6,7 +6,12 @@
 #   bench_start_bus           a session bus that also stands in for the system bus
 #   bench_start_pulse         PulseAudio with a null sink; exports PULSE_SERVER
 #   bench_private_folders     per-run config and runtime folders; the program copied to $work/app
-#   cpu_ns PID                CPU time in nanoseconds of all threads of a process
+#   bench_account PID         from now on cpu_ns counts the process in a CPU accounting group
+#                             of its own (threads that end and children it starts included)
+#   cpu_ns PID                CPU time in nanoseconds of a process: its accounting group's
+#                             total after bench_account, else the sum over its live threads
+#   cpu_ticks_ns PID          the same from /proc/PID/stat's utime + stime: 10 ms ticks, but
+#                             with ended threads; a cross-check of cpu_ns
 
 bench_begin() {
     work=$(mktemp -d "${TMPDIR:-/tmp}/tessaro-$1.XXXXXX")
@@ -19,6 +24,8 @@ bench_cleanup() {
     if declare -F bench_before_cleanup >/dev/null; then bench_before_cleanup || true; fi
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
+    local group
+    for group in "${cpu_groups[@]}"; do rmdir "$group" 2>/dev/null || true; done
     rm -rf "$work"
 }
 
@@ -57,11 +64,46 @@ bench_private_folders() {
     cp -r "$binary_dir"/. "$work/app/"
 }
 
+# The kernel's CPU accounting groups (cgroup v1 cpuacct, or v2 with cpu.stat) add up every
+# thread's time in nanoseconds, also of threads that ended within the window, which a sum over
+# /proc/PID/task cannot see. Without a writable hierarchy (not root, a container) the sum over
+# the live threads stands in.
+declare -A cpu_groups=()
+bench_account() {
+    local pid=$1 root group
+    for root in /sys/fs/cgroup/cpuacct /sys/fs/cgroup/cpu,cpuacct /sys/fs/cgroup/unified /sys/fs/cgroup; do
+        [[ -w "$root" && ( -e "$root/cpuacct.usage" || -e "$root/cgroup.subtree_control" ) ]] || continue
+        group="$root/tessaro-bench-$$-$pid"
+        mkdir -p "$group" 2>/dev/null || continue
+        if echo "$pid" >"$group/cgroup.procs" 2>/dev/null; then
+            cpu_groups[$pid]=$group
+            return 0
+        fi
+        rmdir "$group" 2>/dev/null || true
+    done
+    echo "note: no CPU accounting group for $pid; counting its live threads only" >&2
+}
+
 cpu_ns() {
+    local group=${cpu_groups[$1]:-}
+    if [[ -n "$group" && -r "$group/cpuacct.usage" ]]; then
+        cat "$group/cpuacct.usage"
+        return
+    elif [[ -n "$group" && -r "$group/cpu.stat" ]]; then
+        awk '/^usage_usec / { print $2 * 1000 }' "$group/cpu.stat"
+        return
+    fi
     local total=0 task value
     for task in /proc/"$1"/task/*; do
         read -r value _ <"$task/schedstat" 2>/dev/null || continue
         total=$((total + value))
     done
     echo "$total"
+}
+
+cpu_ticks_ns() {
+    local ticks
+    ticks=$(getconf CLK_TCK)
+    # The command name in parentheses may hold spaces: fields are counted after it.
+    sed 's/.*) //' /proc/"$1"/stat | awk -v hz="$ticks" '{ printf "%.0f", ($12 + $13) * 1e9 / hz }'
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <QEvent>
 #include <QPainter>
+#include <utility>
 
 namespace tessaro {
 
@@ -83,7 +84,63 @@ void SevenSegmentLabel::setText(const QString& value) {
         return;
     }
     text_ = value;
+    // A running count changes one cell a second: while the image is otherwise up to date, only
+    // the cells whose character changed are painted again into it. The window still takes the
+    // whole read-out: copied whole, the image goes to the window in one block, where a part of
+    // it takes the toolkit's clipped path, which hands its rows to helper threads.
+    if (paintedWhole_ && !needsRedraw_ && !outlinesStale_ && buffer_.size() == size() &&
+        geometry_.digitCount() == digitCount_) {
+        const QRegion changed = changedCells();
+        staleCells_ += changed;
+        if (!changed.isEmpty())
+            update();
+        return;
+    }
     markChanged(true);
+}
+
+QChar SevenSegmentLabel::cellChar(const QString& text, int digit) const {
+    return digit < text.size() ? foldAsciiCapital(text.at(digit)) : QChar(u' ');
+}
+
+QRect SevenSegmentLabel::cellBounds(int digit) const {
+    QRect bounds;
+    for (int element = 0; element < kBarCount; ++element) {
+        const QPoint* outline = geometry_.elementPoints(digit, element);
+        for (int i = 0; i < kPointsPerElement; ++i)
+            bounds |= QRect(outline[i], QSize(1, 1));
+    }
+    const int side = 2 * thickness_;
+    for (int element = kBarCount; element < kElementCount; ++element)
+        bounds |= QRect(geometry_.point(digit, element, 0), QSize(side, side));
+    return bounds.adjusted(-1, -1, 1, 1);
+}
+
+QRegion SevenSegmentLabel::changedCells() const {
+    QRegion changed;
+    for (int i = 0; i < digitCount_; ++i) {
+        if (cellChar(text_, i) != cellChar(paintedText_, i))
+            changed += cellBounds(i);
+    }
+    return changed.intersected(rect());
+}
+
+void SevenSegmentLabel::repaintCells(const QRegion& area) {
+    paintedText_ = text_;
+    QPainter painter(&buffer_);
+    painter.setClipRegion(area);
+    if (!transparent_) {
+        for (const QRect& part : area)
+            painter.fillRect(part, color());
+    }
+    // What a whole repaint would put inside the area: the background, then every cell that
+    // reaches into it, in order.
+    SegmentPainter cells(painter, shape_, thickness_, colorOn_, colorOff_);
+    for (int i = 0; i < digitCount_; ++i) {
+        if (area.intersects(cellBounds(i)))
+            cells.paintCell(geometry_, i,
+                            lampsForCell(cellChar(text_, i), allOff_, showClockDigits_));
+    }
 }
 
 void SevenSegmentLabel::setThickness(int value) {
@@ -226,6 +283,9 @@ void SevenSegmentLabel::rebuildBuffer() {
         outlinesStale_ = false;
         calcOutlines();
     }
+    staleCells_ = QRegion();
+    paintedWhole_ = !buffer_.isNull();
+    paintedText_ = text_;
     if (buffer_.isNull()) {
         return;
     }
@@ -234,15 +294,15 @@ void SevenSegmentLabel::rebuildBuffer() {
         painter.fillRect(buffer_.rect(), color());
     }
     SegmentPainter cells(painter, shape_, thickness_, colorOn_, colorOff_);
-    for (int i = 0; i < digitCount_; ++i) {
-        const QChar ch = i < text_.size() ? foldAsciiCapital(text_.at(i)) : QChar(u' ');
-        cells.paintCell(geometry_, i, lampsForCell(ch, allOff_, showClockDigits_));
-    }
+    for (int i = 0; i < digitCount_; ++i)
+        cells.paintCell(geometry_, i, lampsForCell(cellChar(text_, i), allOff_, showClockDigits_));
 }
 
 void SevenSegmentLabel::paintEvent(QPaintEvent* /*event*/) {
     if (needsRedraw_) {
         rebuildBuffer();
+    } else if (!staleCells_.isEmpty()) {
+        repaintCells(std::exchange(staleCells_, QRegion()));
     }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);

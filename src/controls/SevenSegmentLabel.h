@@ -7,6 +7,7 @@
 #include <memory>
 #include <QColor>
 #include <QImage>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -81,6 +82,14 @@ private:
     void markChanged(bool geometryStale);
     void keepOwnColor(const QColor& color);
     void rebuildBuffer();
+    // Paints again, into the image, only what lies in `area`: the cells whose character
+    // changed, and of their neighbours what reaches into them.
+    void repaintCells(const QRegion& area);
+    // Where the cells whose character differs from what the image shows lie.
+    QRegion changedCells() const;
+    // The pixels cell `digit` may paint, with a pixel to spare.
+    QRect cellBounds(int digit) const;
+    QChar cellChar(const QString& text, int digit) const;
     void resizeBuffer(QSize size);
     void calcOutlines();
 
@@ -100,6 +109,11 @@ private:
     std::unique_ptr<SevenSegmentScroll> scroll_;
     bool outlinesStale_ = false;
     SegmentGeometry geometry_;
+    // The text the image shows, cell by cell, once it was painted whole; and what of the image
+    // is waiting to be painted again for the text now.
+    QString paintedText_;
+    bool paintedWhole_ = false;
+    QRegion staleCells_;
     int bufferRebuilds_ = 0;
     int geometryRecalcs_ = 0;
 };

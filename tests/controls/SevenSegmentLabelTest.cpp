@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 
 namespace tessaro {
 namespace {
@@ -75,8 +76,6 @@ TEST(SevenSegmentLabel, OnlyARealChangeRepaintsAndOnlyShapeChangesRecalculate) {
         {"Thickness", [](L& l) { l.setThickness(3); }, [](L& l) { l.setThickness(4); }, true},
         {"SegmentShape", [](L& l) { l.setSegmentShape(SegmentShape::Edge); },
          [](L& l) { l.setSegmentShape(SegmentShape::Rectangle); }, true},
-        {"Text", [](L& l) { l.setText(QStringLiteral("1234567890")); },
-         [](L& l) { l.setText(QStringLiteral("019:59")); }, true},
         {"ColorOff", [](L& l) { l.setColorOff(QColor(58, 67, 73)); },
          [](L& l) { l.setColorOff(Qt::black); }, false},
         {"ColorOn", [](L& l) { l.setColorOn(QColor(213, 229, 229)); },
@@ -119,9 +118,20 @@ TEST(SevenSegmentLabel, TextIsComparedWithLetterCase) {
     label.setText(QStringLiteral("abc"));
     label.grab();
     label.setText(QStringLiteral("ABC"));
-    EXPECT_TRUE(label.needsRedraw());
     EXPECT_EQ(label.text(), QStringLiteral("ABC"));
 }
+
+// Counts the paints the label receives.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
 
 TEST(SevenSegmentLabel, AChangeSchedulesAPaintOfItsOwn) {
     QWidget window;
@@ -129,17 +139,61 @@ TEST(SevenSegmentLabel, AChangeSchedulesAPaintOfItsOwn) {
     SevenSegmentLabel label(&window);
     window.show();
     QApplication::processEvents();
-    const int shown = label.bufferRebuilds();
-    ASSERT_GE(shown, 1);
+    PaintCounter counter;
+    label.installEventFilter(&counter);
 
     label.setText(QStringLiteral("019:59"));
     QApplication::processEvents();
-    EXPECT_EQ(label.bufferRebuilds(), shown + 1);
+    EXPECT_EQ(counter.paints, 1);
 
     // The same text a second later costs nothing.
     label.setText(QStringLiteral("019:59"));
     QApplication::processEvents();
-    EXPECT_EQ(label.bufferRebuilds(), shown + 1);
+    EXPECT_EQ(counter.paints, 1);
+}
+
+// A running count changes one cell a second: only the cells whose character changed are painted
+// again into the read-out's image, with no rebuild of the whole image or of the outlines, and the
+// read-out then looks exactly as if it had been painted whole with the new text.
+TEST(SevenSegmentLabel, ATextChangePaintsOnlyTheCellsThatChanged) {
+    const struct {
+        const char* name;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"last digit", "049:58", "049:57"},
+        {"two digits", "049:00", "048:59"},
+        {"shorter text", "120:00", "59"},
+        {"colon to blank", "00:00", "00 00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(320, 60);
+        SevenSegmentLabel label(&window);
+        label.setDigitCount(6);
+        label.resize(177, 41);
+        label.setText(QString::fromLatin1(c.before));
+        label.setNeedsRedraw(true);
+        window.show();
+        QApplication::processEvents();
+        const int rebuilds = label.bufferRebuilds();
+        const int recalcs = label.geometryRecalcs();
+        PaintCounter counter;
+        label.installEventFilter(&counter);
+
+        label.setText(QString::fromLatin1(c.after));
+        QApplication::processEvents();
+        EXPECT_EQ(label.bufferRebuilds(), rebuilds);
+        EXPECT_EQ(label.geometryRecalcs(), recalcs);
+        EXPECT_EQ(counter.paints, 1);
+        label.removeEventFilter(&counter);
+
+        const QImage partly = label.grab().toImage();
+        label.setNeedsRedraw(true);
+        const QImage whole = label.grab().toImage();
+        EXPECT_EQ(partly, whole);
+    }
 }
 
 TEST(SevenSegmentLabel, BackgroundChangesRepaintWhetherOwnOrInherited) {

@@ -83,11 +83,21 @@ TEST_F(X11InputProbeTest, AHeldKeyIsActivityAtEveryQuestionUntilItIsReleased) {
     EXPECT_FALSE(probe.takeActivity());
     xdotool({QStringLiteral("keydown"), QStringLiteral("a")});
     ASSERT_TRUE(waitUntil([&] { return probe.anyKeyDown(); }));
-    // Holding is not a single press: every question while it is down says so.
+    // Holding is not a single press: every question while it is down says so. The first press
+    // after a question answers the next one, so the key events are off until then: the
+    // server's repeats (sent here as xdotool's, the test's keyboard makes none) go unread.
     for (int tick = 0; tick < 3; ++tick) {
+        EXPECT_FALSE(probe.hearsKeys()) << tick;
         spinFor(100);
         EXPECT_TRUE(probe.takeActivity()) << tick;
+        EXPECT_TRUE(probe.hearsKeys()) << tick;
+        xdotool({QStringLiteral("keydown"), QStringLiteral("a")});
+        EXPECT_TRUE(waitUntil([&] { return !probe.hearsKeys(); })) << tick;
     }
+    // A second with no press: the server is asked, and the key is still down.
+    EXPECT_TRUE(probe.takeActivity());
+    spinFor(100);
+    EXPECT_TRUE(probe.takeActivity());
 
     xdotool({QStringLiteral("keyup"), QStringLiteral("a")});
     EXPECT_TRUE(waitUntil([&] { return !probe.anyKeyDown(); }));

@@ -1,7 +1,6 @@
 #include "platform/desktop/X11InputProbe.h"
 
 #include <QSocketNotifier>
-#include <utility>
 #include <X11/extensions/XInput2.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -9,9 +8,6 @@
 namespace tessaro::platform {
 
 namespace {
-
-// Key codes from 8 to 255: X numbers the keys of the keyboard from 8 on.
-constexpr int kFirstKeyCode = 8;
 
 // While a key is held, how often the waiting events are read when nobody asks.
 constexpr int kHeldKeyCheckMs = 1000;
@@ -31,7 +27,8 @@ bool X11InputProbe::connectDisplay() {
         return false;
     rootWindow_ = DefaultRootWindow(display_);
     if (initialiseXInput())
-        selectRawEvents(false);
+        selectRawEvents();
+    keys_.setEventsMissing(!hasRawEvents());
     if (followingActiveWindow_)
         selectActiveWindowChanges();
     reconcileKeys();
@@ -78,14 +75,16 @@ bool X11InputProbe::initialiseXInput() {
     return true;
 }
 
-void X11InputProbe::selectRawEvents(bool withMotion) {
+void X11InputProbe::selectRawEvents() {
     unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(mask, XI_RawKeyPress);
-    XISetMask(mask, XI_RawKeyRelease);
-    // A wheel turn is a press and a release of buttons 4 to 7, one pair per notch.
-    if (countButtons_)
-        XISetMask(mask, XI_RawButtonPress);
-    if (withMotion)
+    if (keys_.hearing()) {
+        XISetMask(mask, XI_RawKeyPress);
+        XISetMask(mask, XI_RawKeyRelease);
+        // A wheel turn is a press and a release of buttons 4 to 7, one pair per notch.
+        if (countButtons_)
+            XISetMask(mask, XI_RawButtonPress);
+    }
+    if (!pointerMayHaveMoved_)
         XISetMask(mask, XI_RawMotion);
     XIEventMask eventMask;
     eventMask.deviceid = XIAllMasterDevices;
@@ -113,24 +112,25 @@ void X11InputProbe::drainEvents() {
         if (cookie->evtype == XI_RawMotion) {
             moved = true;
         } else if (cookie->evtype == XI_RawButtonPress) {
-            buttonPressed_ = buttonPressed_ || countButtons_;
+            if (countButtons_)
+                keys_.buttonPressed();
         } else {
             const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
-            if (raw->detail >= kFirstKeyCode && raw->detail < static_cast<int>(heldKeys_.size())) {
-                const bool down = cookie->evtype == XI_RawKeyPress;
-                const auto code = static_cast<std::size_t>(raw->detail);
-                freshKeyPress_ = freshKeyPress_ || (down && !heldKeys_.test(code));
-                heldKeys_.set(code, down);
-                keyWentDown_ = keyWentDown_ || down;
-            }
+            keys_.keyEvent(raw->detail, cookie->evtype == XI_RawKeyPress);
         }
         XFreeEventData(display_, cookie);
     }
     if (moved && !pointerMayHaveMoved_) {
         pointerMayHaveMoved_ = true;
         // One motion event is all we need to know until the pointer is asked for again.
-        selectRawEvents(false);
+        selectRawEvents();
     }
+}
+
+void X11InputProbe::hearKeys(bool /*on*/) {
+    // KeyActivity has taken note already; the mask follows it.
+    if (display_ && hasRawEvents())
+        selectRawEvents();
 }
 
 void X11InputProbe::drainQueuedEvents() {
@@ -138,7 +138,8 @@ void X11InputProbe::drainQueuedEvents() {
         drainEvents();
 }
 
-void X11InputProbe::discardQueuedEvents() {
+bool X11InputProbe::discardQueuedEvents() {
+    bool pressed = false;
     while (XQLength(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
@@ -148,8 +149,9 @@ void X11InputProbe::discardQueuedEvents() {
         const XGenericEventCookie& cookie = event.xcookie;
         if (cookie.type == GenericEvent && cookie.extension == xinputOpcode_ &&
             cookie.evtype == XI_RawKeyPress)
-            keyWentDown_ = true;
+            pressed = true;
     }
+    return pressed;
 }
 
 std::optional<CursorPosition> X11InputProbe::cursorPosition() {
@@ -169,7 +171,7 @@ std::optional<CursorPosition> X11InputProbe::cursorPosition() {
         // Ask to hear of the next movement before asking where the pointer is, so that no
         // movement can slip in between the answer and the request.
         pointerMayHaveMoved_ = false;
-        selectRawEvents(true);
+        selectRawEvents();
     }
     lastPosition_ = queryPointer();
     return lastPosition_;
@@ -194,26 +196,26 @@ std::optional<CursorPosition> X11InputProbe::queryPointer() {
     return CursorPosition{rootX, rootY};
 }
 
-bool X11InputProbe::anyKeyDown() const {
-    // Codes below 8 are never set, so the whole table can be asked at once.
-    return heldKeys_.any();
-}
-
 void X11InputProbe::reconcileKeys() {
     // With raw key events every press is seen as it happens, so only a key believed held can be
-    // wrong (its release lost); an idle desktop costs no round trip here.
-    if (!display_ || (hasRawEvents() && !heldKeys_.any()))
-        return;
+    // wrong (its release lost), or any key after the events were off; an idle desktop costs no
+    // round trip here.
+    if (display_)
+        keys_.reconcile();
+}
+
+KeyEventLine::Keymap X11InputProbe::readKeymap() {
     char keys[32] = {};
     XQueryKeymap(display_, keys);
+    Keymap keymap;
     // Events queued during the round trip happened before the keymap was taken: the keymap
     // is the newer word on every key.
-    discardQueuedEvents();
-    heldKeys_.reset();
-    for (int code = kFirstKeyCode; code < 256; ++code) {
+    keymap.pressedMeanwhile = discardQueuedEvents();
+    for (int code = 0; code < 256; ++code) {
         if (keys[code / 8] & (1 << (code % 8)))
-            heldKeys_.set(static_cast<std::size_t>(code));
+            keymap.down.set(static_cast<std::size_t>(code));
     }
+    return keymap;
 }
 
 bool X11InputProbe::takeActivity() {
@@ -221,24 +223,22 @@ bool X11InputProbe::takeActivity() {
         return false;
     // Presses already on the socket belong to the second that is ending.
     drainEvents();
-    reconcileKeys();
+    const bool active = keys_.take();
     listenWhileNoKeyIsHeld();
-    const bool clicked = std::exchange(buttonPressed_, false);
-    return std::exchange(keyWentDown_, false) || heldKeys_.any() || clicked;
+    return active;
 }
 
 void X11InputProbe::countButtons(bool on) {
     if (countButtons_ == on)
         return;
     countButtons_ = on;
-    buttonPressed_ = false;
-    // Motion stays selected as it was: it is selected until the first move is heard.
     if (display_ && hasRawEvents())
-        selectRawEvents(!pointerMayHaveMoved_);
+        selectRawEvents();
 }
 
 void X11InputProbe::followActiveWindow() {
     followingActiveWindow_ = true;
+    keys_.wantFreshPresses(true);
     if (display_)
         selectActiveWindowChanges();
 }
@@ -274,15 +274,16 @@ bool X11InputProbe::takeInput() {
         witnessedPosition_ = position;
     // Reads the waiting events and keeps the table of held keys true, as at every question.
     takeActivity();
-    return std::exchange(freshKeyPress_, false) || moved;
+    return keys_.takeFreshPress() || moved;
 }
 
 void X11InputProbe::listenWhileNoKeyIsHeld() {
-    // A held key repeats, and every repeat is an event: while one is held the events wait on
-    // the connection and are read once a second (or at the tick), which is as often as anyone
-    // asks. With no key held every event is read as it comes, so nothing piles up while
-    // nobody asks (counting switched off).
-    const bool held = heldKeys_.any();
+    // A held key repeats, and every repeat is an event. Where its first press switches the
+    // events off, each event is read as it comes. Beside a compositor they stay on: while a
+    // key is held they wait on the connection and are read once a second (or at the tick),
+    // which is as often as anyone asks, and with no key held every event is read as it comes,
+    // so nothing piles up while nobody asks (counting switched off).
+    const bool held = keys_.wantsFreshPresses() && keys_.anyKeyDown();
     notifier_->setEnabled(!held);
     if (held && !heldKeyCheck_.isActive())
         heldKeyCheck_.start();
