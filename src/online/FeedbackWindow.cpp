@@ -142,6 +142,8 @@ FeedbackWindow::FeedbackWindow(FeedbackServices services, QWidget* parent)
     setTabOrder(dislikePanel, feedbackField);
     setTabOrder(feedbackField, emailField);
     setTabOrder(emailField, sendButton);
+    // The window opens ready for typing, as it always has; the choices are a Shift+Tab away.
+    feedbackField->setFocus();
     giveMnemonics(this);
     // Room for the marks' underlines too.
     for (QLabel* caption : {questionCaption, emailCaption}) {

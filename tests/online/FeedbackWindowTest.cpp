@@ -261,6 +261,7 @@ TEST_F(FeedbackWindowTest, TheKeyboardAloneChoosesWritesAndSends) {
     const auto window = makeWindow(u"127.0.0.1:9"_qs);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(QApplication::focusWidget(), window->feedbackField) << "it opens ready for typing";
     window->likePanel->setFocus();
     QTest::keyClick(window->likePanel, Qt::Key_Space);
     EXPECT_TRUE(window->likeSelected());
